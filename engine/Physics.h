@@ -1,0 +1,60 @@
+// Box colliders and ray queries.
+#pragma once
+
+#include <limits>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/SceneGraph.h"
+
+namespace engine {
+
+struct Ray {
+  Vector3 origin;
+  Vector3 direction;  // normalised by the constructor
+  Ray() = default;
+  Ray(Vector3 o, Vector3 d) : origin(o), direction(d.normalized()) {}
+  Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+// An oriented box on its object's world transform (rotation and scale applied). The collider's
+// tag is its object's tag. Disabled colliders and colliders of inactive objects are skipped.
+class BoxCollider : public Component {
+ public:
+  Vector3 center;              // local
+  Vector3 size{1, 1, 1};       // local
+  BoxCollider();
+  ~BoxCollider() override;
+  const std::string& tag() const;
+  // World-space corners' bounds, for the broadphase and for tools.
+  void GetWorldBounds(Vector3& min, Vector3& max) const;
+  bool ContainsPoint(Vector3 worldPoint) const;
+  uint64_t creationOrder() const { return creationOrder_; }
+
+ private:
+  uint64_t creationOrder_;
+};
+
+struct RaycastHit {
+  Vector3 point;
+  Vector3 normal;
+  float distance = 0;
+  BoxCollider* collider = nullptr;  // valid until the end of the frame
+  Transform& transform() const { return collider->transform(); }
+  GameObject& gameObject() const { return collider->gameObject(); }
+};
+
+class Physics {
+ public:
+  static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  // One hit per collider at the ray's entry point. A collider whose box contains the origin is
+  // not reported. Unsorted: ordered by collider creation.
+  static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity);
+  static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction,
+                                            float maxDistance = kInfinity);
+  // The nearest hit, if any.
+  static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity);
+  static int colliderCount();
+};
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+// What the front end draws: mesh renderers, sprite renderers, and screen-space UI (text,
+// images, buttons). The game only sets their fields.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Resources.h"
+#include "engine/SceneGraph.h"
+
+namespace engine {
+
+class MeshRenderer : public Component {
+ public:
+  Mesh* mesh = nullptr;
+  bool castShadows = false;
+  int sortingOrder = 0;
+
+  // Shared materials as loaded; index i draws submesh i.
+  std::vector<Material*> sharedMaterials;
+  // This renderer's own copy of material i, made on first access (tweens change one tile only).
+  Material* material(size_t i = 0);
+  void SetSharedMaterial(size_t i, Material* m);  // drops the instance of slot i
+  size_t materialCount() const { return sharedMaterials.size(); }
+  // The material drawn in slot i (the instance when there is one).
+  Material* drawnMaterial(size_t i) const;
+
+ private:
+  std::vector<std::unique_ptr<Material>> instances_;
+};
+
+class SpriteRenderer : public Component {
+ public:
+  Sprite* sprite = nullptr;
+  Color color = Color::white();
+  Vector2 size{1, 1};  // world units on the object's local x and y
+  int sortingOrder = 0;
+  bool additive = false;
+};
+
+// Screen-space UI. Anchor is a viewport point (0..1, origin bottom left); offset and size are
+// in reference pixels of a 1080-high screen, scaled with the screen height.
+class UIElement : public Component {
+ public:
+  Vector2 anchor{0.5f, 0.5f};
+  Vector2 offset{0, 0};
+  Vector2 size{100, 100};
+  Vector2 pivot{0.5f, 0.5f};
+  int sortingOrder = 0;
+  // Screen rectangle in pixels (x, y of the bottom-left corner; w, h).
+  void ScreenRect(float& x, float& y, float& w, float& h) const;
+  bool ContainsScreenPoint(Vector2 px) const;
+};
+
+enum class TextAlign { LEFT, CENTER, RIGHT };
+
+class Text : public UIElement {
+ public:
+  std::string text;
+  Color color = Color::white();
+  float fontSize = 48;  // reference pixels
+  TextAlign align = TextAlign::CENTER;
+};
+
+class Image : public UIElement {
+ public:
+  Sprite* sprite = nullptr;  // null: a plain rectangle
+  Color color = Color::white();
+  bool raycastTarget = true;
+};
+
+// A clickable image: a press and release over its rectangle call onClick.
+class Button : public Component {
+ public:
+  bool interactable = true;
+  std::function<void()> onClick;
+};
+
+class EventSystem {
+ public:
+  // Whether the pointer is over an active image that takes pointer events.
+  static bool IsPointerOverUI();
+  // Called by the main loop: presses and releases reach buttons.
+  static void Dispatch();
+};
+
+}  // namespace engine

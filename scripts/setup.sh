@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what the build needs from Debian's packages, then configures and builds.
+# Usage: scripts/setup.sh BUILD_DIR [cmake options...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$1
+shift
+
+packages=(cmake ninja-build g++ pkg-config ccache nlohmann-json3-dev libgtest-dev libgmock-dev
+  libbenchmark-dev libsdl2-dev libgles-dev libegl-dev libopenal-dev libstb-dev
+  libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+jobs=$(nproc)
+cmake -S "$root" -B "$root/$build" -G Ninja "$@" >/dev/null
+cmake --build "$root/$build" -j "$jobs"
