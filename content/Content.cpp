@@ -1,0 +1,12 @@
+#include "content/Content.h"
+
+namespace content {
+
+void RegisterAll() {
+  RegisterAssets();
+  RegisterTileContent();
+  RegisterSymbolContent();
+  RegisterInputContent();
+}
+
+}  // namespace content
