@@ -23,4 +23,5 @@ fi
 
 jobs=$(nproc)
 cmake -S "$root" -B "$root/$build" -G Ninja "$@" >/dev/null
+ln -sfn "$build/compile_commands.json" "$root/compile_commands.json"
 cmake --build "$root/$build" -j "$jobs"
