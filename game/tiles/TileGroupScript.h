@@ -1,0 +1,118 @@
+// The tiles that move and turn together, their hand links and the drag state they share.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Routine.h"
+#include "engine/SceneGraph.h"
+#include "game/tiles/TileToDirectionDistance.h"
+
+namespace game {
+
+class TileScript;
+class MovePlaceTile;
+class TileGroupGhost;
+class TileTouchCollider;
+class WallScript;
+class PlaneAreaScript;
+
+// Direction -> records of that direction, walked in the order the directions were first added.
+using DirectionDistanceMap =
+    std::vector<std::pair<engine::Vector3, std::vector<TileToDirectionDistance>>>;
+
+class TileGroupScript : public engine::Component {
+ public:
+  // Members in the order they were added; Tiles[0] is the reference tile for directions.
+  std::vector<engine::Ref<TileScript>> Tiles;
+  std::vector<engine::Ref<MovePlaceTile>> possibleMoveTiles;
+  std::vector<engine::Ref<TileGroupGhost>> tileGroupGhostsNew;
+  // Hand links, stored on both sides; a group may be listed more than once.
+  std::vector<engine::Ref<TileGroupScript>> connectedGroups;
+  bool isAnimating = false;
+  bool isDrag = false;
+  bool handleMouseUpAfterAnimation = false;
+  engine::Ref<TileTouchCollider> draggedTile;
+  bool isRotating = false;
+  bool isFirstDrag = false;
+  bool isOnlyClick = false;
+  // Viewport position of the pointer at touch-down.
+  engine::Vector3 TouchDownPosition;
+  engine::Ref<engine::Transform> superOriginalParent;
+  // Saved while the group hangs under a temporary pivot object.
+  engine::Ref<engine::Transform> originalParent;
+  engine::Vector3 originalLocalPosition;
+  bool wasAddedToCascade = false;
+  engine::RoutineHandle cooldownRoutine;
+  std::vector<engine::Ref<WallScript>> walls;
+  bool isOnSinglePlane = true;
+  bool startedSearchForDirection = false;
+  float dragDetectionThreshold = 0.03f;
+  engine::Vector3 initDragStartPosition;
+  engine::Vector3 secondDragStartPosition;
+  engine::Vector3 lastDragDirection;
+  engine::Ref<TileScript> tileToMoveWith;
+
+  void Awake() override;
+  void Update() override;
+
+  bool IsOnSinglePlane() const { return isOnSinglePlane; }
+  bool IsOnRotatingPlaneArea();
+  void RefreshIsOnSinglePlane();
+  void ResetTileVectorsAfterRotation();
+  void RefreshTiles();
+  void AddToGroup(TileScript* tileScriptIn);
+  void RemoveFromGroup(TileScript* tileScriptIn);
+  void UngroupAfterAction(TileTouchCollider* callingTouchColliderIn);
+  void AddConnectedGroup(TileGroupScript* groupIn);
+  void RemoveConnectedGroup(TileGroupScript* groupIn);
+  void AddToCascadingParent(TileGroupScript* groupParentIn);
+  void RemoveFromCascadingParent();
+  void GroupCascade(bool clickDown);
+  bool IsGroupped() const { return !connectedGroups.empty(); }
+  void ClearPossibleMoveTiles() { possibleMoveTiles.clear(); }
+  void AddToMultiKeyDictionary(engine::Vector3 key, const TileToDirectionDistance& value,
+                               DirectionDistanceMap& dictIn);
+  TileScript* GetSecondTile(TileScript* firstTile);
+  void ResetTouchColliders();
+  void HandleTouchDown();
+  bool IsMultiTile() const { return Tiles.size() > 1; }
+
+  // Move planning and completion (TileGroupScriptMoves.cpp).
+  void FindPossibleMovesNew(bool firstCheck);
+  void RaycastForNewMovePosition();
+  bool CanTileStillMoveInDirection(engine::Vector3 directionIn, TileScript* tileToCheckAgainstIn);
+  bool CanMoveChwytak(engine::Vector3 directionIn);
+  bool RaycastForTileInDirection(TileScript* tileFrom, TileScript* tileSearched,
+                                 engine::Vector3 directionIn);
+  bool IsCollisionWithOtherTile(TileGroupScript* tileGroupToCompare);
+  bool IsCollisionWithOtherTileForMove(TileGroupScript* tileGroupToCompare);
+  void LookForBlockedTilesByWallsOnMoveStart();
+  void LookForBlockedTilesByWallsOnMoveEnd();
+  void LookForBlockedTilesLasersOnMoveStart();
+  void CheckConnectionsAfterMove();
+  void CoolDownIsRotating();
+  void OnMoveComplete();
+  void ResetWithoutOnMoveComplete();
+
+  // Rotation (TileGroupScriptRotation.cpp).
+  void BreakConnectionsForRotator();
+  void RotateByRotator(TileTouchCollider* callingTouchColliderIn);
+  void OnRotatorRotationComplete(TileTouchCollider* callingTouchColliderIn);
+  void RotatePlaneByRotatorButton(TileTouchCollider* callingTouchColliderIn);
+  void RevertParentAfterPlaneRotatorButtonRotation(
+      PlaneAreaScript* planeArea, TileTouchCollider* callingTouchColliderIn,
+      const std::vector<engine::Ref<TileScript>>& tilesOnPlane);
+  bool CheckCollisionOnTargetRotationPosition(
+      TileScript* tileClosestToRotatingBlock, TileScript* blockingTileCandidate,
+      engine::Vector3 directionIn,
+      const std::vector<engine::Ref<MovePlaceTile>>& possibleMoveTilesIn);
+  float CalculateRotationAngle(engine::Vector3 moveDirectionIn, TileScript* touchedTileIn,
+                               TileScript* tileToRotateBy);
+  void RemoveRotationGhostTiles();
+  void ReorientGroupToNewPivotPoint(engine::Vector3 newPivotPointIn);
+  void TryRevertParent();
+};
+
+}  // namespace game

@@ -1,0 +1,94 @@
+// One square block of a level: the hub through which the game reaches a tile's parts.
+#pragma once
+
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Physics.h"
+#include "engine/Resources.h"
+#include "engine/SceneGraph.h"
+#include "game/core/Enums.h"
+
+namespace game {
+
+class TileGroupScript;
+class HighlightSpriteScript;
+class TileBGScript;
+class TileTouchCollider;
+class TileOutlineScript;
+class IFeature;
+class FeatureSymbolScript;
+class RealTouchCollider;
+class ConnectorGroupScript;
+class MovePlaceTile;
+
+class TileScript : public engine::Component {
+ public:
+  // The group the tile currently belongs to.
+  engine::Ref<TileGroupScript> TileGroupParent;
+  engine::Ref<HighlightSpriteScript> HighlightSprite;
+  // Per-level values.
+  bool isTrailing = false;
+  ETileMovingType tileMovingType = ETileMovingType::MOVABLE;
+  bool isHandsConnected = false;
+  engine::Ref<TileBGScript> tileBGScript;
+  engine::Ref<TileTouchCollider> tileTouchCollider;
+  // Stored with the level (filled by SetMovingTypeTo).
+  engine::Ref<TileOutlineScript> tileOutlineScript;
+  // The group at creation; only the tile itself writes it.
+  engine::Ref<TileGroupScript> OriginalTileGroupParent;
+  EDirection facingDirection = EDirection::BEHIND;
+  engine::Vector3 currentUp;
+  engine::Ref<IFeature> featureInterface;
+  engine::Ref<FeatureSymbolScript> featureSymbolScript;
+  engine::Ref<RealTouchCollider> realTouchCollider;
+  engine::Ref<ConnectorGroupScript> connectorGroupScript;
+  ETileType tileType = ETileType::HALF;
+  EFeatureType featureType = EFeatureType::NONE;
+
+  void Awake() override;
+
+  void SetMovingTypeTo(ETileMovingType typeIn);
+  ETileMovingType GetTileMovingType() const { return tileMovingType; }
+  void SetMovingTypeAndActivate(ETileMovingType newTypeIn);
+  void TrySetConnectorInvisibleMaskOnRotation();
+  void RevertOriginalParent();
+  void RefreshChwytakOriginalForward();
+  MovePlaceTile* GetMoveTileUnder();
+  void UpdateTileTypeInEditor(ETileType tileTypeIn);
+  void ActivateTileTypeInEditor(ETileType tileTypeIn);
+  engine::Mesh* GetMeshFromTileType(ETileType tileTypeIn) const;
+  FeatureSymbolScript* GetSymbol();
+  void RefreshAfterConnectionByHand();
+  EDirection DetectFacingDirection();
+  EFeatureType GetFeatureType() const { return featureType; }
+  void SetFeatureType(EFeatureType featureTypeIn) { featureType = featureTypeIn; }
+  ETileType GetTileType() const { return tileType; }
+  void SetTileType(ETileType tileTypeIn) { tileType = tileTypeIn; }
+  void SetActiveRotator(bool state);
+  void BreakConnectionsOnMove(bool includeWallsCheck);
+  void ResetSFXState();
+  void ResetState();
+  void ResetTileVectorsAfterRotation();
+  void CheckConnections(bool& connected);
+  // Flags every place on the camera ray through the tile; returns the last one.
+  MovePlaceTile* RaycastForMovePlace();
+
+  // Free-space and move-distance queries (TileScriptFreeSpace.cpp).
+  float GetMinDistanceInDirection(engine::Vector3 directionIn, bool& wasFromCollidingTile,
+                                  engine::Ref<TileScript>& tileHitted);
+  void HighlightPossibleMovesInDirection(
+      engine::Vector3 directionIn, float maxDistance,
+      std::vector<engine::Ref<MovePlaceTile>>& possibleMoveTilesIn);
+  bool IsOuterInDirection(engine::Vector3 directionIn);
+  bool HasWhereToMove(engine::Vector3 directionIn);
+  bool IsFreeInDirection(engine::Vector3 directionIn);
+  void RaycastForFirstLaserInDirection(engine::Vector3 directionIn,
+                                       std::vector<engine::Ref<TileScript>>& tilesConnected);
+
+ private:
+  // The camera ray through the tile's centre, all hits in the order physics returns them.
+  std::vector<engine::RaycastHit> CameraRayHits() const;
+};
+
+}  // namespace game
