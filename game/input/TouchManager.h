@@ -1,0 +1,31 @@
+// Turns the pointer into a touch on one tile and handles the back key.
+#pragma once
+
+#include "engine/SceneGraph.h"
+
+namespace game {
+
+class TileTouchCollider;
+
+class TouchManager : public engine::Component {
+ public:
+  static engine::Ref<TouchManager> instance;
+  engine::Ref<TileTouchCollider> touchedTileCollider;
+  // The pointer went down and this manager has not seen it go up yet.
+  bool isTouch = false;
+  // Per scene: while set, all input is ignored, the back key included.
+  bool isTouchLock = false;
+
+  static TouchManager* Get();
+  void SetTouchLock(bool state) { isTouchLock = state; }
+  TileTouchCollider* RaycastForTile();
+
+  void Update() override;
+
+ private:
+  void HandleBackKey();
+  // Picks a tile and hands it the press; true when one was found.
+  bool TryTouchTile();
+};
+
+}  // namespace game
