@@ -1,0 +1,141 @@
+// Level files: reading, validating and expanding them into scenes.
+//
+// A level is read in two steps. Parse checks the whole file (JSON syntax, every field's
+// presence and type, enum names, feature settings through their validators, a tile on a
+// place, no two tiles on one cell) and gives a LevelData; nothing is built unless it is
+// free of errors. Build expands a LevelData into a scene inside one build scope, so every
+// Awake runs after the whole level exists. The format is documented in docs/levels.md.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "content/FeatureBuilders.h"
+#include "engine/Math.h"
+#include "engine/SceneGraph.h"
+#include "game/core/Enums.h"
+
+namespace content {
+
+struct CameraData {
+  float orthographicSize = 5;
+  // Unset: framed on the centre of all places, 50 units back along the view direction.
+  std::optional<engine::Vector3> position;
+  // Euler degrees; on screen world +x runs right and down, +z right and up, +y up.
+  engine::Vector3 rotation{30, -45, 0};
+};
+
+// The per-level values of GameManagerScript.
+struct LevelFlags {
+  bool is3D = false;
+  bool randomizeNumbers = false;
+  int tileToDeleteCount = 0;
+  bool isConstantMoveDetection = true;
+  bool forceMultiPlaneRotatorConnections = false;
+  bool isJoinersLevel = false;
+  bool isIconScene = false;
+  bool FORCE_NO_LEVEL_OUT_ANIMATION = false;
+  bool removeMPTonLOW_END = false;
+  bool overrideLevelInAnimation = false;
+  bool TRANSPARENT_MPT_BRIGHTER = false;
+};
+
+struct PlaceData {
+  int col = 0, row = 0;
+  game::EMoveTileType moveTileType = game::EMoveTileType::ROUNDED_4;
+  game::EMoveTileBehaviourType moveTileBehaviourType = game::EMoveTileBehaviourType::NORMAL;
+};
+
+// A plane with its grid. Cell (col, row) lies at the plane's local point (col, -row, 0); the
+// plane's forward (local +z) is the way its tiles face, into the block, away from the camera.
+struct BoardData {
+  std::string name;
+  engine::Vector3 position;
+  engine::Vector3 rotation{90, 0, 0};  // Euler degrees; default: the top face of a block
+  std::vector<PlaceData> places;
+  std::string jsonPath;  // where the board stands in its file, for messages
+
+  engine::Vector3 CellWorld(int col, int row) const;
+  const PlaceData* FindPlace(int col, int row) const;
+};
+
+struct TileData {
+  int board = 0;  // index into LevelData::boards
+  int col = 0, row = 0;
+  // Turn about the plane's forward, in degrees (multiples of 90).
+  float turn = 0;
+  bool isTrailing = true;
+  game::ETileMovingType tileMovingType = game::ETileMovingType::MOVABLE;
+  game::ETileType tileType = game::ETileType::SINGLE;
+  game::EFeatureType featureType = game::EFeatureType::NONE;
+  // The touch collider's flags; unset isUnmovable follows the mobility.
+  std::optional<bool> isUnmovable;
+  bool isJoiner = false;
+  nlohmann::json feature = nlohmann::json::object();
+  std::string jsonPath;
+};
+
+struct GroupData {
+  std::string name;
+  std::vector<TileData> tiles;
+  std::string jsonPath;
+};
+
+struct LevelData {
+  std::string file;  // as named in messages
+  std::string name;
+  CameraData camera;
+  LevelFlags flags;
+  std::vector<BoardData> boards;
+  std::vector<GroupData> groups;
+};
+
+struct LoadResult {
+  std::vector<LevelError> errors;
+  bool ok() const { return errors.empty(); }
+  explicit operator bool() const { return ok(); }
+  // All errors, one a line.
+  std::string Message() const;
+};
+
+// The levels folder: $TILEFOLD_LEVELS_DIR when set and not empty, else the folder the build
+// was configured with.
+std::filesystem::path LevelsFolder();
+// Level names are [A-Za-z0-9_-]+: no separators, no dots, nothing that leaves the folder.
+bool IsValidLevelName(std::string_view name);
+// The file of a level name ("1x" -> <levels>/1x.json); none for an invalid name.
+std::optional<std::filesystem::path> LevelFilePath(std::string_view name);
+
+// Reading and validating; no scene is touched. `out` is complete only when the result is ok.
+LoadResult ParseLevelText(const std::string& text, const std::string& fileLabel, LevelData& out);
+LoadResult ParseLevelFile(const std::filesystem::path& file, LevelData& out);
+LoadResult ParseLevelByName(const std::string& name, LevelData& out);
+
+// Builds a parsed level into `scene` (made the active scene while building). Should a feature
+// builder still report an error, everything built is destroyed again.
+LoadResult BuildLevel(const LevelData& level, engine::Scene& scene);
+
+// Parse, then build.
+LoadResult LoadLevelText(const std::string& text, const std::string& fileLabel,
+                         engine::Scene& scene);
+LoadResult LoadLevelFile(const std::filesystem::path& file, engine::Scene& scene);
+LoadResult LoadLevelByName(const std::string& name, engine::Scene& scene);
+
+// Names of the level files' enumerations, shared with the feature builders.
+extern const EnumName<game::EFeatureType> kFeatureTypeNames[11];
+extern const EnumName<game::ETileType> kTileTypeNames[7];
+extern const EnumName<game::ETileMovingType> kTileMovingTypeNames[6];
+extern const EnumName<game::EMoveTileType> kMoveTileTypeNames[11];
+extern const EnumName<game::EMoveTileBehaviourType> kMoveTileBehaviourTypeNames[2];
+extern const EnumName<game::ESymbolType> kSymbolTypeNames[10];
+extern const EnumName<game::ESymbolJoinerType> kSymbolJoinerTypeNames[8];
+extern const EnumName<game::EConnectorMeshType> kConnectorMeshTypeNames[8];
+extern const EnumName<game::EDirection> kDirectionNames[8];
+
+}  // namespace content
