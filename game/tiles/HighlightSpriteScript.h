@@ -12,7 +12,7 @@ class TileScript;
 
 class HighlightSpriteScript : public engine::Component {
  public:
-  engine::Ref<engine::SpriteRenderer> SpriteRenderer;
+  engine::Ref<engine::SpriteRenderer> spriteRenderer;
   engine::Ref<TileScript> TileParent;
   engine::Color goodColor = engine::Color::clear();
 
