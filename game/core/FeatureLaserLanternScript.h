@@ -1,0 +1,10 @@
+// Marks a laser lantern object.
+#pragma once
+
+#include "engine/SceneGraph.h"
+
+namespace game {
+
+class FeatureLaserLanternScript : public engine::Component {};
+
+}  // namespace game
