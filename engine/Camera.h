@@ -19,6 +19,9 @@ class Camera : public Component {
   // Viewport rectangle on the screen (0..1); the main camera covers it all.
   float rectX = 0, rectY = 0, rectW = 1, rectH = 1;
 
+  Camera();
+  ~Camera() override;
+
   // The enabled camera on an active object tagged "MainCamera"; else the first enabled camera.
   static Camera* main();
 

@@ -2,9 +2,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/SceneGraph.h"
 
 namespace engine {
 class Component;
+struct Ray;
+struct RaycastHit;
 namespace internal {
 
 // Routines (Routine.cpp).
@@ -17,6 +24,8 @@ void ClearResources();
 
 // Physics (Physics.cpp): colliders register themselves.
 void ResetPhysics();
+// Tests every collider without the broadphase; the reference the fast path must match.
+std::vector<RaycastHit> RaycastAllBruteForce(const Ray& ray, float maxDistance);
 
 // Scenes (SceneManager.cpp): loads due at the end of a frame; whole-world reset.
 void ProcessSceneLoads();
@@ -27,8 +36,75 @@ void ClearBuildList();
 void UpdateComponents();
 void FlushDestroyQueue();
 
+// UI (Renderers.cpp): forgets a button press in progress.
+void ResetEventSystem();
+
 void ResetLevelSelect();
 void ResetApplication();
 
+// Bumped whenever any transform changes; lets world-wide caches (the broadphase) revalidate.
+uint64_t TransformEpoch();
+
 }  // namespace internal
+
+// Owner of the scenes and the per-frame component bookkeeping (SceneGraph.cpp).
+class World {
+ public:
+  static World& Get();
+
+  // Scenes: loaded ones in load order, the persistent scene first when it exists.
+  std::vector<std::unique_ptr<Scene>> scenes;
+  std::vector<std::unique_ptr<Scene>> unloaded;  // kept so stale pointers stay readable
+  Scene* persistent = nullptr;
+  Scene* active = nullptr;
+
+  Scene* NewScene(const std::string& name, int buildIndex);
+  Scene* EnsureActiveScene();
+  Scene* EnsurePersistentScene();
+  // Runs OnDestroy for every object of the scene, deletes them and drops the scene.
+  void UnloadSceneNow(Scene* scene);
+  // Everything goes, the persistent scene too.
+  void DestroyEverything();
+
+  // Components in creation order; destroyed ones leave a null until compaction.
+  std::vector<Component*> components;
+  size_t nullSlots = 0;
+  uint64_t nextOrder = 1;
+  int64_t unawoken = 0;  // components still waiting for Awake
+  void Register(Component* c);
+  void Unregister(Component* c);
+  void Compact();
+  void UpdateComponents();
+
+  // Awake bookkeeping.
+  int buildDepth = 0;
+  std::vector<Ref<GameObject>> pendingAwake;
+  void RequestAwake(GameObject* g);  // the object (and its subtree) may have waiting components
+  void FlushPendingAwake();
+  void AwakeSubtree(GameObject* top);
+
+  // Destruction.
+  struct DestroyRequest {
+    Ref<GameObject> object;
+    Ref<Component> component;
+  };
+  std::vector<DestroyRequest> destroyQueue;
+  void RequestDestroy(GameObject* g);  // end of frame
+  void RequestDestroy(Component* c);
+  void DestroyObjectNow(GameObject* g);
+  void DestroyComponentNow(Component* c);
+  void FlushDestroyQueue();
+
+  // Moves `top` and its subtree into `dst` (scene ownership only; links are the caller's).
+  void MoveSubtreeToScene(GameObject* top, Scene* dst);
+  static void DetachFromParentOrRoots(Transform& t);
+  static std::vector<Transform*>* SiblingsOf(const Transform& t);  // parent's children or roots
+  static void AddRoot(Scene* s, Transform* t);
+
+  uint64_t transformEpoch = 0;
+
+ private:
+  World() = default;
+};
+
 }  // namespace engine

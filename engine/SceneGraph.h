@@ -99,7 +99,9 @@ class Transform final : public Object {
   Vector3 right() const { return rotation() * Vector3::right(); }
   Vector3 up() const { return rotation() * Vector3::up(); }
   void SetForward(Vector3 f) { SetRotation(Quaternion::LookRotation(f)); }
-  void SetUp(Vector3 u) { SetRotation(Quaternion::FromToRotation(Vector3::up(), u) * Quaternion::identity()); }
+  void SetUp(Vector3 u) {
+    SetRotation(Quaternion::FromToRotation(Vector3::up(), u) * Quaternion::identity());
+  }
 
   void Rotate(Vector3 eulerDeg, Space relativeTo = Space::SELF);
   void Rotate(Vector3 axis, float deg, Space relativeTo = Space::SELF);
@@ -132,6 +134,7 @@ class Transform final : public Object {
  private:
   friend class GameObject;
   friend class Scene;
+  friend class World;
   explicit Transform(GameObject* owner) : owner_(owner) {}
   void MarkDirty();
 
@@ -191,7 +194,10 @@ class Component : public Object {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
+  bool destroyRequested_ = false;
+  bool dying_ = false;  // OnDestroy has run or is running
   uint64_t order_ = 0;  // creation order: update order and deterministic scans
+  size_t slot_ = 0;     // place in the world's update list
 };
 
 class GameObject final : public Object {
@@ -321,6 +327,7 @@ class GameObject final : public Object {
   int layer_ = 0;
   bool active_ = true;
   bool destroyRequested_ = false;
+  bool dying_ = false;  // being torn down right now
   Scene* scene_;
   Transform transform_{this};
   std::vector<std::unique_ptr<Component>> components_;

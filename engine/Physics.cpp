@@ -1,0 +1,433 @@
+#include "engine/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Internal.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+namespace {
+
+struct Entry {
+  BoxCollider* collider;
+  uint64_t version;
+  Vector3 center, size;
+  Vector3 min, max;  // world bounds, slightly grown
+};
+
+// Colliders in creation order plus a uniform grid over their world bounds, rebuilt lazily
+// when a collider, its transform or its box changed.
+struct PhysicsWorld {
+  std::vector<BoxCollider*> colliders;  // creation order; null where one was destroyed
+  std::vector<uint64_t> orders;         // creation order of each slot
+  size_t nulls = 0;
+  uint64_t nextOrder = 1;
+  uint64_t registryVersion = 1;
+
+  bool built = false;
+  uint64_t builtRegistry = 0, builtEpoch = 0;
+  int64_t builtFrame = -1;
+  std::vector<Entry> entries;  // live colliders, creation order
+
+  Vector3 gridMin, cell{1, 1, 1};
+  int nx = 1, ny = 1, nz = 1;
+  std::vector<uint32_t> cellStart;  // nx*ny*nz + 1 offsets into cellItems
+  std::vector<uint32_t> cellItems;  // entry indices
+  std::vector<uint32_t> oversized;  // entries spanning too many cells: always tested
+  std::vector<uint32_t> stamp;
+  uint32_t queryStamp = 0;
+};
+
+PhysicsWorld& PW() {
+  static PhysicsWorld* w = new PhysicsWorld();
+  return *w;
+}
+
+void ComputeBounds(const BoxCollider& c, Vector3& mn, Vector3& mx) {
+  const Matrix4x4& m = c.transform().localToWorldMatrix();
+  Vector3 half{std::fabs(c.size.x) * 0.5f, std::fabs(c.size.y) * 0.5f, std::fabs(c.size.z) * 0.5f};
+  Vector3 wc = m.MultiplyPoint3x4(c.center);
+  // Extent of an oriented box: sum of the absolute axis columns times the half sizes.
+  Vector3 ext;
+  for (int row = 0; row < 3; ++row)
+    ext[row] = std::fabs(m.m[0][row]) * half.x + std::fabs(m.m[1][row]) * half.y +
+               std::fabs(m.m[2][row]) * half.z;
+  mn = wc - ext;
+  mx = wc + ext;
+}
+
+// Ray against one oriented box, worked in double in the box's local space.
+bool IntersectBox(const BoxCollider& c, const Ray& ray, float maxDistance, RaycastHit& hit) {
+  const Matrix4x4& m = c.transform().localToWorldMatrix();
+  double a[3][3];  // a[row][col]
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) a[row][col] = m.m[col][row];
+  double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+               a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+               a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+  if (std::fabs(det) < 1e-24) return false;
+  double inv[3][3];
+  inv[0][0] = (a[1][1] * a[2][2] - a[1][2] * a[2][1]) / det;
+  inv[0][1] = (a[0][2] * a[2][1] - a[0][1] * a[2][2]) / det;
+  inv[0][2] = (a[0][1] * a[1][2] - a[0][2] * a[1][1]) / det;
+  inv[1][0] = (a[1][2] * a[2][0] - a[1][0] * a[2][2]) / det;
+  inv[1][1] = (a[0][0] * a[2][2] - a[0][2] * a[2][0]) / det;
+  inv[1][2] = (a[0][2] * a[1][0] - a[0][0] * a[1][2]) / det;
+  inv[2][0] = (a[1][0] * a[2][1] - a[1][1] * a[2][0]) / det;
+  inv[2][1] = (a[0][1] * a[2][0] - a[0][0] * a[2][1]) / det;
+  inv[2][2] = (a[0][0] * a[1][1] - a[0][1] * a[1][0]) / det;
+
+  double rel[3] = {static_cast<double>(ray.origin.x) - m.m[3][0],
+                   static_cast<double>(ray.origin.y) - m.m[3][1],
+                   static_cast<double>(ray.origin.z) - m.m[3][2]};
+  double dir[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+  double lo[3], ld[3], bmin[3], bmax[3];
+  for (int i = 0; i < 3; ++i) {
+    lo[i] = inv[i][0] * rel[0] + inv[i][1] * rel[1] + inv[i][2] * rel[2];
+    ld[i] = inv[i][0] * dir[0] + inv[i][1] * dir[1] + inv[i][2] * dir[2];
+    double half = std::fabs(static_cast<double>(c.size[i])) * 0.5;
+    bmin[i] = static_cast<double>(c.center[i]) - half;
+    bmax[i] = static_cast<double>(c.center[i]) + half;
+  }
+  if (lo[0] >= bmin[0] && lo[0] <= bmax[0] && lo[1] >= bmin[1] && lo[1] <= bmax[1] &&
+      lo[2] >= bmin[2] && lo[2] <= bmax[2])
+    return false;  // the ray starts inside this box
+
+  double tEnter = -1e300, tExit = 1e300;
+  int axis = -1;
+  double sign = 1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(ld[i]) < 1e-15) {
+      if (lo[i] < bmin[i] || lo[i] > bmax[i]) return false;
+      continue;
+    }
+    double t1 = (bmin[i] - lo[i]) / ld[i], t2 = (bmax[i] - lo[i]) / ld[i];
+    if (t1 > t2) std::swap(t1, t2);
+    if (t1 > tEnter) {
+      tEnter = t1;
+      axis = i;
+      sign = ld[i] > 0 ? -1.0 : 1.0;
+    }
+    tExit = std::min(tExit, t2);
+    if (tEnter > tExit) return false;
+  }
+  if (axis < 0 || tEnter < 0 || tEnter > static_cast<double>(maxDistance)) return false;
+
+  hit.distance = static_cast<float>(tEnter);
+  hit.point = {static_cast<float>(ray.origin.x + dir[0] * tEnter),
+               static_cast<float>(ray.origin.y + dir[1] * tEnter),
+               static_cast<float>(ray.origin.z + dir[2] * tEnter)};
+  // Normals go through the inverse transpose.
+  double n[3] = {sign * inv[axis][0], sign * inv[axis][1], sign * inv[axis][2]};
+  double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  if (len > 0)
+    hit.normal = {static_cast<float>(n[0] / len), static_cast<float>(n[1] / len),
+                  static_cast<float>(n[2] / len)};
+  hit.collider = const_cast<BoxCollider*>(&c);
+  return true;
+}
+
+void Rebuild(PhysicsWorld& w) {
+  w.entries.clear();
+  for (BoxCollider* c : w.colliders) {
+    if (!c) continue;
+    Entry e{c, c->transform().version(), c->center, c->size, {}, {}};
+    ComputeBounds(*c, e.min, e.max);
+    Vector3 grow = (e.max - e.min) * 1e-4f + Vector3{1e-4f, 1e-4f, 1e-4f};
+    e.min -= grow;
+    e.max += grow;
+    w.entries.push_back(e);
+  }
+  w.stamp.assign(w.entries.size(), 0);
+  w.queryStamp = 0;
+  w.oversized.clear();
+  w.cellItems.clear();
+  const size_t n = w.entries.size();
+  if (n == 0) {
+    w.nx = w.ny = w.nz = 1;
+    w.cellStart.assign(2, 0);
+    return;
+  }
+  Vector3 mn = w.entries[0].min, mx = w.entries[0].max;
+  double meanSide = 0;
+  for (const Entry& e : w.entries) {
+    mn = Vector3::Min(mn, e.min);
+    mx = Vector3::Max(mx, e.max);
+    Vector3 s = e.max - e.min;
+    meanSide += std::max({s.x, s.y, s.z});
+  }
+  meanSide /= static_cast<double>(n);
+  Vector3 ext = mx - mn;
+  double side = std::max(meanSide, 1e-3);
+  const double maxCells = std::max<double>(64.0, 4.0 * static_cast<double>(n));
+  int dims[3];
+  for (int iter = 0; iter < 32; ++iter) {
+    double total = 1;
+    for (int i = 0; i < 3; ++i) {
+      dims[i] = static_cast<int>(std::clamp(std::ceil(ext[i] / side), 1.0, 256.0));
+      total *= dims[i];
+    }
+    if (total <= maxCells) break;
+    side *= 1.25;
+  }
+  w.nx = dims[0];
+  w.ny = dims[1];
+  w.nz = dims[2];
+  w.gridMin = mn;
+  for (int i = 0; i < 3; ++i) w.cell[i] = ext[i] > 0 ? ext[i] / static_cast<float>(dims[i]) : 1.0f;
+
+  auto cellRange = [&](const Entry& e, int lo[3], int hi[3]) {
+    for (int i = 0; i < 3; ++i) {
+      lo[i] =
+          std::clamp(static_cast<int>(std::floor((e.min[i] - mn[i]) / w.cell[i])), 0, dims[i] - 1);
+      hi[i] =
+          std::clamp(static_cast<int>(std::floor((e.max[i] - mn[i]) / w.cell[i])), 0, dims[i] - 1);
+    }
+  };
+  const size_t cells = static_cast<size_t>(w.nx) * w.ny * w.nz;
+  std::vector<uint32_t> counts(cells + 1, 0);
+  std::vector<bool> big(n, false);
+  for (size_t k = 0; k < n; ++k) {
+    int lo[3], hi[3];
+    cellRange(w.entries[k], lo, hi);
+    size_t span =
+        static_cast<size_t>(hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1);
+    if (span > 64) {
+      big[k] = true;
+      w.oversized.push_back(static_cast<uint32_t>(k));
+      continue;
+    }
+    for (int z = lo[2]; z <= hi[2]; ++z)
+      for (int y = lo[1]; y <= hi[1]; ++y)
+        for (int x = lo[0]; x <= hi[0]; ++x)
+          ++counts[(static_cast<size_t>(z) * w.ny + y) * w.nx + x];
+  }
+  w.cellStart.assign(cells + 1, 0);
+  for (size_t i = 0; i < cells; ++i) w.cellStart[i + 1] = w.cellStart[i] + counts[i];
+  w.cellItems.assign(w.cellStart[cells], 0);
+  std::vector<uint32_t> fill(w.cellStart.begin(), w.cellStart.end() - 1);
+  for (size_t k = 0; k < n; ++k) {
+    if (big[k]) continue;
+    int lo[3], hi[3];
+    cellRange(w.entries[k], lo, hi);
+    for (int z = lo[2]; z <= hi[2]; ++z)
+      for (int y = lo[1]; y <= hi[1]; ++y)
+        for (int x = lo[0]; x <= hi[0]; ++x)
+          w.cellItems[fill[(static_cast<size_t>(z) * w.ny + y) * w.nx + x]++] =
+              static_cast<uint32_t>(k);
+  }
+}
+
+void EnsureBuilt(PhysicsWorld& w) {
+  uint64_t epoch = internal::TransformEpoch();
+  int64_t frame = Time::frameCount();
+  bool rebuild = !w.built || w.builtRegistry != w.registryVersion;
+  if (!rebuild && (w.builtEpoch != epoch || w.builtFrame != frame)) {
+    for (const Entry& e : w.entries) {
+      const BoxCollider& c = *e.collider;
+      if (c.transform().version() != e.version || !(c.center == e.center) || !(c.size == e.size)) {
+        rebuild = true;
+        break;
+      }
+    }
+  }
+  if (rebuild) Rebuild(w);
+  w.built = true;
+  w.builtRegistry = w.registryVersion;
+  w.builtEpoch = epoch;
+  w.builtFrame = frame;
+}
+
+// Candidate entries along the ray, in creation order.
+void GatherCandidates(PhysicsWorld& w, const Ray& ray, float maxDistance,
+                      std::vector<uint32_t>& out) {
+  if (++w.queryStamp == 0) {
+    std::fill(w.stamp.begin(), w.stamp.end(), 0);
+    w.queryStamp = 1;
+  }
+  const uint32_t st = w.queryStamp;
+  auto take = [&](uint32_t k) {
+    if (w.stamp[k] != st) {
+      w.stamp[k] = st;
+      out.push_back(k);
+    }
+  };
+  for (uint32_t k : w.oversized) take(k);
+
+  // Clip the ray to the grid's box.
+  Vector3 gmax{w.gridMin.x + w.cell.x * w.nx, w.gridMin.y + w.cell.y * w.ny,
+               w.gridMin.z + w.cell.z * w.nz};
+  double t0 = 0, t1 = std::isinf(maxDistance) ? 1e300 : static_cast<double>(maxDistance);
+  const double o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
+  const double d[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+  const double gmn[3] = {w.gridMin.x, w.gridMin.y, w.gridMin.z};
+  const double gmx[3] = {gmax.x, gmax.y, gmax.z};
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-15) {
+      if (o[i] < gmn[i] || o[i] > gmx[i]) return std::sort(out.begin(), out.end());
+      continue;
+    }
+    double a = (gmn[i] - o[i]) / d[i], b = (gmx[i] - o[i]) / d[i];
+    if (a > b) std::swap(a, b);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, b);
+    if (t0 > t1) return std::sort(out.begin(), out.end());
+  }
+
+  const int dims[3] = {w.nx, w.ny, w.nz};
+  const double cs[3] = {w.cell.x, w.cell.y, w.cell.z};
+  int idx[3], step[3];
+  double tMax[3], tDelta[3];
+  for (int i = 0; i < 3; ++i) {
+    double p = o[i] + d[i] * t0;
+    idx[i] = std::clamp(static_cast<int>(std::floor((p - gmn[i]) / cs[i])), 0, dims[i] - 1);
+    if (d[i] > 1e-15) {
+      step[i] = 1;
+      tMax[i] = (gmn[i] + (idx[i] + 1) * cs[i] - o[i]) / d[i];
+      tDelta[i] = cs[i] / d[i];
+    } else if (d[i] < -1e-15) {
+      step[i] = -1;
+      tMax[i] = (gmn[i] + idx[i] * cs[i] - o[i]) / d[i];
+      tDelta[i] = -cs[i] / d[i];
+    } else {
+      step[i] = 0;
+      tMax[i] = 1e300;
+      tDelta[i] = 1e300;
+    }
+  }
+  for (int guard = 0; guard < 1 << 20; ++guard) {
+    size_t cellIndex = (static_cast<size_t>(idx[2]) * w.ny + idx[1]) * w.nx + idx[0];
+    for (uint32_t i = w.cellStart[cellIndex]; i < w.cellStart[cellIndex + 1]; ++i)
+      take(w.cellItems[i]);
+    int axis = tMax[0] < tMax[1] ? (tMax[0] < tMax[2] ? 0 : 2) : (tMax[1] < tMax[2] ? 1 : 2);
+    if (tMax[axis] > t1) break;
+    idx[axis] += step[axis];
+    if (idx[axis] < 0 || idx[axis] >= dims[axis]) break;
+    tMax[axis] += tDelta[axis];
+  }
+  std::sort(out.begin(), out.end());
+}
+
+bool Reportable(const BoxCollider& c) {
+  return c.enabled() && c.gameObject().activeInHierarchy();
+}
+
+}  // namespace
+
+namespace internal {
+void ResetPhysics() {
+  PhysicsWorld& w = PW();
+  w.colliders.clear();
+  w.orders.clear();
+  w.nulls = 0;
+  w.nextOrder = 1;
+  ++w.registryVersion;
+  w.built = false;
+  w.entries.clear();
+}
+
+// Every enabled, active collider tested one by one; the reference the broadphase must match.
+std::vector<RaycastHit> RaycastAllBruteForce(const Ray& ray, float maxDistance) {
+  std::vector<RaycastHit> hits;
+  if (ray.direction.sqrMagnitude() == 0) return hits;
+  for (BoxCollider* c : PW().colliders) {
+    if (!c || !Reportable(*c)) continue;
+    RaycastHit h;
+    if (IntersectBox(*c, ray, maxDistance, h)) hits.push_back(h);
+  }
+  return hits;
+}
+}  // namespace internal
+
+// ---- BoxCollider ------------------------------------------------------------------------------
+
+BoxCollider::BoxCollider() {
+  PhysicsWorld& w = PW();
+  creationOrder_ = w.nextOrder++;
+  w.colliders.push_back(this);
+  w.orders.push_back(creationOrder_);
+  ++w.registryVersion;
+}
+
+BoxCollider::~BoxCollider() {
+  PhysicsWorld& w = PW();
+  // Creation order keeps both lists sorted; a null keeps its place until compaction.
+  auto it = std::lower_bound(w.orders.begin(), w.orders.end(), creationOrder_);
+  if (it != w.orders.end() && *it == creationOrder_) {
+    size_t i = static_cast<size_t>(it - w.orders.begin());
+    if (w.colliders[i] == this) {
+      w.colliders[i] = nullptr;
+      ++w.nulls;
+    }
+  }
+  ++w.registryVersion;
+  if (w.nulls > 64 && w.nulls * 2 > w.colliders.size()) {
+    size_t j = 0;
+    for (size_t i = 0; i < w.colliders.size(); ++i) {
+      if (!w.colliders[i]) continue;
+      w.colliders[j] = w.colliders[i];
+      w.orders[j++] = w.orders[i];
+    }
+    w.colliders.resize(j);
+    w.orders.resize(j);
+    w.nulls = 0;
+  }
+}
+
+const std::string& BoxCollider::tag() const {
+  return gameObject().tag();
+}
+
+void BoxCollider::GetWorldBounds(Vector3& min, Vector3& max) const {
+  ComputeBounds(*this, min, max);
+}
+
+bool BoxCollider::ContainsPoint(Vector3 worldPoint) const {
+  Vector3 p = transform().InverseTransformPoint(worldPoint);
+  for (int i = 0; i < 3; ++i) {
+    float half = std::fabs(size[i]) * 0.5f;
+    if (p[i] < center[i] - half || p[i] > center[i] + half) return false;
+  }
+  return true;
+}
+
+// ---- Physics ----------------------------------------------------------------------------------
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance) {
+  std::vector<RaycastHit> hits;
+  if (ray.direction.sqrMagnitude() == 0 || !(maxDistance >= 0)) return hits;
+  PhysicsWorld& w = PW();
+  EnsureBuilt(w);
+  std::vector<uint32_t> candidates;
+  GatherCandidates(w, ray, maxDistance, candidates);
+  for (uint32_t k : candidates) {
+    const BoxCollider& c = *w.entries[k].collider;
+    if (!Reportable(c)) continue;
+    RaycastHit h;
+    if (IntersectBox(c, ray, maxDistance, h)) hits.push_back(h);
+  }
+  return hits;
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance) {
+  return RaycastAll(Ray(origin, direction), maxDistance);
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
+  auto hits = RaycastAll(ray, maxDistance);
+  if (hits.empty()) return false;
+  size_t best = 0;
+  for (size_t i = 1; i < hits.size(); ++i)
+    if (hits[i].distance < hits[best].distance) best = i;
+  hit = hits[best];
+  return true;
+}
+
+int Physics::colliderCount() {
+  PhysicsWorld& w = PW();
+  return static_cast<int>(w.colliders.size() - w.nulls);
+}
+
+}  // namespace engine
