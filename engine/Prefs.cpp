@@ -418,9 +418,12 @@ std::filesystem::path Prefs::UserDataFolder() {
 
 void Prefs::SetUserDataFolder(std::filesystem::path folder) {
   auto& p = P();
-  p.folder = std::move(folder);
-  p.file = std::make_unique<FilePreferenceStore>(*p.folder);
-  p.builtin = std::make_unique<BuiltinPreferenceStore>(*p.folder);
+  if (folder.empty())
+    p.folder.reset();
+  else
+    p.folder = std::move(folder);
+  p.file = std::make_unique<FilePreferenceStore>(UserDataFolder());
+  p.builtin = std::make_unique<BuiltinPreferenceStore>(UserDataFolder());
 }
 
 FilePreferenceStore& Prefs::file() {

@@ -72,7 +72,8 @@ class Prefs {
  public:
   // $TILEFOLD_DATA_DIR, else $XDG_DATA_HOME/tilefold, else ~/.local/share/tilefold.
   static std::filesystem::path UserDataFolder();
-  static void SetUserDataFolder(std::filesystem::path folder);  // tests; reloads both stores
+  // Tests; reloads both stores. An empty path goes back to the folder named above.
+  static void SetUserDataFolder(std::filesystem::path folder);
   static FilePreferenceStore& file();
   static BuiltinPreferenceStore& builtin();
 };

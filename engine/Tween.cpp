@@ -187,6 +187,15 @@ void SequenceGoto(TweenState& s, float time, int loop) {
   }
 }
 
+// A finished sequence takes its children with it: their handles read as done.
+void EndChildren(TweenState& s) {
+  for (auto& item : s.items) {
+    if (!item.tween || !item.tween->active) continue;
+    item.tween->active = false;
+    EndChildren(*item.tween);
+  }
+}
+
 void FireKill(TweenState& s) {
   auto cb = std::move(s.onKill);
   s.onKill = nullptr;
@@ -196,6 +205,7 @@ void FireKill(TweenState& s) {
 // Ends a tween that reached its end: completion then kill callbacks.
 void Finish(TweenState& s) {
   s.active = false;
+  EndChildren(s);
   s.completeFired = true;
   auto cb = s.onComplete;
   Call(cb);
@@ -207,6 +217,7 @@ void KillState(const StatePtr& sp, bool complete) {
   if (!s.active) return;
   if (TargetGone(s)) {
     s.active = false;  // silently: the callbacks may belong to the gone object
+    EndChildren(s);
     return;
   }
   if (complete) {
@@ -218,6 +229,7 @@ void KillState(const StatePtr& sp, bool complete) {
     Finish(s);
   } else {
     s.active = false;
+    EndChildren(s);
     FireKill(s);
   }
 }
@@ -227,6 +239,7 @@ void Advance(const StatePtr& sp, float dt) {
   if (!s.active || s.nested || s.paused) return;
   if (TargetGone(s)) {
     s.active = false;
+    EndChildren(s);
     return;
   }
   if (!s.started) {
@@ -627,8 +640,7 @@ void InsertItem(TweenState& seq, SequenceItem item) {
 }
 
 // A tween may join one sequence, once, before it has run.
-StatePtr Adopt(const StatePtr& seq, const TweenHandle& t, const std::weak_ptr<TweenState>& w) {
-  (void)t;
+StatePtr Adopt(const StatePtr& seq, const std::weak_ptr<TweenState>& w) {
   auto child = w.lock();
   if (!seq || !child || child == seq || !child->active || child->nested) return nullptr;
   child->nested = true;
@@ -639,7 +651,7 @@ StatePtr Adopt(const StatePtr& seq, const TweenHandle& t, const std::weak_ptr<Tw
 
 Sequence& Sequence::Append(TweenHandle t) {
   auto seq = Lock(state_);
-  if (auto child = Adopt(seq, t, t.state_)) {
+  if (auto child = Adopt(seq, t.state_)) {
     seq->lastStart = seq->duration;
     InsertItem(*seq, {seq->duration, child, nullptr});
   }
@@ -648,13 +660,13 @@ Sequence& Sequence::Append(TweenHandle t) {
 
 Sequence& Sequence::Join(TweenHandle t) {
   auto seq = Lock(state_);
-  if (auto child = Adopt(seq, t, t.state_)) InsertItem(*seq, {seq->lastStart, child, nullptr});
+  if (auto child = Adopt(seq, t.state_)) InsertItem(*seq, {seq->lastStart, child, nullptr});
   return *this;
 }
 
 Sequence& Sequence::Insert(float atSeconds, TweenHandle t) {
   auto seq = Lock(state_);
-  if (auto child = Adopt(seq, t, t.state_)) {
+  if (auto child = Adopt(seq, t.state_)) {
     float at = std::max(0.0f, atSeconds);
     seq->lastStart = at;
     InsertItem(*seq, {at, child, nullptr});
@@ -922,7 +934,10 @@ void KillAll(bool complete) {
   }
   // Without completing, nothing is called back: this also clears the world between runs,
   // when the callbacks' owners may already be gone.
-  for (auto& s : R().tweens) s->active = false;
+  for (auto& s : R().tweens) {
+    s->active = false;
+    EndChildren(*s);
+  }
   if (R().updating == 0) R().tweens.clear();
 }
 
