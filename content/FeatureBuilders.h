@@ -18,12 +18,10 @@
 
 #include <cstddef>
 #include <functional>
-#include <span>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/Math.h"
 #include "engine/SceneGraph.h"
@@ -101,9 +99,10 @@ struct EnumName {
   E value;
 };
 
+// A table is any range of EnumName<E> (a C array of them, a std::span, ...).
 // The names of a table joined for messages: "NONE, CIRCLE, SQUARE".
-template <class E>
-std::string EnumNameList(std::span<const EnumName<E>> table) {
+template <class Table>
+std::string EnumNameList(const Table& table) {
   std::string s;
   for (const auto& e : table) {
     if (!s.empty()) s += ", ";
@@ -112,8 +111,8 @@ std::string EnumNameList(std::span<const EnumName<E>> table) {
   return s;
 }
 
-template <class E>
-bool ParseEnumName(std::string_view name, std::span<const EnumName<E>> table, E& out) {
+template <class E, class Table>
+bool ParseEnumName(std::string_view name, const Table& table, E& out) {
   for (const auto& e : table) {
     if (e.name == name) {
       out = e.value;
@@ -123,21 +122,21 @@ bool ParseEnumName(std::string_view name, std::span<const EnumName<E>> table, E&
   return false;
 }
 
-template <class E>
-std::string_view EnumToName(E value, std::span<const EnumName<E>> table) {
+template <class E, class Table>
+std::string_view EnumToName(E value, const Table& table) {
   for (const auto& e : table)
     if (e.value == value) return e.name;
   return "?";
 }
 
-template <class E>
-bool ReadEnum(const nlohmann::json& obj, std::string_view key, E& out,
-              std::span<const EnumName<E>> table, ErrorSink& errors, bool required = false) {
+template <class E, class Table>
+bool ReadEnum(const nlohmann::json& obj, std::string_view key, E& out, const Table& table,
+              ErrorSink& errors, bool required = false) {
   std::string name;
   if (!ReadString(obj, key, name, errors, required)) return false;
   if (!ParseEnumName(name, table, out)) {
-    errors.Error(key, "unknown value \"" + name + "\" (expected one of " + EnumNameList(table) +
-                          ")");
+    errors.Error(key,
+                 "unknown value \"" + name + "\" (expected one of " + EnumNameList(table) + ")");
     return false;
   }
   return true;

@@ -9,12 +9,11 @@
 
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "content/FeatureBuilders.h"
 #include "engine/Math.h"
@@ -117,7 +116,7 @@ LoadResult ParseLevelText(const std::string& text, const std::string& fileLabel,
 LoadResult ParseLevelFile(const std::filesystem::path& file, LevelData& out);
 LoadResult ParseLevelByName(const std::string& name, LevelData& out);
 
-// Builds a parsed level into `scene` (made the active scene while building). Should a feature
+// Builds a parsed level into `scene`, which becomes the active scene. Should a feature
 // builder still report an error, everything built is destroyed again.
 LoadResult BuildLevel(const LevelData& level, engine::Scene& scene);
 

@@ -1,0 +1,831 @@
+#include "content/LevelLoader.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <utility>
+
+#include "content/Geometry.h"
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/Physics.h"
+#include "engine/Renderers.h"
+#include "engine/SceneManager.h"
+#include "game/core/FeatureContainer.h"
+#include "game/core/GameManagerScript.h"
+#include "game/core/LayersAndTags.h"
+#include "game/input/MovePlaceCollider.h"
+#include "game/input/MovePlaceTile.h"
+#include "game/input/MovePlaceTileMesh.h"
+#include "game/input/RealTouchCollider.h"
+#include "game/input/TileTouchCollider.h"
+#include "game/input/TouchManager.h"
+#include "game/networks/PlaneAreaScript.h"
+#include "game/tiles/HighlightSpriteScript.h"
+#include "game/tiles/TileBGScript.h"
+#include "game/tiles/TileGroupScript.h"
+#include "game/tiles/TileMovingTypeScript.h"
+#include "game/tiles/TileOutlineScript.h"
+#include "game/tiles/TileScript.h"
+
+namespace content {
+
+using game::EConnectorMeshType;
+using game::EDirection;
+using game::EFeatureType;
+using game::EMoveTileBehaviourType;
+using game::EMoveTileType;
+using game::ESymbolJoinerType;
+using game::ESymbolType;
+using game::ETileMovingType;
+using game::ETileType;
+using json = nlohmann::json;
+
+const EnumName<EFeatureType> kFeatureTypeNames[11] = {
+    {"NONE", EFeatureType::NONE},
+    {"SYMBOLS", EFeatureType::SYMBOLS},
+    {"ARROWS", EFeatureType::ARROWS},
+    {"SYMBOL_LASERS", EFeatureType::SYMBOL_LASERS},
+    {"CHARACTER", EFeatureType::CHARACTER},
+    {"ROTATOR", EFeatureType::ROTATOR},
+    {"CONNECTORS", EFeatureType::CONNECTORS},
+    {"PLANE_ROTATOR", EFeatureType::PLANE_ROTATOR},
+    {"LASER_LANTERN", EFeatureType::LASER_LANTERN},
+    {"PLANE_ROTATOR_BUTTON", EFeatureType::PLANE_ROTATOR_BUTTON},
+    {"SYMBOL_JOINERS", EFeatureType::SYMBOL_JOINERS},
+};
+const EnumName<ETileType> kTileTypeNames[7] = {
+    {"HALF", ETileType::HALF},
+    {"SINGLE", ETileType::SINGLE},
+    {"ONE_CORNER", ETileType::ONE_CORNER},
+    {"SOLID", ETileType::SOLID},
+    {"DOUBLE", ETileType::DOUBLE},
+    {"DOUBLE_JOINER", ETileType::DOUBLE_JOINER},
+    {"NONE", ETileType::NONE},
+};
+const EnumName<ETileMovingType> kTileMovingTypeNames[6] = {
+    {"MOVABLE", ETileMovingType::MOVABLE},
+    {"UNMOVABLE", ETileMovingType::UNMOVABLE},
+    {"STATIONARY", ETileMovingType::STATIONARY},
+    {"STATIONARY_NO_BG", ETileMovingType::STATIONARY_NO_BG},
+    {"UNMOVABLE_ROTABLE", ETileMovingType::UNMOVABLE_ROTABLE},
+    {"MOVABLE_ROTABLE", ETileMovingType::MOVABLE_ROTABLE},
+};
+const EnumName<EMoveTileType> kMoveTileTypeNames[11] = {
+    {"ROUNDED_4", EMoveTileType::ROUNDED_4},
+    {"ROUNDED_2", EMoveTileType::ROUNDED_2},
+    {"ROUNDED_2_A", EMoveTileType::ROUNDED_2_A},
+    {"ROUNDED_2_B", EMoveTileType::ROUNDED_2_B},
+    {"ROUNDED_2_CROSS", EMoveTileType::ROUNDED_2_CROSS},
+    {"ROUNDED_2_CROSS_A", EMoveTileType::ROUNDED_2_CROSS_A},
+    {"ROUNDED_2_CROSS_B", EMoveTileType::ROUNDED_2_CROSS_B},
+    {"ROUNDED_2_SOLO", EMoveTileType::ROUNDED_2_SOLO},
+    {"OUTER_CORNER", EMoveTileType::OUTER_CORNER},
+    {"INNER_CORNER", EMoveTileType::INNER_CORNER},
+    {"INNER_CORNER_CROSS", EMoveTileType::INNER_CORNER_CROSS},
+};
+const EnumName<EMoveTileBehaviourType> kMoveTileBehaviourTypeNames[2] = {
+    {"NORMAL", EMoveTileBehaviourType::NORMAL},
+    {"ICE", EMoveTileBehaviourType::ICE},
+};
+const EnumName<ESymbolType> kSymbolTypeNames[10] = {
+    {"NONE", ESymbolType::NONE},     {"CIRCLE", ESymbolType::CIRCLE},
+    {"SQUARE", ESymbolType::SQUARE}, {"SQUARE_EMPTY", ESymbolType::SQUARE_EMPTY},
+    {"X", ESymbolType::X},           {"HEXA", ESymbolType::HEXA},
+    {"SIX", ESymbolType::SIX},       {"CHARACTER_A", ESymbolType::CHARACTER_A},
+    {"ARROW", ESymbolType::ARROW},   {"REAL_HEXA", ESymbolType::REAL_HEXA},
+};
+const EnumName<ESymbolJoinerType> kSymbolJoinerTypeNames[8] = {
+    {"BELKA_SIDE", ESymbolJoinerType::BELKA_SIDE},
+    {"BELKA_MID", ESymbolJoinerType::BELKA_MID},
+    {"BELKA_UKOS", ESymbolJoinerType::BELKA_UKOS},
+    {"DOT_CORNER", ESymbolJoinerType::DOT_CORNER},
+    {"DOT_TOP", ESymbolJoinerType::DOT_TOP},
+    {"DOT_MID", ESymbolJoinerType::DOT_MID},
+    {"CIRCLE_QUARTER_FULL", ESymbolJoinerType::CIRCLE_QUARTER_FULL},
+    {"CIRCLE_QUARTER_CUT", ESymbolJoinerType::CIRCLE_QUARTER_CUT},
+};
+const EnumName<EConnectorMeshType> kConnectorMeshTypeNames[8] = {
+    {"CORNER", EConnectorMeshType::CORNER},
+    {"LINE", EConnectorMeshType::LINE},
+    {"LINE_BREAK", EConnectorMeshType::LINE_BREAK},
+    {"CROSS", EConnectorMeshType::CROSS},
+    {"THREE", EConnectorMeshType::THREE},
+    {"LINE_HALF", EConnectorMeshType::LINE_HALF},
+    {"LINE_3_4", EConnectorMeshType::LINE_3_4},
+    {"CURVED_PLANE", EConnectorMeshType::CURVED_PLANE},
+};
+const EnumName<EDirection> kDirectionNames[8] = {
+    {"BEHIND", EDirection::BEHIND}, {"X_FRONT", EDirection::X_FRONT},
+    {"X_BACK", EDirection::X_BACK}, {"Y_FRONT", EDirection::Y_FRONT},
+    {"Y_BACK", EDirection::Y_BACK}, {"Z_FRONT", EDirection::Z_FRONT},
+    {"Z_BACK", EDirection::Z_BACK}, {"TWO_D", EDirection::TWO_D},
+};
+
+engine::Vector3 BoardData::CellWorld(int col, int row) const {
+  const engine::Vector3 local{static_cast<float>(col) * geometry::kCell,
+                              -static_cast<float>(row) * geometry::kCell, 0};
+  return position + engine::Quaternion::Euler(rotation) * local;
+}
+
+const PlaceData* BoardData::FindPlace(int col, int row) const {
+  for (const auto& p : places)
+    if (p.col == col && p.row == row) return &p;
+  return nullptr;
+}
+
+std::string LoadResult::Message() const {
+  std::string s;
+  for (const auto& e : errors) {
+    if (!s.empty()) s += "\n";
+    s += e.ToString();
+  }
+  return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Levels folder and names
+
+std::filesystem::path LevelsFolder() {
+  const char* env = std::getenv("TILEFOLD_LEVELS_DIR");
+  if (env && *env) return std::filesystem::path(env);
+#ifdef TILEFOLD_LEVELS_DIR
+  return std::filesystem::path(TILEFOLD_LEVELS_DIR);
+#else
+  return std::filesystem::path("levels");
+#endif
+}
+
+bool IsValidLevelName(std::string_view name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (char c : name) {
+    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                    c == '_' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::optional<std::filesystem::path> LevelFilePath(std::string_view name) {
+  if (!IsValidLevelName(name)) return std::nullopt;
+  return LevelsFolder() / (std::string(name) + ".json");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parsing
+
+namespace {
+
+constexpr int kMaxGridSide = 64;
+
+// Built-in place characters; a board's "legend" may add others.
+struct PlaceKind {
+  EMoveTileType type;
+  EMoveTileBehaviourType behaviour;
+};
+
+class Parser {
+ public:
+  Parser(std::string file, LevelData& out) : file_(std::move(file)), out_(out) {}
+
+  LoadResult Run(const std::string& text) {
+    out_ = LevelData{};
+    out_.file = file_;
+    json root;
+    try {
+      root = json::parse(text);
+    } catch (const json::parse_error& e) {
+      // e.what() carries the byte position of the fault.
+      Root().Error(std::string("malformed JSON: ") + e.what());
+      return Result();
+    }
+    if (!root.is_object()) {
+      Root().Error("the level must be a JSON object");
+      return Result();
+    }
+    ErrorSink sink = Root();
+    CheckKeys(root, {"name", "camera", "flags", "boards", "groups"}, sink);
+    ReadString(root, "name", out_.name, sink);
+    ParseCamera(root, sink);
+    ParseFlags(root, sink);
+    ParseBoards(root, sink);
+    ParseGroups(root, sink);
+    return Result();
+  }
+
+ private:
+  ErrorSink Root() { return ErrorSink(file_, "", &errors_); }
+  LoadResult Result() {
+    LoadResult r;
+    r.errors = errors_;
+    return r;
+  }
+
+  static const json* Member(const json& obj, const char* key) {
+    auto it = obj.find(key);
+    return it == obj.end() ? nullptr : &*it;
+  }
+
+  bool RequireObject(const json* v, ErrorSink& at) {
+    if (!v->is_object()) {
+      at.Error("expected an object");
+      return false;
+    }
+    return true;
+  }
+
+  void ParseCamera(const json& root, ErrorSink& sink) {
+    const json* cam = Member(root, "camera");
+    if (!cam) return;
+    ErrorSink at = sink.At("camera");
+    if (!RequireObject(cam, at)) return;
+    CheckKeys(*cam, {"orthographicSize", "position", "rotation"}, at);
+    if (ReadFloat(*cam, "orthographicSize", out_.camera.orthographicSize, at) &&
+        out_.camera.orthographicSize <= 0)
+      at.Error("orthographicSize", "must be above 0");
+    engine::Vector3 p;
+    if (ReadVector3(*cam, "position", p, at)) out_.camera.position = p;
+    ReadVector3(*cam, "rotation", out_.camera.rotation, at);
+  }
+
+  void ParseFlags(const json& root, ErrorSink& sink) {
+    const json* flags = Member(root, "flags");
+    if (!flags) return;
+    ErrorSink at = sink.At("flags");
+    if (!RequireObject(flags, at)) return;
+    LevelFlags& f = out_.flags;
+    CheckKeys(*flags,
+              {"is3D", "randomizeNumbers", "tileToDeleteCount", "isConstantMoveDetection",
+               "forceMultiPlaneRotatorConnections", "isJoinersLevel", "isIconScene",
+               "FORCE_NO_LEVEL_OUT_ANIMATION", "removeMPTonLOW_END", "overrideLevelInAnimation",
+               "TRANSPARENT_MPT_BRIGHTER"},
+              at);
+    ReadBool(*flags, "is3D", f.is3D, at);
+    ReadBool(*flags, "randomizeNumbers", f.randomizeNumbers, at);
+    if (ReadInt(*flags, "tileToDeleteCount", f.tileToDeleteCount, at) && f.tileToDeleteCount < 0)
+      at.Error("tileToDeleteCount", "must not be negative");
+    ReadBool(*flags, "isConstantMoveDetection", f.isConstantMoveDetection, at);
+    ReadBool(*flags, "forceMultiPlaneRotatorConnections", f.forceMultiPlaneRotatorConnections, at);
+    ReadBool(*flags, "isJoinersLevel", f.isJoinersLevel, at);
+    ReadBool(*flags, "isIconScene", f.isIconScene, at);
+    ReadBool(*flags, "FORCE_NO_LEVEL_OUT_ANIMATION", f.FORCE_NO_LEVEL_OUT_ANIMATION, at);
+    ReadBool(*flags, "removeMPTonLOW_END", f.removeMPTonLOW_END, at);
+    ReadBool(*flags, "overrideLevelInAnimation", f.overrideLevelInAnimation, at);
+    ReadBool(*flags, "TRANSPARENT_MPT_BRIGHTER", f.TRANSPARENT_MPT_BRIGHTER, at);
+  }
+
+  // A place's type and behaviour from an object {"moveTileType", "moveTileBehaviourType"}.
+  void ReadPlaceKind(const json& obj, PlaceKind& kind, ErrorSink& at,
+                     std::initializer_list<std::string_view> extraKeys) {
+    std::vector<std::string_view> keys{"moveTileType", "moveTileBehaviourType"};
+    keys.insert(keys.end(), extraKeys.begin(), extraKeys.end());
+    for (auto it = obj.begin(); it != obj.end(); ++it) {
+      bool known = false;
+      for (auto k : keys) known = known || k == it.key();
+      if (!known) at.Error(it.key(), "unknown field");
+    }
+    ReadEnum(obj, "moveTileType", kind.type, kMoveTileTypeNames, at);
+    ReadEnum(obj, "moveTileBehaviourType", kind.behaviour, kMoveTileBehaviourTypeNames, at);
+  }
+
+  void ParseBoards(const json& root, ErrorSink& sink) {
+    const json* boards = Member(root, "boards");
+    if (!boards) {
+      sink.Error("boards", "missing required field");
+      return;
+    }
+    ErrorSink at = sink.At("boards");
+    if (!boards->is_array()) {
+      at.Error("expected an array of boards");
+      return;
+    }
+    if (boards->empty()) at.Error("a level needs at least one board");
+    std::set<std::string> names;
+    for (size_t i = 0; i < boards->size(); ++i) {
+      const json& b = (*boards)[i];
+      ErrorSink bat = at.At(i);
+      BoardData board;
+      board.jsonPath = bat.path();
+      board.name = "Board" + std::to_string(i);
+      if (!RequireObject(&b, bat)) {
+        out_.boards.push_back(board);
+        continue;
+      }
+      CheckKeys(b,
+                {"name", "position", "rotation", "moveTileType", "legend", "places", "placeTypes"},
+                bat);
+      ReadString(b, "name", board.name, bat);
+      if (!names.insert(board.name).second) bat.Error("name", "another board has this name");
+      ReadVector3(b, "position", board.position, bat);
+      ReadVector3(b, "rotation", board.rotation, bat);
+
+      PlaceKind base{EMoveTileType::ROUNDED_4, EMoveTileBehaviourType::NORMAL};
+      ReadEnum(b, "moveTileType", base.type, kMoveTileTypeNames, bat);
+      std::map<char, PlaceKind> legend{
+          {'.', {base.type, EMoveTileBehaviourType::NORMAL}},
+          {'i', {base.type, EMoveTileBehaviourType::ICE}},
+      };
+      if (const json* lg = Member(b, "legend")) {
+        ErrorSink lat = bat.At("legend");
+        if (RequireObject(lg, lat)) {
+          for (auto it = lg->begin(); it != lg->end(); ++it) {
+            ErrorSink kat = lat.At(it.key());
+            if (it.key().size() != 1 || it.key()[0] == ' ') {
+              kat.Error("a legend key is one character other than a space");
+              continue;
+            }
+            if (!it->is_object()) {
+              kat.Error("expected an object");
+              continue;
+            }
+            PlaceKind kind = base;
+            ReadPlaceKind(*it, kind, kat, {});
+            legend[it.key()[0]] = kind;
+          }
+        }
+      }
+
+      const json* rows = Member(b, "places");
+      if (!rows) {
+        bat.Error("places", "missing required field");
+      } else if (!rows->is_array()) {
+        bat.Error("places", "expected an array of strings, one per row");
+      } else {
+        ErrorSink rat = bat.At("places");
+        if (rows->size() > static_cast<size_t>(kMaxGridSide))
+          rat.Error("too many rows (at most " + std::to_string(kMaxGridSide) + ")");
+        for (size_t r = 0; r < rows->size() && r < static_cast<size_t>(kMaxGridSide); ++r) {
+          const json& row = (*rows)[r];
+          if (!row.is_string()) {
+            rat.Error(r, "expected a string");
+            continue;
+          }
+          const std::string s = row.get<std::string>();
+          if (s.size() > static_cast<size_t>(kMaxGridSide)) {
+            rat.Error(r, "row too long (at most " + std::to_string(kMaxGridSide) + ")");
+            continue;
+          }
+          for (size_t c = 0; c < s.size(); ++c) {
+            if (s[c] == ' ') continue;
+            auto k = legend.find(s[c]);
+            if (k == legend.end()) {
+              rat.Error(r, std::string("unknown place character '") + s[c] + "' in column " +
+                               std::to_string(c));
+              continue;
+            }
+            board.places.push_back(
+                {static_cast<int>(c), static_cast<int>(r), k->second.type, k->second.behaviour});
+          }
+        }
+      }
+
+      if (const json* pts = Member(b, "placeTypes")) {
+        ErrorSink pat = bat.At("placeTypes");
+        if (!pts->is_array()) {
+          pat.Error("expected an array");
+        } else {
+          for (size_t j = 0; j < pts->size(); ++j) {
+            const json& pt = (*pts)[j];
+            ErrorSink jat = pat.At(j);
+            if (!RequireObject(&pt, jat)) continue;
+            int col = 0, row = 0;
+            if (!ReadCell(pt, col, row, jat)) continue;
+            PlaceData* place = nullptr;
+            for (auto& p : board.places)
+              if (p.col == col && p.row == row) place = &p;
+            if (!place) {
+              jat.Error("cell", "no place at this cell");
+              continue;
+            }
+            PlaceKind kind{place->moveTileType, place->moveTileBehaviourType};
+            ReadPlaceKind(pt, kind, jat, {"cell"});
+            place->moveTileType = kind.type;
+            place->moveTileBehaviourType = kind.behaviour;
+          }
+        }
+      }
+      out_.boards.push_back(std::move(board));
+    }
+  }
+
+  bool ReadCell(const json& obj, int& col, int& row, ErrorSink& at) {
+    const json* cell = Member(obj, "cell");
+    if (!cell) {
+      at.Error("cell", "missing required field");
+      return false;
+    }
+    if (!cell->is_array() || cell->size() != 2 || !(*cell)[0].is_number_integer() ||
+        !(*cell)[1].is_number_integer()) {
+      at.Error("cell", "expected [column, row], two whole numbers");
+      return false;
+    }
+    const auto c = (*cell)[0].get<int64_t>();
+    const auto r = (*cell)[1].get<int64_t>();
+    if (c < 0 || r < 0 || c >= kMaxGridSide || r >= kMaxGridSide) {
+      at.Error("cell", "outside the board's grid");
+      return false;
+    }
+    col = static_cast<int>(c);
+    row = static_cast<int>(r);
+    return true;
+  }
+
+  // A board reference: its name or its index.
+  bool ReadBoardRef(const json& obj, int& board, ErrorSink& at) {
+    const json* ref = Member(obj, "board");
+    if (!ref) return false;
+    if (ref->is_number_integer()) {
+      const auto i = ref->get<int64_t>();
+      if (i < 0 || i >= static_cast<int64_t>(out_.boards.size())) {
+        at.Error("board", "no board with index " + std::to_string(i));
+        return false;
+      }
+      board = static_cast<int>(i);
+      return true;
+    }
+    if (ref->is_string()) {
+      const std::string name = ref->get<std::string>();
+      for (size_t i = 0; i < out_.boards.size(); ++i) {
+        if (out_.boards[i].name == name) {
+          board = static_cast<int>(i);
+          return true;
+        }
+      }
+      at.Error("board", "no board named \"" + name + "\"");
+      return false;
+    }
+    at.Error("board", "expected a board name or index");
+    return false;
+  }
+
+  void ParseGroups(const json& root, ErrorSink& sink) {
+    const json* groups = Member(root, "groups");
+    if (!groups) return;  // a level may have nothing to move
+    ErrorSink at = sink.At("groups");
+    if (!groups->is_array()) {
+      at.Error("expected an array of groups");
+      return;
+    }
+    // Occupied cells: (board, col, row) -> the first tile's path.
+    std::map<std::tuple<int, int, int>, std::string> occupied;
+    for (size_t i = 0; i < groups->size(); ++i) {
+      const json& g = (*groups)[i];
+      ErrorSink gat = at.At(i);
+      GroupData group;
+      group.jsonPath = gat.path();
+      group.name = "Group" + std::to_string(i);
+      if (!RequireObject(&g, gat)) continue;
+      CheckKeys(g, {"name", "board", "tiles"}, gat);
+      ReadString(g, "name", group.name, gat);
+      int groupBoard = 0;
+      const bool hasGroupBoard = ReadBoardRef(g, groupBoard, gat);
+      const json* tiles = Member(g, "tiles");
+      if (!tiles) {
+        gat.Error("tiles", "missing required field");
+        continue;
+      }
+      if (!tiles->is_array() || tiles->empty()) {
+        gat.Error("tiles", "expected a non-empty array of tiles");
+        continue;
+      }
+      ErrorSink tsat = gat.At("tiles");
+      for (size_t t = 0; t < tiles->size(); ++t) {
+        const json& tj = (*tiles)[t];
+        ErrorSink tat = tsat.At(t);
+        TileData tile;
+        tile.jsonPath = tat.path();
+        if (!RequireObject(&tj, tat)) continue;
+        CheckKeys(tj,
+                  {"cell", "board", "turn", "isTrailing", "tileMovingType", "tileType",
+                   "featureType", "isUnmovable", "isJoiner", "feature"},
+                  tat);
+        const size_t before = errors_.size();
+        tile.board = groupBoard;
+        bool boardOk = true;
+        if (tj.contains("board"))
+          boardOk = ReadBoardRef(tj, tile.board, tat);
+        else if (!hasGroupBoard && g.contains("board"))
+          boardOk = false;  // the group's reference was already reported
+        const bool cellOk = ReadCell(tj, tile.col, tile.row, tat);
+        if (ReadFloat(tj, "turn", tile.turn, tat)) {
+          const float q = tile.turn / 90.0f;
+          if (q != static_cast<float>(static_cast<int>(q)))
+            tat.Error("turn", "must be a multiple of 90");
+        }
+        ReadBool(tj, "isTrailing", tile.isTrailing, tat);
+        ReadEnum(tj, "tileMovingType", tile.tileMovingType, kTileMovingTypeNames, tat);
+        ReadEnum(tj, "tileType", tile.tileType, kTileTypeNames, tat);
+        const bool featureTypeOk =
+            !tj.contains("featureType") ||
+            ReadEnum(tj, "featureType", tile.featureType, kFeatureTypeNames, tat);
+        bool unmovable = false;
+        if (ReadBool(tj, "isUnmovable", unmovable, tat)) tile.isUnmovable = unmovable;
+        ReadBool(tj, "isJoiner", tile.isJoiner, tat);
+
+        if (const json* f = Member(tj, "feature")) {
+          if (!f->is_object())
+            tat.Error("feature", "expected an object");
+          else
+            tile.feature = *f;
+        }
+        if (featureTypeOk) {
+          const std::string typeName(EnumToName(tile.featureType, kFeatureTypeNames));
+          const FeatureBuilder* builder = FindFeatureBuilder(typeName);
+          ErrorSink fat = tat.At("feature");
+          if (!builder || !builder->build)
+            tat.Error("featureType", "no builder for feature type " + typeName);
+          else if (builder->validate)
+            builder->validate(tile.feature, fat);
+        }
+
+        if (boardOk && cellOk && tile.board < static_cast<int>(out_.boards.size())) {
+          const BoardData& board = out_.boards[static_cast<size_t>(tile.board)];
+          if (!board.FindPlace(tile.col, tile.row)) {
+            tat.Error("cell", "no place at cell [" + std::to_string(tile.col) + ", " +
+                                  std::to_string(tile.row) + "] of board \"" + board.name + "\"");
+          } else {
+            auto key = std::make_tuple(tile.board, tile.col, tile.row);
+            auto [it, inserted] = occupied.emplace(key, tat.path());
+            if (!inserted)
+              tat.Error("cell", "another tile stands on this cell (" + it->second + ")");
+          }
+        }
+        if (errors_.size() == before) group.tiles.push_back(std::move(tile));
+      }
+      out_.groups.push_back(std::move(group));
+    }
+  }
+
+  std::string file_;
+  LevelData& out_;
+  std::vector<LevelError> errors_;
+};
+
+std::string DisplayName(const std::filesystem::path& file) {
+  // Files in the levels folder are named "levels/<name>.json"; others by their path.
+  std::error_code ec;
+  auto rel = std::filesystem::relative(file, LevelsFolder(), ec);
+  if (!ec && !rel.empty() && rel.native().rfind("..", 0) != 0) return "levels/" + rel.string();
+  return file.string();
+}
+
+}  // namespace
+
+LoadResult ParseLevelText(const std::string& text, const std::string& fileLabel, LevelData& out) {
+  Parser parser(fileLabel, out);
+  LoadResult r = parser.Run(text);
+  if (r.ok() && out.name.empty()) {
+    std::filesystem::path p(fileLabel);
+    out.name = p.stem().string();
+  }
+  return r;
+}
+
+LoadResult ParseLevelFile(const std::filesystem::path& file, LevelData& out) {
+  const std::string label = DisplayName(file);
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    LoadResult r;
+    r.errors.push_back({label, "", "cannot open the file"});
+    return r;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  LoadResult r = ParseLevelText(ss.str(), label, out);
+  if (r.ok() && out.name.empty()) out.name = file.stem().string();
+  return r;
+}
+
+LoadResult ParseLevelByName(const std::string& name, LevelData& out) {
+  auto path = LevelFilePath(name);
+  if (!path) {
+    LoadResult r;
+    r.errors.push_back(
+        {name, "", "invalid level name (letters, digits, '_' and '-' only; no paths)"});
+    return r;
+  }
+  LoadResult r = ParseLevelFile(*path, out);
+  if (r.ok()) out.name = name;
+  return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building
+
+namespace {
+
+engine::GameObject* Child(const std::string& name, engine::Transform* parent,
+                          engine::Vector3 localPosition = {}) {
+  engine::GameObject* go = engine::GameObject::Create(name, parent);
+  go->transform().SetLocalPosition(localPosition);
+  return go;
+}
+
+engine::BoxCollider* AddBox(engine::GameObject* go, const char* tag, engine::Vector3 size) {
+  go->SetTag(tag);
+  auto* box = go->AddComponent<engine::BoxCollider>();
+  box->size = size;
+  return box;
+}
+
+class Builder {
+ public:
+  Builder(const LevelData& level, std::vector<LevelError>& errors)
+      : level_(level), errors_(errors) {}
+
+  void Build() {
+    BuildManager();
+    BuildCamera();
+    for (const auto& board : level_.boards) BuildBoard(board);
+    for (const auto& group : level_.groups) BuildGroup(group);
+    Root("TouchManager")->AddComponent<game::TouchManager>();
+  }
+
+  const std::vector<engine::GameObject*>& roots() const { return roots_; }
+
+ private:
+  engine::GameObject* Root(const std::string& name) {
+    engine::GameObject* go = engine::GameObject::Create(name);
+    roots_.push_back(go);
+    return go;
+  }
+
+  void BuildManager() {
+    auto* gm = Root("GameManager")->AddComponent<game::GameManagerScript>();
+    const LevelFlags& f = level_.flags;
+    gm->is3D = f.is3D;
+    gm->randomizeNumbers = f.randomizeNumbers;
+    gm->tileToDeleteCount = f.tileToDeleteCount;
+    gm->isConstantMoveDetection = f.isConstantMoveDetection;
+    gm->forceMultiPlaneRotatorConnections = f.forceMultiPlaneRotatorConnections;
+    gm->isJoinersLevel = f.isJoinersLevel;
+    gm->isIconScene = f.isIconScene;
+    gm->FORCE_NO_LEVEL_OUT_ANIMATION = f.FORCE_NO_LEVEL_OUT_ANIMATION;
+    gm->removeMPTonLOW_END = f.removeMPTonLOW_END;
+    gm->overrideLevelInAnimation = f.overrideLevelInAnimation;
+    gm->TRANSPARENT_MPT_BRIGHTER = f.TRANSPARENT_MPT_BRIGHTER;
+  }
+
+  void BuildCamera() {
+    engine::GameObject* go = Root("Main Camera");
+    go->SetTag("MainCamera");
+    auto* cam = go->AddComponent<engine::Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = level_.camera.orthographicSize;
+    const engine::Quaternion rot = engine::Quaternion::Euler(level_.camera.rotation);
+    go->transform().SetRotation(rot);
+    engine::Vector3 pos;
+    if (level_.camera.position) {
+      pos = *level_.camera.position;
+    } else {
+      // Framed on the centre of all places, far enough back that nothing is behind it.
+      engine::Vector3 sum;
+      int n = 0;
+      for (const auto& b : level_.boards)
+        for (const auto& p : b.places) {
+          sum += b.CellWorld(p.col, p.row);
+          ++n;
+        }
+      const engine::Vector3 centre = n > 0 ? sum / static_cast<float>(n) : engine::Vector3{};
+      pos = centre - (rot * engine::Vector3::forward()) * 50.0f;
+    }
+    go->transform().SetPosition(pos);
+  }
+
+  void BuildBoard(const BoardData& board) {
+    engine::GameObject* plane = Root(board.name);
+    plane->transform().SetPosition(board.position);
+    plane->transform().SetRotation(engine::Quaternion::Euler(board.rotation));
+    plane->AddComponent<game::PlaneAreaScript>();
+    tilesContainers_.push_back(&Child("Tiles", &plane->transform())->transform());
+    engine::Transform* places = &Child("MovePlaces", &plane->transform())->transform();
+    for (const auto& p : board.places) {
+      engine::GameObject* go =
+          Child("Place_" + std::to_string(p.col) + "_" + std::to_string(p.row), places,
+                {static_cast<float>(p.col), -static_cast<float>(p.row), 0});
+      auto* mpt = go->AddComponent<game::MovePlaceTile>();
+      engine::GameObject* col = Child("Collider", &go->transform());
+      AddBox(col, game::LayersAndTags::Tag::MOVE_PLACE_COLLIDER, geometry::kPlaceColliderSize);
+      col->AddComponent<game::MovePlaceCollider>();
+      engine::GameObject* mesh = Child("Mesh", &go->transform(), geometry::kPlaceMeshOffset);
+      mesh->AddComponent<game::MovePlaceTileMesh>();
+      mesh->AddComponent<engine::MeshRenderer>();
+      // The editor's operations, so a place from a file is the same as one made by hand.
+      mpt->SetMoveTileTypeAndActivate(p.moveTileType);
+      mpt->SetMoveTileBehaviourTypeAndActivate(p.moveTileBehaviourType);
+    }
+  }
+
+  void BuildGroup(const GroupData& group) {
+    if (group.tiles.empty()) return;
+    const TileData& first = group.tiles.front();
+    const BoardData& firstBoard = level_.boards[static_cast<size_t>(first.board)];
+    engine::GameObject* go = Child(group.name, tilesContainers_[static_cast<size_t>(first.board)]);
+    go->transform().SetPosition(firstBoard.CellWorld(first.col, first.row));
+    go->transform().SetRotation(engine::Quaternion::Euler(firstBoard.rotation));
+    go->AddComponent<game::TileGroupScript>();
+    for (const auto& tile : group.tiles) BuildTile(tile, &go->transform());
+  }
+
+  void BuildTile(const TileData& t, engine::Transform* group) {
+    const BoardData& board = level_.boards[static_cast<size_t>(t.board)];
+    engine::GameObject* go =
+        Child("Tile_" + std::to_string(t.col) + "_" + std::to_string(t.row), group);
+    go->transform().SetPosition(board.CellWorld(t.col, t.row));
+    go->transform().SetRotation(engine::Quaternion::Euler(board.rotation) *
+                                engine::Quaternion::Euler(0, 0, t.turn));
+    auto* tile = go->AddComponent<game::TileScript>();
+    tile->isTrailing = t.isTrailing;
+    tile->SetFeatureType(t.featureType);
+    engine::Transform* tr = &go->transform();
+
+    engine::GameObject* touch = Child("TouchCollider", tr);
+    AddBox(touch, game::LayersAndTags::Tag::TOUCH_COLLIDER, geometry::kTouchColliderSize);
+    auto* ttc = touch->AddComponent<game::TileTouchCollider>();
+
+    engine::GameObject* real = Child("RealTouchCollider", tr);
+    AddBox(real, game::LayersAndTags::Tag::REAL_TOUCH_COLLIDER, geometry::kRealTouchColliderSize);
+    real->AddComponent<game::RealTouchCollider>();
+
+    // Looks: the outline and the editor helper two levels below the tile.
+    engine::GameObject* visual = Child("Visual", tr);
+    engine::GameObject* outline = Child("Outline", &visual->transform());
+    outline->AddComponent<engine::MeshRenderer>();
+    outline->AddComponent<game::TileOutlineScript>();
+    engine::GameObject* bg = Child("Background", &visual->transform());
+    bg->AddComponent<engine::MeshRenderer>();
+    bg->AddComponent<game::TileBGScript>();
+    Child("MovingType", &visual->transform())->AddComponent<game::TileMovingTypeScript>();
+
+    engine::GameObject* highlight = Child("Highlight", tr);
+    highlight->AddComponent<engine::SpriteRenderer>();
+    highlight->AddComponent<game::HighlightSpriteScript>();
+
+    engine::GameObject* holder = Child("Feature", tr);
+    holder->AddComponent<game::FeatureContainer>();
+
+    // The editor's operations, in the order a designer applies them.
+    tile->SetMovingTypeAndActivate(t.tileMovingType);
+    if (auto* mts = go->GetComponentInChildren<game::TileMovingTypeScript>(true))
+      mts->tileMovingType = t.tileMovingType;
+    tile->UpdateTileTypeInEditor(t.tileType);
+    if (t.isUnmovable) ttc->isUnmovable = *t.isUnmovable;
+    ttc->isJoiner = t.isJoiner;
+
+    const std::string typeName(EnumToName(t.featureType, kFeatureTypeNames));
+    const FeatureBuilder* builder = FindFeatureBuilder(typeName);
+    ErrorSink sink(level_.file, t.jsonPath + "/feature", &errors_);
+    if (!builder || !builder->build) {
+      sink.Error("no builder for feature type " + typeName);
+      return;
+    }
+    builder->build(*go, *holder, t.feature, sink);
+  }
+
+  const LevelData& level_;
+  std::vector<LevelError>& errors_;
+  std::vector<engine::GameObject*> roots_;
+  std::vector<engine::Transform*> tilesContainers_;
+};
+
+}  // namespace
+
+LoadResult BuildLevel(const LevelData& level, engine::Scene& scene) {
+  LoadResult result;
+  engine::SceneManager::SetActiveScene(&scene);
+  {
+    engine::BuildScope scope;
+    Builder builder(level, result.errors);
+    builder.Build();
+    if (!result.ok()) {
+      // Nothing of a level that failed stays behind, and none of it wakes up.
+      for (engine::GameObject* go : builder.roots()) engine::DestroyImmediate(go);
+    }
+  }
+  return result;
+}
+
+LoadResult LoadLevelText(const std::string& text, const std::string& fileLabel,
+                         engine::Scene& scene) {
+  LevelData level;
+  LoadResult r = ParseLevelText(text, fileLabel, level);
+  if (!r.ok()) return r;
+  return BuildLevel(level, scene);
+}
+
+LoadResult LoadLevelFile(const std::filesystem::path& file, engine::Scene& scene) {
+  LevelData level;
+  LoadResult r = ParseLevelFile(file, level);
+  if (!r.ok()) return r;
+  return BuildLevel(level, scene);
+}
+
+LoadResult LoadLevelByName(const std::string& name, engine::Scene& scene) {
+  LevelData level;
+  LoadResult r = ParseLevelByName(name, level);
+  if (!r.ok()) return r;
+  return BuildLevel(level, scene);
+}
+
+}  // namespace content
