@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/Prefs.h"
+#include "engine/Runtime.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::BuiltinPreferenceStore;
+using engine::FilePreferenceStore;
+using engine::Prefs;
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteAll(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+std::vector<fs::path> Backups(const fs::path& folder, const std::string& name) {
+  std::vector<fs::path> out;
+  for (auto& e : fs::directory_iterator(folder))
+    if (e.path().filename().string().rfind(name + ".corrupt-", 0) == 0) out.push_back(e.path());
+  return out;
+}
+
+class PrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Runtime::Reset();
+    static int n = 0;
+    dir = fs::temp_directory_path() /
+          ("tilefold-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    fs::remove_all(dir);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  fs::path dir;
+};
+
+TEST_F(PrefsTest, SavedValuesComeBackInANewStore) {
+  {
+    FilePreferenceStore s(dir / "not" / "yet" / "there");  // folders are made when saving
+    s.SetInt("level_progress", 42);
+    s.SetInt("negative", -7);
+    s.SetFloat("volume", 0.1f);
+    s.SetString("name", "tile \"fold\"\n");
+    s.SetBool("seen", true);
+    ASSERT_TRUE(s.Save());
+  }
+  FilePreferenceStore s(dir / "not" / "yet" / "there");
+  EXPECT_EQ(s.GetInt("level_progress"), 42);
+  EXPECT_EQ(s.GetInt("negative"), -7);
+  EXPECT_EQ(s.GetFloat("volume"), 0.1f);
+  EXPECT_EQ(s.GetString("name"), "tile \"fold\"\n");
+  EXPECT_TRUE(s.GetBool("seen"));
+  EXPECT_EQ(s.GetInt("missing", 5), 5);
+  EXPECT_FALSE(s.HasKey("missing"));
+}
+
+TEST_F(PrefsTest, TheFileIsScrambledAndHoldsTheSaveModel) {
+  FilePreferenceStore s(dir);
+  s.SetInt("last_level", 3);
+  ASSERT_TRUE(s.Save());
+  EXPECT_EQ(s.path(), dir / "saveData.txt");
+  std::string raw = ReadAll(s.path());
+  EXPECT_TRUE(nlohmann::json::parse(raw, nullptr, false).is_discarded());
+  EXPECT_EQ(raw.find("last_level"), std::string::npos);
+
+  auto model =
+      nlohmann::json::parse(FilePreferenceStore::Unscramble(raw, engine::kDefaultSaveCodeword));
+  EXPECT_EQ(model["IntData"], nlohmann::json::parse(R"([{"Key": "last_level", "Value": 3}])"));
+  for (const char* list : {"StringData", "FloatData", "BoolData"})
+    EXPECT_TRUE(model[list].is_array());
+
+  // The codeword matters: another one does not read the file.
+  EXPECT_EQ(std::string(engine::kDefaultSaveCodeword).size(), 35u);
+  FilePreferenceStore other(dir, "saveData.txt", "another codeword");
+  EXPECT_FALSE(other.HasKey("last_level"));
+}
+
+TEST_F(PrefsTest, DamagedFilesGiveDefaultsAndAreKeptAside) {
+  FilePreferenceStore s(dir);
+  s.SetInt("level_progress", 12);
+  s.SetString("long", std::string(200, 'x'));
+  ASSERT_TRUE(s.Save());
+  std::string good = ReadAll(s.path());
+  const std::string damaged[] = {
+      good.substr(0, good.size() / 2),  // truncated
+      good.substr(0, good.size() - 4),  // cut on a block boundary
+      "",
+      "{\"IntData\": [{\"Key\": \"level_progress\", \"Value\": 12}]}",  // not scrambled
+      FilePreferenceStore::Scramble("[1, 2]", engine::kDefaultSaveCodeword),
+      FilePreferenceStore::Scramble(R"({"IntData": [{"Key": "a", "Value": "b"}]})",
+                                    engine::kDefaultSaveCodeword),
+  };
+  int expectedBackups = 0;
+  for (const auto& text : damaged) {
+    SCOPED_TRACE(text);
+    WriteAll(s.path(), text);
+    FilePreferenceStore reread(dir);
+    EXPECT_EQ(reread.GetInt("level_progress"), 0);
+    EXPECT_FALSE(fs::exists(reread.path()));
+    auto backups = Backups(dir, "saveData.txt");
+    ASSERT_EQ(static_cast<int>(backups.size()), ++expectedBackups);
+    bool kept = false;
+    for (auto& b : backups) kept = kept || ReadAll(b) == text;
+    EXPECT_TRUE(kept);
+  }
+}
+
+TEST_F(PrefsTest, ACrashBeforeTheRenameLosesNothing) {
+  FilePreferenceStore s(dir);
+  s.SetInt("level_progress", 8);
+  ASSERT_TRUE(s.Save());
+  // The next save died after writing part of its temporary file.
+  WriteAll(dir / "saveData.txt.tmp", "half a fi");
+  FilePreferenceStore after(dir);
+  EXPECT_EQ(after.GetInt("level_progress"), 8);
+  EXPECT_TRUE(Backups(dir, "saveData.txt").empty());
+  after.SetInt("level_progress", 9);
+  ASSERT_TRUE(after.Save());
+  EXPECT_EQ(FilePreferenceStore(dir).GetInt("level_progress"), 9);
+}
+
+TEST_F(PrefsTest, AFailedSaveKeepsTheOldFile) {
+  FilePreferenceStore s(dir);
+  s.SetInt("level_progress", 8);
+  ASSERT_TRUE(s.Save());
+  fs::create_directories(dir / "saveData.txt.tmp");  // the temporary file cannot be written
+  s.SetInt("level_progress", 9);
+  EXPECT_FALSE(s.Save());
+  EXPECT_EQ(FilePreferenceStore(dir).GetInt("level_progress"), 8);
+
+  WriteAll(dir / "plain-file", "x");
+  FilePreferenceStore blocked(dir / "plain-file");  // the folder cannot be made
+  blocked.SetInt("a", 1);
+  EXPECT_FALSE(blocked.Save());
+}
+
+TEST_F(PrefsTest, OneKeyHoldsOneValue) {
+  FilePreferenceStore s(dir);
+  s.SetInt("k", 1);
+  s.SetFloat("k", 2.5f);
+  EXPECT_EQ(s.GetInt("k", -1), -1);
+  EXPECT_EQ(s.GetFloat("k"), 2.5f);
+  s.DeleteKey("k");
+  EXPECT_FALSE(s.HasKey("k"));
+  s.SetBool("b", true);
+  s.DeleteAll();
+  EXPECT_FALSE(s.HasKey("b"));
+}
+
+TEST_F(PrefsTest, BuiltinStoreIsPlainJsonWithTheSameRobustness) {
+  {
+    BuiltinPreferenceStore s(dir);
+    s.SetInt("mute_state", 1);
+    ASSERT_TRUE(s.Save());
+  }
+  auto model = nlohmann::json::parse(ReadAll(dir / "settings.json"));
+  EXPECT_EQ(model["IntData"][0]["Key"], "mute_state");
+  EXPECT_EQ(BuiltinPreferenceStore(dir).GetInt("mute_state"), 1);
+
+  WriteAll(dir / "settings.json", "{\"IntData\": [");
+  BuiltinPreferenceStore damaged(dir);
+  EXPECT_FALSE(damaged.HasKey("mute_state"));
+  EXPECT_EQ(Backups(dir, "settings.json").size(), 1u);
+}
+
+TEST_F(PrefsTest, UserDataFolderFollowsTheEnvironment) {
+  struct Case {
+    const char* dataDir;
+    const char* xdg;
+    const char* home;
+    fs::path expected;
+  };
+  const Case cases[] = {
+      {"/d/tf", "/x", "/h", "/d/tf"},
+      {nullptr, "/x", "/h", "/x/tilefold"},
+      {"", "/x", "/h", "/x/tilefold"},
+      {nullptr, nullptr, "/h", "/h/.local/share/tilefold"},
+  };
+  auto set = [](const char* name, const char* v) {
+    if (v)
+      ::setenv(name, v, 1);
+    else
+      ::unsetenv(name);
+  };
+  auto keep = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  auto oldData = keep("TILEFOLD_DATA_DIR"), oldXdg = keep("XDG_DATA_HOME"), oldHome = keep("HOME");
+  Prefs::SetUserDataFolder(dir);
+  EXPECT_EQ(Prefs::UserDataFolder(), dir);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected.string());
+    set("TILEFOLD_DATA_DIR", c.dataDir);
+    set("XDG_DATA_HOME", c.xdg);
+    set("HOME", c.home);
+    Prefs::SetUserDataFolder({});
+    EXPECT_EQ(Prefs::UserDataFolder(), c.expected);
+    EXPECT_EQ(Prefs::file().path(), c.expected / "saveData.txt");
+  }
+  set("TILEFOLD_DATA_DIR", oldData ? oldData->c_str() : nullptr);
+  set("XDG_DATA_HOME", oldXdg ? oldXdg->c_str() : nullptr);
+  set("HOME", oldHome ? oldHome->c_str() : nullptr);
+  Prefs::SetUserDataFolder(dir);
+}
+
+TEST_F(PrefsTest, SetUserDataFolderReloadsBothStores) {
+  {
+    FilePreferenceStore f(dir);
+    f.SetInt("last_level", 4);
+    ASSERT_TRUE(f.Save());
+    BuiltinPreferenceStore b(dir);
+    b.SetInt("mute_state_music", 1);
+    ASSERT_TRUE(b.Save());
+  }
+  Prefs::SetUserDataFolder(dir);
+  EXPECT_EQ(Prefs::file().GetInt("last_level"), 4);
+  EXPECT_EQ(Prefs::builtin().GetInt("mute_state_music"), 1);
+  EXPECT_EQ(Prefs::file().path(), dir / "saveData.txt");
+}
+
+}  // namespace

@@ -1,0 +1,352 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Resources.h"
+#include "engine/Runtime.h"
+#include "engine/SceneGraph.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+
+namespace {
+
+using engine::Ease;
+using engine::LoopType;
+using engine::Runtime;
+using engine::Vector3;
+namespace tween = engine::tween;
+using Log = std::vector<std::string>;
+
+constexpr float kTol = 1e-4f;
+
+class TweenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Runtime::Reset();
+    go = engine::GameObject::Create("cube");
+    tr = &go->transform();
+  }
+  float X() const { return tr->localPosition().x; }
+  // Linear move of x from 0 to 10 over one second.
+  engine::TweenHandle MoveX(float duration = 1) {
+    return tween::LocalMove(*tr, {10, 0, 0}, duration).SetEase(Ease::LINEAR);
+  }
+  engine::GameObject* go = nullptr;
+  engine::Transform* tr = nullptr;
+  Log log;
+};
+
+struct EaseCase {
+  Ease ease;
+  float half;
+};
+
+TEST(EaseTest, EndsAtZeroAndOneAndPassesTheMidpointOfItsCurve) {
+  const EaseCase cases[] = {
+      {Ease::LINEAR, 0.5f},         {Ease::IN_SINE, 0.2928932f},    {Ease::OUT_SINE, 0.7071068f},
+      {Ease::IN_OUT_SINE, 0.5f},    {Ease::IN_QUAD, 0.25f},         {Ease::OUT_QUAD, 0.75f},
+      {Ease::IN_OUT_QUAD, 0.5f},    {Ease::IN_CUBIC, 0.125f},       {Ease::OUT_CUBIC, 0.875f},
+      {Ease::IN_OUT_CUBIC, 0.5f},   {Ease::IN_QUART, 0.0625f},      {Ease::OUT_QUART, 0.9375f},
+      {Ease::IN_OUT_QUART, 0.5f},   {Ease::IN_QUINT, 0.03125f},     {Ease::OUT_QUINT, 0.96875f},
+      {Ease::IN_OUT_QUINT, 0.5f},   {Ease::IN_EXPO, 0.03125f},      {Ease::OUT_EXPO, 0.96875f},
+      {Ease::IN_OUT_EXPO, 0.5f},    {Ease::IN_CIRC, 0.1339746f},    {Ease::OUT_CIRC, 0.8660254f},
+      {Ease::IN_OUT_CIRC, 0.5f},    {Ease::IN_ELASTIC, -0.015625f}, {Ease::OUT_ELASTIC, 1.015625f},
+      {Ease::IN_OUT_ELASTIC, 0.5f}, {Ease::IN_BACK, -0.0876975f},   {Ease::OUT_BACK, 1.0876975f},
+      {Ease::IN_OUT_BACK, 0.5f},    {Ease::IN_BOUNCE, 0.234375f},   {Ease::OUT_BOUNCE, 0.765625f},
+      {Ease::IN_OUT_BOUNCE, 0.5f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.ease));
+    EXPECT_EQ(engine::EvaluateEase(c.ease, 0), 0.0f);
+    EXPECT_EQ(engine::EvaluateEase(c.ease, 1), 1.0f);
+    EXPECT_NEAR(engine::EvaluateEase(c.ease, 0.5f), c.half, 1e-5f);
+  }
+}
+
+TEST_F(TweenTest, MovesOverItsDurationThenCompletesOnce) {
+  int completes = 0, kills = 0;
+  MoveX().OnComplete([&] { ++completes; }).OnKill([&] { ++kills; });
+  EXPECT_TRUE(tween::IsTweening(tr));
+  Runtime::StepFrames(30);
+  EXPECT_NEAR(X(), 5, kTol);
+  Runtime::StepFrames(30);
+  EXPECT_EQ(X(), 10);
+  EXPECT_EQ(completes, 1);
+  EXPECT_EQ(kills, 1);
+  EXPECT_FALSE(tween::IsTweening(tr));
+  Runtime::StepFrames(5);
+  EXPECT_EQ(completes, 1);
+}
+
+TEST_F(TweenTest, DefaultEaseIsOutQuad) {
+  tween::LocalMove(*tr, {10, 0, 0}, 1);
+  Runtime::StepFrames(30);
+  EXPECT_NEAR(X(), 7.5f, kTol);
+}
+
+TEST_F(TweenTest, StartValueIsTakenAfterTheDelay) {
+  MoveX().SetDelay(0.5f);
+  Runtime::StepFrames(15);
+  EXPECT_EQ(X(), 0);
+  tr->SetLocalPosition({4, 0, 0});  // moved by something else before the tween starts
+  Runtime::StepFrames(15 + 30);
+  EXPECT_NEAR(X(), 7, kTol);
+}
+
+TEST_F(TweenTest, ZeroDurationCompletesOnTheNextUpdate) {
+  bool done = false;
+  MoveX(0).OnComplete([&] { done = true; });
+  EXPECT_EQ(X(), 0);
+  Runtime::Step();
+  EXPECT_TRUE(done);
+  EXPECT_EQ(X(), 10);
+}
+
+struct LoopCase {
+  int loops;
+  LoopType type;
+  float seconds;
+  float x;
+  bool active;
+};
+
+TEST_F(TweenTest, LoopsRestartOrGoBackAndForth) {
+  const LoopCase cases[] = {
+      {2, LoopType::RESTART, 1.5f, 5, true},       {2, LoopType::RESTART, 2, 10, false},
+      {2, LoopType::YOYO, 1.25f, 7.5f, true},      {2, LoopType::YOYO, 2, 0, false},
+      {3, LoopType::YOYO, 3, 10, false},           {-1, LoopType::YOYO, 10.5f, 5, true},
+      {-1, LoopType::RESTART, 10.25f, 2.5f, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.loops << " loops, " << c.seconds << " s");
+    SetUp();
+    auto h = MoveX().SetLoops(c.loops, c.type);
+    Runtime::StepSeconds(c.seconds);
+    EXPECT_NEAR(X(), c.x, 0.02f);
+    EXPECT_EQ(h.IsActive(), c.active);
+  }
+}
+
+TEST_F(TweenTest, KillByTargetWithAndWithoutCompleting) {
+  int completes = 0, kills = 0;
+  MoveX().OnComplete([&] { ++completes; }).OnKill([&] { ++kills; });
+  Runtime::StepFrames(30);
+  EXPECT_EQ(tween::Kill(tr), 1);
+  float stopped = X();
+  Runtime::StepFrames(60);
+  EXPECT_EQ(X(), stopped);
+  EXPECT_EQ(completes, 0);
+  EXPECT_EQ(kills, 1);
+
+  MoveX().OnComplete([&] { ++completes; });
+  tween::LocalMoveAxis(*tr, 1, 3, 1).SetDelay(5);  // not started yet: jumps to its end too
+  Runtime::StepFrames(10);
+  EXPECT_EQ(tween::Kill(go, true), 2);  // an object stands for its transform
+  EXPECT_EQ(tr->localPosition(), (Vector3{10, 3, 0}));
+  EXPECT_EQ(completes, 1);
+  EXPECT_EQ(tween::Kill(tr), 0);
+}
+
+TEST_F(TweenTest, CompleteJumpsToTheEndOfTheLastLoop) {
+  bool done = false;
+  auto h = MoveX().SetLoops(2, LoopType::YOYO).OnComplete([&] { done = true; });
+  Runtime::StepFrames(10);
+  h.Complete();
+  EXPECT_EQ(X(), 0);
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(h.IsActive());
+  h.Complete();  // finished handles do nothing
+}
+
+TEST_F(TweenTest, RelativeEndIsAddedToTheStart) {
+  tr->SetLocalPosition({2, 0, 0});
+  MoveX().SetRelative();
+  Runtime::StepSeconds(1);
+  EXPECT_EQ(X(), 12);
+}
+
+TEST_F(TweenTest, TimeScaleZeroPausesScaledTweensOnly) {
+  auto* other = &engine::GameObject::Create("other")->transform();
+  MoveX();
+  tween::LocalMove(*other, {10, 0, 0}, 1).SetEase(Ease::LINEAR).SetUpdate(true);
+  engine::Time::SetTimeScale(0);
+  Runtime::StepSeconds(0.5f);
+  EXPECT_EQ(X(), 0);
+  EXPECT_NEAR(other->localPosition().x, 5, kTol);
+}
+
+TEST_F(TweenTest, DestroyedTargetStopsSilently) {
+  int callbacks = 0;
+  MoveX().OnComplete([&] { ++callbacks; }).OnUpdate([&] { ++callbacks; }).OnKill([&] {
+    ++callbacks;
+  });
+  Runtime::Step();
+  callbacks = 0;
+  engine::DestroyImmediate(go);
+  Runtime::StepSeconds(2);
+  EXPECT_EQ(callbacks, 0);
+  EXPECT_EQ(tween::ActiveCount(), 0);
+}
+
+TEST_F(TweenTest, CallbacksMayKillAndCreateTweens) {
+  auto* other = &engine::GameObject::Create("other")->transform();
+  int otherCompletes = 0;
+  engine::TweenHandle followUp;
+  tween::LocalMove(*other, {0, 1, 0}, 1).OnComplete([&] { ++otherCompletes; });
+  MoveX(0.5f).OnComplete([&] {
+    log.push_back("first");
+    tween::Kill(other);
+    followUp = tween::LocalMove(*tr, {0, 0, 0}, 0.5f).OnComplete([&] { log.push_back("second"); });
+  });
+  // Kills itself from its own update.
+  engine::TweenHandle self;
+  self = tween::To([] { return 0.0f; }, [](float) {}, 1, 1).OnUpdate([&] { self.Kill(); });
+  Runtime::StepSeconds(1.1f);
+  EXPECT_EQ(log, (Log{"first", "second"}));
+  EXPECT_EQ(otherCompletes, 0);
+  EXPECT_EQ(X(), 0);
+  EXPECT_EQ(tween::ActiveCount(), 0);
+}
+
+TEST_F(TweenTest, KillAllFromACallbackIsSafe) {
+  auto* other = &engine::GameObject::Create("other")->transform();
+  MoveX(0.1f).OnComplete([] { tween::KillAll(); });
+  tween::LocalMove(*other, {1, 0, 0}, 1);
+  Runtime::StepSeconds(0.5f);
+  EXPECT_EQ(tween::ActiveCount(), 0);
+  EXPECT_LT(other->localPosition().x, 1);
+}
+
+TEST_F(TweenTest, SequencePlaysChildrenInOrderWithCallbacks) {
+  auto seq = tween::CreateSequence(go);
+  seq.Append(MoveX().OnComplete([&] { log.push_back("x done"); }))
+      .AppendCallback([&] { log.push_back("between"); })
+      .Append(tween::LocalMoveAxis(*tr, 1, 4, 1).SetEase(Ease::LINEAR))
+      .Join(tween::ScaleAxis(*tr, 2, 3, 0.5f).SetEase(Ease::LINEAR))
+      .AppendInterval(0.5f)
+      .AppendCallback([&] { log.push_back("end"); })
+      .OnComplete([&] { log.push_back("complete"); });
+  EXPECT_FLOAT_EQ(seq.Duration(), 2.5f);
+  EXPECT_EQ(tween::ActiveCount(), 1);  // children run only inside the sequence
+
+  Runtime::StepSeconds(0.5f);
+  EXPECT_NEAR(X(), 5, kTol);
+  EXPECT_EQ(tr->localPosition().y, 0);
+  Runtime::StepSeconds(0.75f);
+  EXPECT_EQ(X(), 10);
+  EXPECT_NEAR(tr->localPosition().y, 1, kTol);
+  EXPECT_NEAR(tr->localScale().z, 2, kTol);  // joined: started with the second move
+  EXPECT_EQ(log, (Log{"x done", "between"}));
+  Runtime::StepSeconds(1.25f);
+  EXPECT_EQ(tr->localPosition().y, 4);
+  EXPECT_EQ(log, (Log{"x done", "between", "end", "complete"}));
+  EXPECT_FALSE(seq.IsActive());
+}
+
+TEST_F(TweenTest, SequenceInsertAndPrependInterval) {
+  auto seq = tween::CreateSequence();
+  seq.Insert(1, MoveX(0.5f))
+      .InsertCallback(0.25f, [&] { log.push_back("early"); })
+      .PrependInterval(0.5f);
+  EXPECT_FLOAT_EQ(seq.Duration(), 2);
+  Runtime::StepSeconds(0.5f);
+  EXPECT_TRUE(log.empty());
+  Runtime::StepSeconds(0.5f);
+  EXPECT_EQ(log, (Log{"early"}));
+  EXPECT_EQ(X(), 0);
+  Runtime::StepSeconds(0.75f);
+  EXPECT_NEAR(X(), 5, kTol);
+}
+
+TEST_F(TweenTest, SequenceKilledByItsOwnCallbackStopsThere) {
+  auto seq = tween::CreateSequence(go);
+  seq.AppendCallback([&] {
+       log.push_back("a");
+       tween::Kill(go);
+     })
+      .AppendCallback([&] { log.push_back("b"); })
+      .Append(MoveX());
+  Runtime::StepSeconds(2);
+  EXPECT_EQ(log, (Log{"a"}));
+  EXPECT_EQ(X(), 0);
+}
+
+TEST_F(TweenTest, SequenceSkipsAChildWhoseTargetIsGone) {
+  auto* doomed = engine::GameObject::Create("doomed");
+  bool done = false;
+  auto seq = tween::CreateSequence();
+  seq.Append(tween::LocalMove(doomed->transform(), {1, 0, 0}, 0.5f)).Append(MoveX(0.5f));
+  seq.OnComplete([&] { done = true; });
+  Runtime::StepSeconds(0.25f);
+  engine::DestroyImmediate(doomed);
+  Runtime::StepSeconds(1);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(X(), 10);
+}
+
+TEST_F(TweenTest, PunchSwingsAndReturnsToTheStart) {
+  tr->SetLocalPosition({1, 2, 3});
+  tween::PunchPosition(*tr, {0, 1, 0}, 0.5f, 10, 1);
+  float maxY = 2, minY = 2;
+  for (int i = 0; i < 29; ++i) {
+    Runtime::Step();
+    maxY = std::max(maxY, tr->localPosition().y);
+    minY = std::min(minY, tr->localPosition().y);
+  }
+  EXPECT_GT(maxY, 2.5f);
+  EXPECT_LT(minY, 1.8f);
+  EXPECT_LE(maxY, 3.0f);
+  Runtime::Step();
+  EXPECT_EQ(tr->localPosition(), (Vector3{1, 2, 3}));
+}
+
+TEST_F(TweenTest, ShakeIsRandomFadesAndEndsAtTheStart) {
+  auto sample = [&](uint64_t seed) {
+    Runtime::Reset(seed);
+    auto* t = &engine::GameObject::Create("shaken")->transform();
+    tween::ShakePosition(*t, 1, {1, 1, 0}, 10, 90);
+    Runtime::StepSeconds(0.3f);
+    Vector3 mid = t->localPosition();
+    Runtime::StepSeconds(0.7f);
+    EXPECT_EQ(t->localPosition(), Vector3::zero());
+    return mid;
+  };
+  Vector3 a = sample(7);
+  EXPECT_GT(a.sqrMagnitude(), 0);
+  EXPECT_EQ(a.z, 0);
+  EXPECT_EQ(sample(7), a);  // same seed, same shake
+  EXPECT_NE(sample(8), a);
+}
+
+TEST_F(TweenTest, MaterialPropertiesAndCustomValues) {
+  engine::Material m("tile");
+  m.SetColor("_Color", engine::Color(1, 0, 0, 1));
+  tween::MaterialColor(m, "_Color", engine::Color(0, 0, 1, 1), 1).SetEase(Ease::LINEAR);
+  tween::MaterialFade(m, "_Rim", 0, 1);
+  tween::MaterialFloat(m, "_Fog", 2, 1).SetEase(Ease::LINEAR);
+  float value = 0;
+  tween::To([&] { return value; }, [&](float v) { value = v; }, 8, 1, go).SetEase(Ease::LINEAR);
+  Runtime::StepSeconds(0.5f);
+  EXPECT_NEAR(m.GetColor("_Color").r, 0.5f, kTol);
+  EXPECT_NEAR(m.GetColor("_Color").b, 0.5f, kTol);
+  EXPECT_NEAR(m.GetFloat("_Fog"), 1, kTol);
+  EXPECT_NEAR(value, 4, kTol);
+  EXPECT_TRUE(tween::IsTweening(&m));
+  EXPECT_EQ(tween::Complete(&m), 3);
+  EXPECT_EQ(m.GetColor("_Color"), engine::Color(0, 0, 1, 1));
+  EXPECT_EQ(m.GetColor("_Rim").a, 0);
+  EXPECT_EQ(tween::Kill(go), 1);
+}
+
+TEST_F(TweenTest, RotateByTurnsAnyAmount) {
+  tween::LocalRotateBy(*tr, {0, 1, 0}, 360, 1).SetEase(Ease::LINEAR);
+  Runtime::StepSeconds(0.25f);
+  EXPECT_NEAR(engine::Quaternion::Angle(tr->localRotation(), engine::Quaternion::Euler(0, 90, 0)),
+              0, 0.05f);
+  Runtime::StepSeconds(0.75f);
+  EXPECT_NEAR(engine::Quaternion::Angle(tr->localRotation(), engine::Quaternion::identity()), 0,
+              0.05f);
+}
+
+}  // namespace
