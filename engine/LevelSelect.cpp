@@ -88,9 +88,9 @@ std::string LevelSelect::PreviousLevel() {
 }
 
 bool LevelSelect::LoadLevel(const std::string& name) {
-  if (IndexOf(name) < 0) return false;
+  if (IndexOf(name) < 0 || !SceneManager::LoadScene(name)) return false;
   S().current = name;
-  return SceneManager::LoadScene(name);
+  return true;
 }
 
 void LevelSelect::Reset() {

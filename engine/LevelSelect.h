@@ -20,7 +20,8 @@ class LevelSelect {
   static void SetCurrentLevel(const std::string& name);
   static std::string NextLevel();      // "" after the last
   static std::string PreviousLevel();  // "" before the first
-  // Makes it current and loads the scene of that name. Unknown name: false.
+  // Makes it current and loads the scene of that name. Unknown level or scene: false, and
+  // the current level stays.
   static bool LoadLevel(const std::string& name);
   static void Reset();
 };

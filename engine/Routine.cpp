@@ -185,7 +185,7 @@ std::suspend_always Routine::promise_type::await_transform(Routine&& child) {
   wait = {};
   wait.kind = Wait::CHILD;
   wait.child = child.release();
-  if (wait.child) {
+  if (wait.child && !CurrentStopped()) {
     wait.child.promise().parent = handle_type::from_promise(*this);
     wait.child.resume();
     Settle(wait.child);
@@ -230,8 +230,10 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 
 void Component::StopRoutine(RoutineHandle handle) {
   if (!handle) return;
-  for (auto& e : S().entries) {
-    if (e->id == handle.id && e->owner == this && !e->stopped) Finish(*e);
+  auto& entries = S().entries;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    Entry& e = *entries[i];
+    if (e.id == handle.id && e.owner == this && !e.stopped) Finish(e);
   }
   Compact();
 }
@@ -270,15 +272,18 @@ void UpdateRoutines(float scaledDt, float unscaledDt) {
 }
 
 void StopRoutinesOf(const Component* owner) {
-  for (auto& e : S().entries) {
-    if (e->owner == owner && !e->stopped) Finish(*e);
+  // By index: a routine's locals may start routines while being destroyed.
+  auto& entries = S().entries;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    Entry& e = *entries[i];
+    if (e.owner == owner && !e.stopped) Finish(e);
   }
   Compact();
 }
 
 void ResetRoutines() {
   auto& s = S();
-  for (auto& e : s.entries) Finish(*e);
+  for (size_t i = 0; i < s.entries.size(); ++i) Finish(*s.entries[i]);
   Compact();
   s.tick = 0;
 }

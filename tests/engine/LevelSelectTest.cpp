@@ -56,6 +56,7 @@ TEST_F(LevelSelectTest, LoadLevelLoadsTheSceneOfThatName) {
   EXPECT_EQ(LevelSelect::CurrentLevel(), "Level2");
   EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "Level2");
   EXPECT_FALSE(LevelSelect::LoadLevel("Unknown"));
+  EXPECT_FALSE(LevelSelect::LoadLevel("Level3"));  // listed, but no scene of that name
   EXPECT_EQ(LevelSelect::CurrentLevel(), "Level2");
 }
 

@@ -199,6 +199,24 @@ TEST_F(RoutineTest, OwnerDestroyedEarlierInTheSameFrameIsNotResumed) {
   EXPECT_TRUE(*destroyed);
 }
 
+Routine DestroysOwner(Log* log, engine::GameObject* owner) {
+  log->push_back("child");
+  engine::DestroyImmediate(owner);
+  co_return;
+}
+
+Routine AwaitsOwnerDestruction(Log* log, engine::GameObject* owner) {
+  co_await NextFrame{};
+  co_await DestroysOwner(log, owner);
+  log->push_back("parent after its owner is gone");
+}
+
+TEST_F(RoutineTest, OwnerDestroyedInsideANestedRoutineEndsTheCaller) {
+  host->StartRoutine(AwaitsOwnerDestruction(&log, &host->gameObject()));
+  Runtime::StepFrames(3);
+  EXPECT_EQ(log, (Log{"child"}));
+}
+
 TEST_F(RoutineTest, RoutineStartedByARoutineWaitsForTheNextFrame) {
   host->StartRoutine(Starter(host, &log));
   Runtime::Step();
