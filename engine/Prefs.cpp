@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -115,9 +116,18 @@ std::string Serialize(const Model& m) {
   };
   root["StringData"] = list(m.strings);
   root["IntData"] = list(m.ints);
-  root["FloatData"] = list(m.floats);
+  // JSON has no NaN or infinity; such a value would make the whole file unreadable.
+  json floats = json::array();
+  for (const auto& [k, v] : m.floats) {
+    if (std::isfinite(v))
+      floats.push_back({{"Key", k}, {"Value", v}});
+    else
+      Log::Warning("preference \"" + k + "\" is not a finite number and is not saved");
+  }
+  root["FloatData"] = floats;
   root["BoolData"] = list(m.bools);
-  return root.dump();
+  // Texts that are not valid UTF-8 are saved with replacement characters instead of failing.
+  return root.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 // Fills the model from the text; false (model left empty) when it is not a save model.

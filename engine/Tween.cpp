@@ -272,13 +272,17 @@ StatePtr NewState(const Object* target, float duration) {
   return s;
 }
 
-bool Matches(const TweenState& s, const Object* target) {
-  if (!target || !s.target) return false;
-  if (s.target == target) return true;
-  // Asking about an object covers tweens on its transform.
-  if (auto* go = dynamic_cast<const GameObject*>(target)) return s.target == &go->transform();
-  return false;
-}
+// Asking about an object covers the tweens on its transform too.
+struct TargetQuery {
+  const Object* target;
+  const Object* transform = nullptr;
+  explicit TargetQuery(const Object* t) : target(t) {
+    if (auto* go = dynamic_cast<const GameObject*>(t)) transform = &go->transform();
+  }
+  bool Matches(const TweenState& s) const {
+    return target && s.target && (s.target == target || s.target == transform);
+  }
+};
 
 std::vector<StatePtr> Snapshot() {
   return R().tweens;
@@ -907,8 +911,9 @@ Sequence CreateSequence(const Object* target) {
 
 int Kill(const Object* target, bool complete) {
   int count = 0;
+  TargetQuery query(target);
   for (auto& s : Snapshot()) {
-    if (!s->active || s->nested || !Matches(*s, target)) continue;
+    if (!s->active || s->nested || !query.Matches(*s)) continue;
     KillState(s, complete);
     ++count;
   }
@@ -920,8 +925,9 @@ int Complete(const Object* target) {
 }
 
 bool IsTweening(const Object* target) {
+  TargetQuery query(target);
   for (auto& s : R().tweens) {
-    if (s->active && !s->nested && !TargetGone(*s) && Matches(*s, target)) return true;
+    if (s->active && !s->nested && !TargetGone(*s) && query.Matches(*s)) return true;
   }
   return false;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -150,6 +151,20 @@ TEST_F(PrefsTest, AFailedSaveKeepsTheOldFile) {
   FilePreferenceStore blocked(dir / "plain-file");  // the folder cannot be made
   blocked.SetInt("a", 1);
   EXPECT_FALSE(blocked.Save());
+}
+
+TEST_F(PrefsTest, ValuesJsonCannotHoldDoNotSpoilTheFile) {
+  FilePreferenceStore s(dir);
+  s.SetInt("level_progress", 3);
+  s.SetFloat("nan", std::nanf(""));
+  s.SetFloat("inf", INFINITY);
+  s.SetString("bytes", "ok\xff\xfe");
+  ASSERT_TRUE(s.Save());
+  FilePreferenceStore reread(dir);
+  EXPECT_EQ(reread.GetInt("level_progress"), 3);
+  EXPECT_FALSE(reread.HasKey("nan"));
+  EXPECT_EQ(reread.GetString("bytes").substr(0, 2), "ok");
+  EXPECT_TRUE(Backups(dir, "saveData.txt").empty());
 }
 
 TEST_F(PrefsTest, OneKeyHoldsOneValue) {
