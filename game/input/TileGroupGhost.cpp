@@ -1,0 +1,132 @@
+#include "game/input/TileGroupGhost.h"
+
+#include <cmath>
+
+#include "engine/Camera.h"
+#include "engine/Tween.h"
+#include "game/core/GameManagerScript.h"
+#include "game/core/LayersAndTags.h"
+#include "game/core/MathHelper.h"
+#include "game/core/UtilHelper.h"
+#include "game/input/MovePlaceTile.h"
+#include "game/tiles/TileGroupScript.h"
+#include "game/tiles/TileScript.h"
+
+namespace game {
+
+using engine::RaycastHit;
+using engine::Vector3;
+using Tag = LayersAndTags::Tag;
+
+namespace {
+
+// The place under the roll's pivot must lie this close to where the pivot tile arrives.
+constexpr float kPivotPlaceReach = 0.2f;
+
+MovePlaceTile* PlaceOfHit(const RaycastHit& hit) {
+  engine::Transform* parent = hit.transform().parent();
+  return parent ? parent->gameObject().GetComponent<MovePlaceTile>() : nullptr;
+}
+
+}  // namespace
+
+std::vector<RaycastHit> TileGroupGhost::ScreenRayHits(Vector3 worldPosition) {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return {};
+  return engine::Physics::RaycastAll(cam->ScreenPointToRay(cam->WorldToScreenPoint(worldPosition)));
+}
+
+void TileGroupGhost::CreateGhostFrom(const std::vector<engine::Ref<TileScript>>& tilesIn,
+                                     bool addSprites, TileGroupScript* tileGroupOriginalIn) {
+  if (!addSprites) {
+    for (const engine::Ref<TileScript>& tile : tilesIn) {
+      if (!tile) continue;
+      engine::GameObject* probe = engine::GameObject::Create("ghost probe", &transform());
+      probe->transform().SetLocalPosition(tile->transform().localPosition());
+      probe->transform().SetRotation(tile->transform().rotation());
+      tiles.emplace_back(&probe->transform());
+      kids.emplace_back(&probe->transform());
+    }
+    return;
+  }
+  if (!tileGroupOriginalIn) return;
+  // The visible copy: one lifted stand-in per tile, without behaviour or touch colliders.
+  engine::GameObject* copy =
+      engine::GameObject::Create(tileGroupOriginalIn->gameObject().name(), &transform());
+  copy->transform().SetLocalPosition(Vector3::zero());
+  copy->transform().SetRotation(tileGroupOriginalIn->transform().rotation());
+  engine::tween::LocalMove(copy->transform(), Vector3(0, 0, -liftHeight), 0.1f);
+  for (const engine::Ref<TileScript>& tile : tileGroupOriginalIn->Tiles) {
+    if (!tile) continue;
+    engine::GameObject* part =
+        engine::GameObject::Create(tile->gameObject().name(), &copy->transform());
+    part->transform().SetLocalPosition(tile->transform().localPosition());
+    part->transform().SetLocalRotation(tile->transform().localRotation());
+    tiles.emplace_back(&part->transform());
+  }
+  kids.emplace_back(&copy->transform());
+}
+
+bool TileGroupGhost::IsCollisionWithOtherTile(TileGroupScript* tileGroupToCompare) {
+  bool overlap = false;
+  int count = 0;
+  const engine::Transform* compare =
+      tileGroupToCompare ? &tileGroupToCompare->transform() : nullptr;
+  for (const engine::Ref<engine::Transform>& probe : tiles) {
+    if (!probe) continue;
+    for (const RaycastHit& hit : ScreenRayHits(probe->position())) {
+      if (hit.gameObject().CompareTag(Tag::TOUCH_COLLIDER)) {
+        engine::Transform* tile = hit.transform().parent();
+        engine::Transform* group = tile ? tile->parent() : nullptr;
+        if (!UtilHelper::IsTheSame(group, compare)) overlap = true;
+      } else if (hit.gameObject().CompareTag(Tag::MOVE_PLACE_COLLIDER)) {
+        engine::Transform* place = hit.transform().parent();
+        if (place && UtilHelper::IsTheSamePlane(place, &transform())) ++count;
+      }
+    }
+  }
+  const int members = tileGroupToCompare ? static_cast<int>(tileGroupToCompare->Tiles.size()) : 0;
+  return overlap || count != members;
+}
+
+std::vector<MovePlaceTile*> TileGroupGhost::GetMoveTilesUnderTiles(
+    Vector3 directionIn, Vector3 tileToCheckDistancePosition, Vector3 rotatorTilePosition,
+    float rotationDirectionIn, Vector3 secondRotationIndicatorVector) {
+  (void)secondRotationIndicatorVector;
+  MovePlaceTile* pivotPlace = nullptr;
+  for (const RaycastHit& hit : ScreenRayHits(rotatorTilePosition)) {
+    if (!hit.gameObject().CompareTag(Tag::MOVE_PLACE_COLLIDER)) continue;
+    if (Vector3::Distance(hit.transform().position(), rotatorTilePosition) >= kPivotPlaceReach)
+      continue;
+    pivotPlace = hit.gameObject().GetComponentInParent<MovePlaceTile>();
+    break;
+  }
+  if (!pivotPlace) return {};
+
+  GameManagerScript* manager = GameManagerScript::Get();
+  std::vector<MovePlaceTile*> result;
+  for (const engine::Ref<engine::Transform>& probe : tiles) {
+    if (!probe) continue;
+    for (const RaycastHit& hit : ScreenRayHits(probe->position())) {
+      if (!hit.gameObject().CompareTag(Tag::MOVE_PLACE_COLLIDER)) continue;
+      MovePlaceTile* place = PlaceOfHit(hit);
+      if (!place) continue;
+      result.push_back(place);
+      place->AddLastDetectedDirection(directionIn);
+      const float distance = MathHelper::Round(
+          Vector3::Distance(hit.transform().position(), tileToCheckDistancePosition), 1);
+      place->LastDetectedDistance = static_cast<int>(std::trunc(distance)) + 1;
+      if (MathHelper::CompareVectorsRoundTo(pivotPlace->transform().position(),
+                                            place->transform().position(), 1)) {
+        place->useRotatorGhost = true;
+        if (manager) manager->AddPossibleMovePlaceTile(place);
+        place->HighlightPossibleMove(true, true, 1, true, Vector3::zero(), directionIn);
+        place->rotationGhostGroup = this;
+        place->rotationDirectionSign = rotationDirectionIn < 0 ? -1.0f : 1.0f;
+      }
+    }
+  }
+  return result;
+}
+
+}  // namespace game

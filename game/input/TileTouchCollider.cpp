@@ -1,0 +1,402 @@
+#include "game/input/TileTouchCollider.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/Audio.h"
+#include "engine/Physics.h"
+#include "game/core/AudioConfig.h"
+#include "game/core/Enums.h"
+#include "game/core/FeaturePlaneRotatorScript.h"
+#include "game/core/GameManagerScript.h"
+#include "game/core/LayersAndTags.h"
+#include "game/core/UtilHelper.h"
+#include "game/input/MovePlaceTile.h"
+#include "game/input/TileGroupGhost.h"
+#include "game/tiles/TileGroupScript.h"
+#include "game/tiles/TileScript.h"
+
+namespace game {
+
+using engine::AudioManager;
+using engine::RaycastHit;
+using engine::Vector3;
+
+namespace {
+
+bool IsRotable(ETileMovingType type) {
+  return type == ETileMovingType::UNMOVABLE_ROTABLE || type == ETileMovingType::MOVABLE_ROTABLE;
+}
+
+}  // namespace
+
+void TileTouchCollider::Awake() {
+  TileParent = GetComponentInParent<TileScript>();
+  isOriginalUnmovable = isUnmovable;
+  collider = GetComponent<engine::BoxCollider>();
+}
+
+void TileTouchCollider::Start() {
+  // A group with such a tile never drags; it only reacts to clicks.
+  TileGroupScript* group = Group();
+  if (TileParent && group && TileParent->tileMovingType == ETileMovingType::UNMOVABLE_ROTABLE)
+    group->isOnlyClick = true;
+}
+
+TileGroupScript* TileTouchCollider::Group() const {
+  return TileParent ? TileParent->TileGroupParent.get() : nullptr;
+}
+
+void TileTouchCollider::HandleMouseDown() {
+  TileScript* tile = TileParent.get();
+  TileGroupScript* group = Group();
+  GameManagerScript* manager = GameManagerScript::Get();
+  if (!tile || !group || !manager) return;
+  const bool isCharacter = tile->featureType == EFeatureType::CHARACTER;
+  if (isUnmovable && !group->IsGroupped() && !isCharacter) return;
+  if (!tile->isTrailing || manager->isTileDrag || manager->IsLevelAnimation ||
+      !manager->IsRotatingPivotAreasComplete())
+    return;
+
+  AudioManager::Play(AudioConfig::CLICK, 0.2f, 0.5f);
+  group->tileToMoveWith = tile;
+  if (group->IsGroupped()) group->GroupCascade(true);
+  group->HandleTouchDown();
+  group->draggedTile = this;
+  if (!(isUnmovable && isCharacter)) {
+    manager->ResetJoinerColliders();
+    group->FindPossibleMovesNew(false);
+  }
+  manager->SetIsTileDrag(true);
+}
+
+void TileTouchCollider::HandleMouseUp(bool isClick) {
+  TileScript* tile = TileParent.get();
+  TileGroupScript* group = Group();
+  GameManagerScript* manager = GameManagerScript::Get();
+  if (!tile || !group || !manager) return;
+  const EFeatureType feature = tile->featureType;
+  if (isUnmovable && !group->IsGroupped() && feature != EFeatureType::CHARACTER) return;
+  if (manager->IsLevelAnimation) return;
+  if (feature != EFeatureType::ROTATOR && group->IsGroupped()) group->GroupCascade(false);
+
+  if (isClick) {
+    // The character's grip comes with its hands; a tile without them has nothing to toggle.
+    if (feature == EFeatureType::PLANE_ROTATOR) {
+      if (auto* rotator = tile->GetComponentInChildren<FeaturePlaneRotatorScript>())
+        rotator->Rotate(tile->GetMoveTileUnder());
+    }
+    if (feature == EFeatureType::ROTATOR) {
+      group->RotateByRotator(this);
+      AudioManager::Play(AudioConfig::VIRRA_ROTATE, 0.5f, 1);
+      return;
+    }
+    if (feature == EFeatureType::PLANE_ROTATOR_BUTTON) {
+      tile->BreakConnectionsOnMove(true);
+      AudioManager::Play(AudioConfig::VIRRA_ROTATE, 0.1f, 1);
+      AudioManager::Play(AudioConfig::VIRRA_PLANE_ROTATOR, 0.5f, 1);
+      group->RotatePlaneByRotatorButton(this);
+      return;
+    }
+    if (IsRotable(tile->tileMovingType)) {
+      if (feature == EFeatureType::SYMBOL_LASERS) {
+        AudioManager::Play(AudioConfig::VIRRA_ROTATE, 0.5f, 1);
+        group->BreakConnectionsForRotator();
+        group->LookForBlockedTilesLasersOnMoveStart();
+      } else {
+        group->BreakConnectionsForRotator();
+        AudioManager::Play(AudioConfig::VIRRA_ROTATE, 0.5f, 1);
+      }
+      group->RotateByRotator(this);
+      return;
+    }
+  }
+
+  AudioManager::Play(AudioConfig::CLICK, 0.25f, 0.3f);
+  ResetAfterAction();
+}
+
+void TileTouchCollider::SetDidMoveInAllTouchColliders(bool stateIn) {
+  TileGroupScript* group = Group();
+  if (!group) {
+    didMoveGlobal = stateIn;
+    return;
+  }
+  for (const engine::Ref<TileScript>& tile : group->Tiles)
+    if (tile && tile->tileTouchCollider) tile->tileTouchCollider->didMoveGlobal = stateIn;
+}
+
+void TileTouchCollider::ResetAfterAction() {
+  currentMPT.reset();
+  SetDidMoveInAllTouchColliders(false);
+  GameManagerScript* manager = GameManagerScript::Get();
+  if (manager) manager->DisableHighlightMovePositions(true);
+  if (TileGroupScript* group = Group()) {
+    group->isRotating = false;
+    group->ClearPossibleMoveTiles();
+    group->OnMoveComplete();
+  }
+  if (manager) manager->SetIsTileDrag(false);
+}
+
+void TileTouchCollider::ResetAfterActionWithoutOnMoveComplete() {
+  currentMPT.reset();
+  SetDidMoveInAllTouchColliders(false);
+  GameManagerScript* manager = GameManagerScript::Get();
+  if (manager) manager->DisableHighlightMovePositions(true);
+  if (TileGroupScript* group = Group()) {
+    group->isRotating = false;
+    group->ClearPossibleMoveTiles();
+  }
+  if (manager) manager->SetIsTileDrag(false);
+}
+
+void TileTouchCollider::Reset() {
+  currentMPT.reset();
+}
+
+void TileTouchCollider::SetColliderActive(bool state) {
+  isUnmovable = !state;
+}
+
+void TileTouchCollider::SetColliderActiveForHandConnection(bool state) {
+  isUnmovable = !state;
+  if (state) ++handConnectedCounter;
+}
+
+void TileTouchCollider::ReloadActiveColliderState() {
+  if (handConnectedCounter > 0) isUnmovable = false;
+}
+
+void TileTouchCollider::RevertActiveColliderState(bool forceReset) {
+  if (forceReset) {
+    isUnmovable = isOriginalUnmovable;
+    return;
+  }
+  --handConnectedCounter;
+  if (handConnectedCounter == 0) isUnmovable = isOriginalUnmovable;
+}
+
+void TileTouchCollider::SetJoinerColliderActive(bool stateIn) {
+  engine::BoxCollider* box = collider.get();
+  if (!box) box = GetComponent<engine::BoxCollider>();
+  if (box) box->SetEnabled(stateIn);
+}
+
+void TileTouchCollider::SetMovable() {
+  isUnmovable = false;
+}
+void TileTouchCollider::SetUnmovable() {
+  isUnmovable = true;
+}
+void TileTouchCollider::SetStationary() {
+  isUnmovable = true;
+}
+void TileTouchCollider::SetStationaryNoBg() {
+  isUnmovable = true;
+}
+
+// --- Move execution ---------------------------------------------------------------------
+
+bool TileTouchCollider::IsPlaceValid(MovePlaceTile* place, Vector3 directionIn) {
+  TileGroupScript* group = Group();
+  if (!place || !group) return false;
+  if (!UtilHelper::IsTheSameMovingPlane(&transform(), &place->transform())) return false;
+  const bool isPossible =
+      std::any_of(group->possibleMoveTiles.begin(), group->possibleMoveTiles.end(),
+                  [&](const engine::Ref<MovePlaceTile>& p) { return p == place; });
+  if (isPossible && CheckTilesHavePlacesNew(directionIn, place)) return true;
+  return CheckCanTileRotateNew(place);
+}
+
+bool TileTouchCollider::CheckTilesHavePlacesNew(Vector3 directionIn, MovePlaceTile* tileToMoveTo) {
+  TileGroupScript* group = Group();
+  if (!group || !tileToMoveTo) return false;
+  engine::Transform& groupTransform = group->transform();
+  const Vector3 start = groupTransform.position();
+  const float s = Vector3::Distance(tileToMoveTo->transform().position(), transform().position());
+  groupTransform.SetPosition(start + directionIn.normalized() * s);
+  const bool collision = group->IsCollisionWithOtherTileForMove(group);
+  groupTransform.SetPosition(start);
+  return !collision;
+}
+
+bool TileTouchCollider::CheckCanTileRotateNew(MovePlaceTile* tileToMoveTo) {
+  TileGroupScript* group = Group();
+  if (!group || !tileToMoveTo || !tileToMoveTo->rotationGhostGroup) return false;
+  engine::Transform& groupTransform = group->transform();
+  const Vector3 position = groupTransform.position();
+  const engine::Quaternion rotation = groupTransform.rotation();
+  const engine::Transform& ghost = tileToMoveTo->rotationGhostGroup->transform();
+  groupTransform.SetPosition(ghost.position());
+  groupTransform.SetRotation(ghost.rotation());
+  const bool collision = group->IsCollisionWithOtherTile(group);
+  groupTransform.SetPosition(position);
+  groupTransform.SetRotation(rotation);
+  return !collision;
+}
+
+bool TileTouchCollider::RaycastForNewMovePosition(Vector3 raycastPositionIn, Vector3 directionIn,
+                                                  bool& isRotating,
+                                                  engine::Ref<TileScript>& tileToMoveWith,
+                                                  bool& isRotationAnimationPlayed,
+                                                  float& rotationDirectionSign) {
+  TileScript* tile = TileParent.get();
+  if (!tile || !Group()) return false;
+  const Vector3 direction = directionIn.normalized();
+  if (direction == Vector3::zero()) return false;
+  if (!tile->IsFreeInDirection(direction)) return false;
+
+  const std::vector<RaycastHit> hits = UtilHelper::GetSortedListFromArray(
+      engine::Physics::RaycastAll(raycastPositionIn, direction, 100));
+  float slide = 0;
+  bool normalSeen = false;
+  bool iceSeen = false;
+  float nearest = 100;
+  MovePlaceTile* target = nullptr;
+  for (const RaycastHit& hit : hits) {
+    if (!hit.gameObject().CompareTag(LayersAndTags::Tag::MOVE_PLACE_COLLIDER)) continue;
+    engine::Transform* parent = hit.transform().parent();
+    MovePlaceTile* place = parent ? parent->gameObject().GetComponent<MovePlaceTile>() : nullptr;
+    if (!place) continue;
+    const float h = hit.distance;
+    // Validity moves the group for a moment; ask once per place.
+    const bool valid = IsPlaceValid(place, directionIn);
+    if (h >= slide && valid) {
+      const EMoveTileBehaviourType behaviour = place->GetMoveTileBehaviourType();
+      if (behaviour == EMoveTileBehaviourType::NORMAL && !normalSeen) {
+        slide = h;
+        normalSeen = true;
+      }
+      if (behaviour == EMoveTileBehaviourType::ICE && !normalSeen) {
+        slide = h;
+        iceSeen = true;
+      }
+    }
+    if (slide < 1) slide = 1;
+    if (h <= nearest && valid) {
+      nearest = h;
+      target = place;
+    }
+  }
+  if (!target) return false;
+
+  currentMPT = target;
+  if (target->isRotation && target->rotationGhostGroup) {
+    StartTurningMove(directionIn, target, tileToMoveWith);
+    rotationDirectionSign = target->rotationDirectionSign;
+    isRotationAnimationPlayed = true;
+  } else {
+    StartStraightMove(directionIn, slide, iceSeen);
+    isRotationAnimationPlayed = false;
+  }
+  isRotating = true;
+  SetDidMoveInAllTouchColliders(true);
+  return true;
+}
+
+void TileTouchCollider::StartStraightMove(Vector3 directionIn, float slide, bool iceSeen) {
+  TileGroupScript* group = Group();
+  engine::Transform& groupTransform = group->transform();
+  engine::tween::Kill(&groupTransform, false);
+
+  float duration = moveAnimationTime;
+  bool iceSound = iceSeen;
+  if (currentMPT && currentMPT->GetMoveTileBehaviourType() == EMoveTileBehaviourType::ICE &&
+      slide > 2) {
+    duration = slide * moveAnimationTime * 0.6f;
+    iceSound = true;
+  }
+  const float cells = std::ceil(slide);
+  const Vector3 goal = groupTransform.position() + directionIn.normalized() * cells;
+
+  engine::Ref<TileTouchCollider> self(this);
+  engine::tween::Move(groupTransform, goal, duration + 0.01f).OnComplete([self, goal] {
+    if (self) self->TurnOffAnimationLockNew(engine::Quaternion::identity(), goal, false);
+  });
+
+  if (iceSound) AudioManager::Play(AudioConfig::ICE_MOVE, 0.2f, 0.7f);
+  AudioManager::Play(AudioConfig::MOVE_1_SIDE, 1, 1);
+
+  if (group->cooldownRoutine) {
+    group->StopRoutine(group->cooldownRoutine);
+    group->cooldownRoutine = {};
+  }
+}
+
+void TileTouchCollider::StartTurningMove(Vector3 directionIn, MovePlaceTile* target,
+                                         engine::Ref<TileScript>& tileToMoveWith) {
+  TileGroupScript* group = Group();
+  engine::tween::Kill(&group->transform(), false);
+  const Vector3 goal = target->transform().position();
+
+  group->ReorientGroupToNewPivotPoint(transform().position());
+  if (TileScript* next = target->RaycastForTileToMoveWith(-directionIn.normalized()))
+    tileToMoveWith = next;
+
+  engine::Transform* pivot = group->transform().parent();
+  engine::Ref<TileGroupGhost> ghost = target->rotationGhostGroup;
+  const engine::Quaternion ghostRotation = ghost->transform().rotation();
+  engine::Ref<TileTouchCollider> self(this);
+  if (pivot) {
+    engine::tween::Move(*pivot, goal, moveAnimationTime + 0.01f)
+        .OnComplete([self, ghost, ghostRotation, goal] {
+          // The ghost's pose at the end is the snap; should it be gone, the pose it had.
+          const engine::Quaternion snap = ghost ? ghost->transform().rotation() : ghostRotation;
+          if (self) self->TurnOffAnimationLockNew(snap, goal, true);
+        });
+    rotationTween = engine::tween::Rotate(*pivot, ghostRotation, moveAnimationTime);
+  }
+
+  if (group->cooldownRoutine) {
+    group->StopRoutine(group->cooldownRoutine);
+    group->cooldownRoutine = {};
+  }
+  AudioManager::Play(AudioConfig::ROTATE, 1, 0.5f);
+  AudioManager::Play(AudioConfig::MOVE_1_SIDE, 1, 1);
+}
+
+void TileTouchCollider::TurnOffAnimationLockNew(engine::Quaternion rotationSnap, Vector3 moveSnap,
+                                                bool snapRotationParent) {
+  TileGroupScript* group = Group();
+  if (!group) return;
+  GameManagerScript* manager = GameManagerScript::Get();
+
+  if (snapRotationParent) {
+    if (rotationTween.IsPlaying() || rotationTween.IsActive()) {
+      rotationTween.Complete();
+      rotationTween.Kill();
+    }
+    rotationTween = engine::TweenHandle();
+    if (engine::Transform* pivot = group->transform().parent()) {
+      pivot->SetRotation(rotationSnap);
+      pivot->SetPosition(moveSnap);
+    }
+    group->TryRevertParent();
+    group->ResetTileVectorsAfterRotation();
+  } else {
+    group->transform().SetPosition(moveSnap);
+  }
+  group->isAnimating = false;
+  group->CoolDownIsRotating();
+  group->LookForBlockedTilesByWallsOnMoveEnd();
+  group->CheckConnectionsAfterMove();
+  if (manager) manager->DisableHighlightMovePositions(false);
+  group->RemoveRotationGhostTiles();
+  if (manager) manager->ResetJoinerColliders();
+  group->FindPossibleMovesNew(false);
+
+  if (manager && manager->isConstantMoveDetection && group->IsOnRotatingPlaneArea()) {
+    group->handleMouseUpAfterAnimation = true;
+    isUnmovable = isOriginalUnmovable;
+  }
+  if (group->handleMouseUpAfterAnimation) {
+    group->handleMouseUpAfterAnimation = false;
+    HandleMouseUp(false);
+    group->ResetTouchColliders();
+    group->draggedTile.reset();
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,127 @@
+#include "game/input/TouchManager.h"
+
+#include <limits>
+
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Physics.h"
+#include "game/core/Enums.h"
+#include "game/core/GameManagerScript.h"
+#include "game/core/LayersAndTags.h"
+#include "game/input/TileTouchCollider.h"
+#include "game/tiles/TileGroupScript.h"
+#include "game/tiles/TileScript.h"
+
+namespace game {
+
+using engine::Vector3;
+using Tag = LayersAndTags::Tag;
+
+engine::Ref<TouchManager> TouchManager::instance;
+
+namespace {
+
+bool IsNotMovable(ETileMovingType type) {
+  return type == ETileMovingType::UNMOVABLE || type == ETileMovingType::STATIONARY ||
+         type == ETileMovingType::STATIONARY_NO_BG;
+}
+
+}  // namespace
+
+TouchManager* TouchManager::Get() {
+  if (!instance) instance = engine::GameObject::FindObjectOfType<TouchManager>();
+  return instance.get();
+}
+
+TileTouchCollider* TouchManager::RaycastForTile() {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return nullptr;
+  const engine::Ray ray = cam->ScreenPointToRay(Vector3(engine::Input::mousePosition()));
+  TileTouchCollider* result = nullptr;
+  float best = 100;
+  for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(ray)) {
+    engine::GameObject& object = hit.gameObject();
+    if (object.CompareTag(Tag::TOUCH_COLLIDER)) {
+      TileTouchCollider* candidate = object.GetComponent<TileTouchCollider>();
+      TileScript* tile = candidate ? candidate->TileParent.get() : nullptr;
+      if (!tile) continue;
+      // A movable tile's own collider wins at once.
+      if (!IsNotMovable(tile->tileMovingType)) return candidate;
+      result = candidate;
+      if (candidate->isUnmovable && tile->featureType != EFeatureType::CHARACTER) result = nullptr;
+    } else if (object.CompareTag(Tag::REAL_TOUCH_COLLIDER)) {
+      engine::Transform* parent = hit.transform().parent();
+      if (!parent) continue;
+      const float d = Vector3::Distance(hit.point, parent->position());
+      if (!(d < best)) continue;
+      TileTouchCollider* candidate =
+          parent->gameObject().GetComponentInChildren<TileTouchCollider>();
+      TileScript* tile = candidate ? candidate->TileParent.get() : nullptr;
+      if (!tile) continue;
+      if (IsNotMovable(tile->tileMovingType) && candidate->isUnmovable) {
+        if (tile->featureType == EFeatureType::CHARACTER) {
+          result = candidate;
+          best = d;
+        } else {
+          result = nullptr;
+        }
+      } else {
+        result = candidate;
+        best = d;
+      }
+    }
+  }
+  return result;
+}
+
+bool TouchManager::TryTouchTile() {
+  TileTouchCollider* picked = RaycastForTile();
+  if (!picked) return false;
+  touchedTileCollider = picked;
+  picked->HandleMouseDown();
+  return true;
+}
+
+void TouchManager::HandleBackKey() {
+  // The in-level menu owns the back key; without one there is nothing to open.
+}
+
+void TouchManager::Update() {
+  GameManagerScript* manager = GameManagerScript::Get();
+  if (isTouchLock || (manager && manager->isTileDrag)) return;
+
+  if (engine::Input::GetKeyDown(engine::Key::ESCAPE)) HandleBackKey();
+
+  bool held = isTouch;
+  if (engine::Input::GetMouseButtonDown(0)) {
+    TryTouchTile();
+    isTouch = true;
+    held = true;
+  }
+  if (held) {
+    TileTouchCollider* touched = touchedTileCollider.get();
+    if (!touched) {
+      TryTouchTile();
+    } else if (!touched->didMoveGlobal) {
+      TileScript* tile = touched->TileParent.get();
+      TileGroupScript* group = tile ? tile->TileGroupParent.get() : nullptr;
+      if (tile && group && !tile->IsFreeInDirection(group->lastDragDirection)) {
+        if (TileTouchCollider* picked = RaycastForTile()) {
+          if (manager) manager->SetIsTileDrag(false);
+          group->ResetWithoutOnMoveComplete();
+          touchedTileCollider = picked;
+          picked->HandleMouseDown();
+        }
+      }
+    }
+  }
+
+  if (engine::Input::GetMouseButtonUp(0)) {
+    isTouch = false;
+    if (TileTouchCollider* touched = touchedTileCollider.get())
+      touched->SetDidMoveInAllTouchColliders(false);
+    touchedTileCollider.reset();
+  }
+}
+
+}  // namespace game
