@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Camera.h"
+#include "engine/Renderers.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/SceneGraph.h"
@@ -337,6 +339,36 @@ TEST_F(TweenTest, MaterialPropertiesAndCustomValues) {
   EXPECT_EQ(m.GetColor("_Color"), engine::Color(0, 0, 1, 1));
   EXPECT_EQ(m.GetColor("_Rim").a, 0);
   EXPECT_EQ(tween::Kill(go), 1);
+}
+
+TEST_F(TweenTest, RotateTakesTheShortWay) {
+  using engine::Quaternion;
+  tween::Rotate(*tr, Quaternion::Euler(0, 270, 0), 1).SetEase(Ease::LINEAR);
+  Runtime::StepSeconds(0.5f);
+  EXPECT_NEAR(Quaternion::Angle(tr->rotation(), Quaternion::Euler(0, -45, 0)), 0, 0.05f);
+  Runtime::StepSeconds(0.5f);
+  EXPECT_NEAR(Quaternion::Angle(tr->rotation(), Quaternion::Euler(0, 270, 0)), 0, 0.05f);
+}
+
+TEST_F(TweenTest, RendererColoursFadesAndCameraSize) {
+  auto* sprite = go->AddComponent<engine::SpriteRenderer>();
+  auto* image = go->AddComponent<engine::Image>();
+  auto* text = go->AddComponent<engine::Text>();
+  auto* cam = go->AddComponent<engine::Camera>();
+  image->color = engine::Color(0.2f, 0.4f, 0.6f, 1);
+  tween::Fade(*image, 0, 1).SetEase(Ease::LINEAR);
+  tween::Color(*text, engine::Color(0, 0, 0, 1), 1).SetEase(Ease::LINEAR);
+  tween::Fade(*sprite, 0.5f, 1).SetEase(Ease::LINEAR);
+  tween::OrthoSize(*cam, 7, 1).SetEase(Ease::LINEAR);
+  Runtime::StepSeconds(0.5f);
+  EXPECT_EQ(image->color.r, 0.2f);  // a fade leaves the colour alone
+  EXPECT_NEAR(image->color.a, 0.5f, kTol);
+  EXPECT_NEAR(text->color.g, 0.5f, kTol);
+  EXPECT_NEAR(sprite->color.a, 0.75f, kTol);
+  EXPECT_NEAR(cam->orthographicSize, 6, kTol);
+  EXPECT_TRUE(tween::IsTweening(cam));
+  EXPECT_EQ(tween::Kill(image), 1);
+  EXPECT_EQ(tween::ActiveCount(), 3);
 }
 
 TEST_F(TweenTest, RotateByTurnsAnyAmount) {
