@@ -339,7 +339,8 @@ TweenHandle ValueTween(const Object* target, std::function<V()> get, std::functi
     d->end = relative ? add(d->from, to) : to;
   };
   s->apply = [d, set](float e) {
-    if (set) set(e >= 1 ? d->end : (e <= 0 ? d->from : Mix(d->from, d->end, e)));
+    // Exact at the ends; eases that overshoot extrapolate in between.
+    if (set) set(e == 1 ? d->end : (e == 0 ? d->from : Mix(d->from, d->end, e)));
   };
   return TweenHandle(s);
 }
@@ -371,7 +372,7 @@ TweenHandle RotationTween(Transform* tr, bool local, Quaternion to, float durati
     d->end = relative ? d->from * to : to;
   };
   s->apply = [d, tr, local](float e) {
-    Quaternion q = e >= 1 ? d->end : (e <= 0 ? d->from : Slerp(d->from, d->end, e));
+    Quaternion q = e == 1 ? d->end : (e == 0 ? d->from : Slerp(d->from, d->end, e));
     if (local)
       tr->SetLocalRotation(q);
     else
@@ -403,7 +404,7 @@ TweenHandle OffsetTween(Transform* tr, Channel channel, float duration,
     if (prepare) prepare(relative);
   };
   s->apply = [d, tr, channel, offset](float e) {
-    Vector3 off = e >= 1 || e <= 0 ? Vector3::zero() : offset(e);
+    Vector3 off = e == 1 || e == 0 ? Vector3::zero() : offset(e);
     switch (channel) {
       case Channel::POSITION:
         tr->SetLocalPosition(d->start + off);

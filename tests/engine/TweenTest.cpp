@@ -87,6 +87,17 @@ TEST_F(TweenTest, DefaultEaseIsOutQuad) {
   EXPECT_NEAR(X(), 7.5f, kTol);
 }
 
+TEST_F(TweenTest, OvershootingEasesGoPastBothEnds) {
+  tween::LocalMove(*tr, {10, 0, 0}, 1).SetEase(Ease::IN_BACK);
+  Runtime::StepSeconds(0.25f);
+  EXPECT_NEAR(X(), 10 * engine::EvaluateEase(Ease::IN_BACK, 0.25f), 1e-3f);
+  EXPECT_LT(X(), 0);
+  tween::Kill(tr);
+  tween::LocalMove(*tr, {10, 0, 0}, 1).SetEase(Ease::OUT_BACK);
+  Runtime::StepSeconds(0.75f);
+  EXPECT_GT(X(), 10);
+}
+
 TEST_F(TweenTest, StartValueIsTakenAfterTheDelay) {
   MoveX().SetDelay(0.5f);
   Runtime::StepFrames(15);
