@@ -9,6 +9,7 @@
 #include "game/input/MovePlaceTile.h"
 #include "game/input/RealTouchCollider.h"
 #include "game/input/TileTouchCollider.h"
+#include "game/networks/ConnectorGroupScript.h"
 #include "game/networks/PlaneAreaScript.h"
 #include "game/tiles/HighlightSpriteScript.h"
 #include "game/tiles/TileBGScript.h"
@@ -32,6 +33,7 @@ MovePlaceTile* PlaceOfCollider(const engine::RaycastHit& hit) {
 }  // namespace
 
 void TileScript::Awake() {
+  connectorGroupScript = GetComponentInChildren<ConnectorGroupScript>();
   realTouchCollider = GetComponentInChildren<RealTouchCollider>();
 
   transform().SetPosition(MathHelper::RoundVector(transform().position(), 2));
