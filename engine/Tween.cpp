@@ -134,8 +134,15 @@ void ApplyAt(TweenState& s, float time, bool full) {
   }
 }
 
+void SequencePlay(TweenState& s, float time);
+
 void SequenceGoto(TweenState& s, float time, int loop) {
   if (loop != s.seqLoop) {
+    // The loop left behind plays to its end first: nothing at its end is skipped.
+    if (loop > s.seqLoop) {
+      SequencePlay(s, s.duration);
+      if (!s.active) return;
+    }
     // A restarted loop replays its callbacks and child completions.
     s.seqLoop = loop;
     for (auto& item : s.items) {
@@ -145,6 +152,10 @@ void SequenceGoto(TweenState& s, float time, int loop) {
     }
     s.seqPrev = 0;
   }
+  SequencePlay(s, time);
+}
+
+void SequencePlay(TweenState& s, float time) {
   bool forward = time >= s.seqPrev;
   s.seqPrev = time;
   size_t n = s.items.size();

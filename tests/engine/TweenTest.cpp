@@ -257,6 +257,15 @@ TEST_F(TweenTest, SequencePlaysChildrenInOrderWithCallbacks) {
   EXPECT_FALSE(seq.IsActive());
 }
 
+TEST_F(TweenTest, RestartedSequenceReplaysEveryLoopToItsEnd) {
+  int calls = 0;
+  auto seq = tween::CreateSequence();
+  seq.AppendInterval(0.5f).AppendCallback([&] { ++calls; }).SetLoops(3);
+  Runtime::StepSeconds(1.6f, 0.2f);  // frames that jump over each loop's end
+  EXPECT_EQ(calls, 3);
+  EXPECT_FALSE(seq.IsActive());
+}
+
 TEST_F(TweenTest, SequenceInsertAndPrependInterval) {
   auto seq = tween::CreateSequence();
   seq.Insert(1, MoveX(0.5f))
