@@ -7,6 +7,7 @@
 #include "game/input/MovePlaceTile.h"
 #include "game/input/TileTouchCollider.h"
 #include "game/networks/PlaneAreaScript.h"
+#include "game/symbols/WallScript.h"
 #include "game/tiles/TileScript.h"
 
 namespace game {
@@ -34,6 +35,7 @@ bool Contains(const std::vector<engine::Ref<T>>& list, const T* item) {
 void TileGroupScript::Awake() {
   originalLocalPosition = transform().localPosition();
   walls.clear();
+  for (WallScript* wall : GetComponentsInChildren<WallScript>()) walls.emplace_back(wall);
   connectedGroups.clear();
   possibleMoveTiles.clear();
   Tiles.clear();

@@ -11,6 +11,7 @@
 #include "game/input/TileTouchCollider.h"
 #include "game/networks/ConnectorGroupScript.h"
 #include "game/networks/PlaneAreaScript.h"
+#include "game/symbols/FeatureSymbolScript.h"
 #include "game/tiles/HighlightSpriteScript.h"
 #include "game/tiles/TileBGScript.h"
 #include "game/tiles/TileGroupScript.h"
@@ -35,6 +36,7 @@ MovePlaceTile* PlaceOfCollider(const engine::RaycastHit& hit) {
 void TileScript::Awake() {
   connectorGroupScript = GetComponentInChildren<ConnectorGroupScript>();
   realTouchCollider = GetComponentInChildren<RealTouchCollider>();
+  featureSymbolScript = GetComponentInChildren<FeatureSymbolScript>();
 
   transform().SetPosition(MathHelper::RoundVector(transform().position(), 2));
 
@@ -200,7 +202,7 @@ void TileScript::BreakConnectionsOnMove(bool includeWallsCheck) {
 }
 
 void TileScript::ResetSFXState() {
-  // Only symbol features keep a sound state.
+  if (featureSymbolScript) featureSymbolScript->ResetSFXState();
 }
 
 void TileScript::ResetState() {
