@@ -1,6 +1,7 @@
 #include "engine/Audio.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace engine {
@@ -47,8 +48,9 @@ void Report(Playlist& p, bool force = false) {
   S().backend->SetPlaylistVolume(p.name, heard);
 }
 
+// NaN reads as silence: a device must never get it.
 float Clamp01(float v) {
-  return std::clamp(v, 0.0f, 1.0f);
+  return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
 }
 
 }  // namespace
@@ -81,7 +83,7 @@ void AudioManager::Play(const std::string& cue, float volume, float pitch, float
   CuePlay play;
   play.cue = cue;
   play.volume = Clamp01(volume);
-  play.pitch = pitch;
+  play.pitch = pitch > 0 ? pitch : 1.0f;
   play.delay = std::max(0.0f, delay);
   play.bus = kSfxBus;
   S().backend->Play(play);
@@ -106,9 +108,10 @@ void AudioManager::StartPlaylist(const std::string& playlist, float volume) {
 }
 
 void AudioManager::FadePlaylist(const std::string& playlist, float targetVolume, float seconds) {
+  if (std::isnan(targetVolume)) return;  // no target: the playlist keeps its volume
   Playlist& p = FindOrAdd(playlist);
   float target = Clamp01(targetVolume);
-  if (seconds <= 0) {
+  if (!(seconds > 0)) {
     p.volume = target;
     p.fading = false;
     Report(p);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/Audio.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
@@ -47,6 +49,20 @@ TEST_F(AudioTest, PlaylistsFadeOverUnscaledTime) {
   EXPECT_EQ(AudioManager::PlaylistVolume("dark"), 0);
   EXPECT_FLOAT_EQ(rec->playlistVolumes["light"], 0.8f);
   EXPECT_EQ(AudioManager::playlists(), (std::vector<std::string>{"dark", "light"}));
+}
+
+TEST_F(AudioTest, NotANumberNeverReachesTheDevice) {
+  AudioManager::StartPlaylist("dark", 0.6f);
+  AudioManager::FadePlaylist("dark", std::nanf(""), 1);
+  engine::Runtime::StepSeconds(1);
+  EXPECT_FLOAT_EQ(rec->playlistVolumes["dark"], 0.6f);
+  AudioManager::FadePlaylist("dark", 0.2f, std::nanf(""));
+  EXPECT_FLOAT_EQ(rec->playlistVolumes["dark"], 0.2f);
+  AudioManager::Play("CLICK", std::nanf(""), std::nanf(""), std::nanf(""));
+  ASSERT_EQ(rec->played.size(), 1u);
+  EXPECT_EQ(rec->played[0].volume, 0);
+  EXPECT_EQ(rec->played[0].pitch, 1);
+  EXPECT_EQ(rec->played[0].delay, 0);
 }
 
 TEST_F(AudioTest, MutedMusicIsSilentButKeepsItsVolume) {
