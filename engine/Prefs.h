@@ -45,6 +45,8 @@ class FilePreferenceStore : public PreferenceStore {
   void Load() override;
   std::filesystem::path path() const { return folder_ / fileName_; }
 
+  // Reversible and keyed; the result is never readable as JSON. Unscramble gives "" for text
+  // that no scramble produced.
   static std::string Scramble(const std::string& plain, const std::string& codeword);
   static std::string Unscramble(const std::string& scrambled, const std::string& codeword);
 

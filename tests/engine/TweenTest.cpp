@@ -172,6 +172,18 @@ TEST_F(TweenTest, CompleteJumpsToTheEndOfTheLastLoop) {
   h.Complete();  // finished handles do nothing
 }
 
+TEST_F(TweenTest, PausedTweenHoldsItsPlace) {
+  auto h = MoveX();
+  Runtime::StepSeconds(0.25f);
+  h.Pause();
+  EXPECT_FALSE(h.IsPlaying());
+  Runtime::StepSeconds(1);
+  EXPECT_NEAR(X(), 2.5f, kTol);
+  h.Play();
+  Runtime::StepSeconds(0.75f);
+  EXPECT_EQ(X(), 10);
+}
+
 TEST_F(TweenTest, RelativeEndIsAddedToTheStart) {
   tr->SetLocalPosition({2, 0, 0});
   MoveX().SetRelative();
