@@ -17,6 +17,10 @@
 #include "game/core/IFeature.h"
 #include "game/core/PrefsConfig.h"
 #include "game/flow/BootstrapScript.h"
+#include "game/networks/ConnectorCascadeLine.h"
+#include "game/networks/ConnectorGroupScript.h"
+#include "game/networks/ConnectorNodeScript.h"
+#include "game/symbols/FeatureSymbolScript.h"
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileScript.h"
 
@@ -338,6 +342,57 @@ TEST_F(GameManagerTest, GetFindsTheManagerOfTheNewLevelAfterASceneChange) {
   GameManagerScript* second = GameManagerScript::Get();
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->gameObject().scene()->name(), "2x");
+}
+
+TEST_F(GameManagerTest, CascadeLinesRegisterOncePerSetOfGroupsWithASymbol) {
+  engine::Scene* scene = SceneManager::CreateScene("networks");
+  auto* manager = scene->CreateObject("GameManager")->AddComponent<GameManagerScript>();
+  auto* symbol = scene->CreateObject("Symbol")->AddComponent<FeatureSymbolScript>();
+  ConnectorGroupScript* groups[3];
+  for (int i = 0; i < 3; ++i) {
+    GameObject* groupObj = scene->CreateObject("Group" + std::to_string(i));
+    groups[i] = groupObj->AddComponent<ConnectorGroupScript>();
+    auto* node =
+        scene->CreateObject("Node", &groupObj->transform())->AddComponent<ConnectorNodeScript>();
+    groups[i]->connectorNodes.emplace_back(node);
+    if (i == 0) node->connectedSymbol = symbol;  // only the first group touches a symbol
+  }
+  auto line = [&](std::initializer_list<int> members) {
+    auto l = std::make_shared<ConnectorCascadeLine>();
+    for (int m : members) l->ConnectorGroups.emplace_back(groups[m]);  // repeats kept on purpose
+    return l;
+  };
+
+  const struct {
+    std::initializer_list<int> members;
+    bool registered;
+    const char* why;
+  } cases[] = {
+      {{1, 2}, false, "no group has a symbol"},
+      {{1, 0}, true, "a symbol on a later group counts"},
+      {{0, 1}, false, "the same set in another order"},
+      {{0, 1, 1}, false, "the same set with a repeat"},
+      {{0}, true, "a subset is another set"},
+      {{2, 1, 0}, true, "a superset is another set"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(manager->AddConnectorCascadeLine(line(c.members)), c.registered) << c.why;
+  EXPECT_FALSE(manager->AddConnectorCascadeLine(nullptr));
+  ASSERT_EQ(manager->connectorCascadeLines.size(), 3u);
+
+  // Look-ups take the first registered line holding the group.
+  EXPECT_EQ(manager->GetConnectorCascadeLineByConnectorGroup(groups[1]),
+            manager->connectorCascadeLines[0]);
+  EXPECT_EQ(manager->GetConnectorCascadeLineByConnectorGroup(groups[2]),
+            manager->connectorCascadeLines[2]);
+  manager->RemoveConnectorCascadeLineByConnectorGroup(groups[1]);
+  ASSERT_EQ(manager->connectorCascadeLines.size(), 2u);
+  EXPECT_EQ(manager->GetConnectorCascadeLineByConnectorGroup(groups[1]),
+            manager->connectorCascadeLines[1]);
+
+  // Every check starts from no lines.
+  manager->CheckConnections(false);
+  EXPECT_TRUE(manager->connectorCascadeLines.empty());
 }
 
 }  // namespace
