@@ -30,6 +30,9 @@ constexpr float kNoLimit = 100000;
 // A continued drag moves again only while the pointer lies this far ahead of the tile.
 constexpr float kContinueAhead = 0.7f;
 constexpr float kCooldown = 0.1f;
+// A place counts as lying in front of a tile only when it is nearer by more than rounding noise;
+// a place and the tile standing on it share their depth.
+constexpr float kInFront = 0.001f;
 
 Vector3 PointerScreen() {
   return Vector3(engine::Input::mousePosition());
@@ -344,7 +347,7 @@ bool TileGroupScript::IsCollisionWithOtherTileForMove(TileGroupScript* tileGroup
     }
   }
   const int members = tileGroupToCompare ? static_cast<int>(tileGroupToCompare->Tiles.size()) : 0;
-  return !(nearestPlace < nearestTile) && (overlap || count != members);
+  return !(nearestPlace < nearestTile - kInFront) && (overlap || count != members);
 }
 
 bool TileGroupScript::IsCollisionWithOtherTile(TileGroupScript* tileGroupToCompare) {
