@@ -101,7 +101,7 @@ struct EnumName {
 
 // A table is any range of EnumName<E> (a C array of them, a std::span, ...).
 // The names of a table joined for messages: "NONE, CIRCLE, SQUARE".
-template <class Table>
+template <class E = void, class Table>
 std::string EnumNameList(const Table& table) {
   std::string s;
   for (const auto& e : table) {
@@ -136,7 +136,7 @@ bool ReadEnum(const nlohmann::json& obj, std::string_view key, E& out, const Tab
   if (!ReadString(obj, key, name, errors, required)) return false;
   if (!ParseEnumName(name, table, out)) {
     errors.Error(key,
-                 "unknown value \"" + name + "\" (expected one of " + EnumNameList(table) + ")");
+                 "unknown value \"" + name + "\" (expected one of " + EnumNameList<E>(table) + ")");
     return false;
   }
   return true;
