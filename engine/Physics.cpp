@@ -11,10 +11,13 @@ namespace engine {
 namespace {
 
 struct Entry {
-  BoxCollider* collider;
+  BoxCollider* collider;  // null once destroyed
+  uint64_t order;
   uint64_t version;
   Vector3 center, size;
-  Vector3 min, max;  // world bounds, slightly grown
+  Vector3 min, max;     // world bounds, slightly grown
+  int lo[3], hi[3];     // grid cells it was filed under
+  bool always = false;  // tested on every ray: oversized, moved off its cells, or added late
 };
 
 // Colliders in creation order plus a uniform grid over their world bounds, rebuilt lazily
@@ -35,7 +38,8 @@ struct PhysicsWorld {
   int nx = 1, ny = 1, nz = 1;
   std::vector<uint32_t> cellStart;  // nx*ny*nz + 1 offsets into cellItems
   std::vector<uint32_t> cellItems;  // entry indices
-  std::vector<uint32_t> oversized;  // entries spanning too many cells: always tested
+  std::vector<uint32_t> always;     // entries every ray tests (see Entry::always)
+  size_t dead = 0;                  // destroyed entries since the last rebuild
   std::vector<uint32_t> stamp;
   uint32_t queryStamp = 0;
 };
@@ -129,20 +133,42 @@ bool IntersectBox(const BoxCollider& c, const Ray& ray, float maxDistance, Rayca
   return true;
 }
 
+Entry MakeEntry(BoxCollider* c) {
+  Entry e{c, c->creationOrder(), c->transform().version(), c->center, c->size, {}, {}, {}, {}};
+  ComputeBounds(*c, e.min, e.max);
+  Vector3 grow = (e.max - e.min) * 1e-4f + Vector3{1e-4f, 1e-4f, 1e-4f};
+  e.min -= grow;
+  e.max += grow;
+  return e;
+}
+
+void CellRange(const PhysicsWorld& w, const Entry& e, int lo[3], int hi[3]) {
+  const int dims[3] = {w.nx, w.ny, w.nz};
+  for (int i = 0; i < 3; ++i) {
+    lo[i] = std::clamp(static_cast<int>(std::floor((e.min[i] - w.gridMin[i]) / w.cell[i])), 0,
+                       dims[i] - 1);
+    hi[i] = std::clamp(static_cast<int>(std::floor((e.max[i] - w.gridMin[i]) / w.cell[i])), 0,
+                       dims[i] - 1);
+  }
+}
+
+bool InsideGrid(const PhysicsWorld& w, const Entry& e) {
+  const int dims[3] = {w.nx, w.ny, w.nz};
+  for (int i = 0; i < 3; ++i)
+    if (e.min[i] < w.gridMin[i] || e.max[i] > w.gridMin[i] + w.cell[i] * dims[i]) return false;
+  return true;
+}
+
 void Rebuild(PhysicsWorld& w) {
   w.entries.clear();
   for (BoxCollider* c : w.colliders) {
     if (!c) continue;
-    Entry e{c, c->transform().version(), c->center, c->size, {}, {}};
-    ComputeBounds(*c, e.min, e.max);
-    Vector3 grow = (e.max - e.min) * 1e-4f + Vector3{1e-4f, 1e-4f, 1e-4f};
-    e.min -= grow;
-    e.max += grow;
-    w.entries.push_back(e);
+    w.entries.push_back(MakeEntry(c));
   }
   w.stamp.assign(w.entries.size(), 0);
   w.queryStamp = 0;
-  w.oversized.clear();
+  w.always.clear();
+  w.dead = 0;
   w.cellItems.clear();
   const size_t n = w.entries.size();
   if (n == 0) {
@@ -178,25 +204,20 @@ void Rebuild(PhysicsWorld& w) {
   w.gridMin = mn;
   for (int i = 0; i < 3; ++i) w.cell[i] = ext[i] > 0 ? ext[i] / static_cast<float>(dims[i]) : 1.0f;
 
-  auto cellRange = [&](const Entry& e, int lo[3], int hi[3]) {
-    for (int i = 0; i < 3; ++i) {
-      lo[i] =
-          std::clamp(static_cast<int>(std::floor((e.min[i] - mn[i]) / w.cell[i])), 0, dims[i] - 1);
-      hi[i] =
-          std::clamp(static_cast<int>(std::floor((e.max[i] - mn[i]) / w.cell[i])), 0, dims[i] - 1);
-    }
-  };
   const size_t cells = static_cast<size_t>(w.nx) * w.ny * w.nz;
   std::vector<uint32_t> counts(cells + 1, 0);
   std::vector<bool> big(n, false);
   for (size_t k = 0; k < n; ++k) {
-    int lo[3], hi[3];
-    cellRange(w.entries[k], lo, hi);
+    Entry& e = w.entries[k];
+    int* lo = e.lo;
+    int* hi = e.hi;
+    CellRange(w, e, lo, hi);
     size_t span =
         static_cast<size_t>(hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1);
     if (span > 64) {
       big[k] = true;
-      w.oversized.push_back(static_cast<uint32_t>(k));
+      e.always = true;
+      w.always.push_back(static_cast<uint32_t>(k));
       continue;
     }
     for (int z = lo[2]; z <= hi[2]; ++z)
@@ -210,8 +231,8 @@ void Rebuild(PhysicsWorld& w) {
   std::vector<uint32_t> fill(w.cellStart.begin(), w.cellStart.end() - 1);
   for (size_t k = 0; k < n; ++k) {
     if (big[k]) continue;
-    int lo[3], hi[3];
-    cellRange(w.entries[k], lo, hi);
+    const int* lo = w.entries[k].lo;
+    const int* hi = w.entries[k].hi;
     for (int z = lo[2]; z <= hi[2]; ++z)
       for (int y = lo[1]; y <= hi[1]; ++y)
         for (int x = lo[0]; x <= hi[0]; ++x)
@@ -223,15 +244,48 @@ void Rebuild(PhysicsWorld& w) {
 void EnsureBuilt(PhysicsWorld& w) {
   uint64_t epoch = internal::TransformEpoch();
   int64_t frame = Time::frameCount();
-  bool rebuild = !w.built || w.builtRegistry != w.registryVersion;
-  if (!rebuild && (w.builtEpoch != epoch || w.builtFrame != frame)) {
-    for (const Entry& e : w.entries) {
+  if (w.built && w.builtRegistry == w.registryVersion && w.builtEpoch == epoch &&
+      w.builtFrame == frame)
+    return;
+  bool rebuild = !w.built;
+  if (!rebuild) {
+    // Colliders made since the last build: tested on every ray until the next rebuild.
+    uint64_t last = w.entries.empty() ? 0 : w.entries.back().order;
+    size_t first = w.colliders.size();
+    while (first > 0 && (!w.colliders[first - 1] || w.orders[first - 1] > last)) --first;
+    for (size_t i = first; i < w.colliders.size(); ++i) {
+      if (!w.colliders[i] || w.orders[i] <= last) continue;
+      Entry e = MakeEntry(w.colliders[i]);
+      e.always = true;
+      w.always.push_back(static_cast<uint32_t>(w.entries.size()));
+      w.entries.push_back(e);
+      w.stamp.push_back(0);
+    }
+    // Moved or resized colliders: refiled in place when they stay in their cells.
+    for (size_t k = 0; k < w.entries.size(); ++k) {
+      Entry& e = w.entries[k];
+      if (!e.collider) continue;
       const BoxCollider& c = *e.collider;
-      if (c.transform().version() != e.version || !(c.center == e.center) || !(c.size == e.size)) {
-        rebuild = true;
-        break;
+      if (c.transform().version() == e.version && c.center == e.center && c.size == e.size)
+        continue;
+      Entry fresh = MakeEntry(e.collider);
+      e.version = fresh.version;
+      e.center = fresh.center;
+      e.size = fresh.size;
+      e.min = fresh.min;
+      e.max = fresh.max;
+      if (e.always) continue;
+      int lo[3], hi[3];
+      CellRange(w, e, lo, hi);
+      bool same = InsideGrid(w, e);
+      for (int i = 0; i < 3 && same; ++i) same = lo[i] == e.lo[i] && hi[i] == e.hi[i];
+      if (!same) {
+        e.always = true;
+        w.always.push_back(static_cast<uint32_t>(k));
       }
     }
+    const size_t live = w.entries.size() - w.dead;
+    rebuild = w.always.size() > 32 + live / 16 || w.dead > 64 + live / 4;
   }
   if (rebuild) Rebuild(w);
   w.built = true;
@@ -254,7 +308,7 @@ void GatherCandidates(PhysicsWorld& w, const Ray& ray, float maxDistance,
       out.push_back(k);
     }
   };
-  for (uint32_t k : w.oversized) take(k);
+  for (uint32_t k : w.always) take(k);
 
   // Clip the ray to the grid's box.
   Vector3 gmax{w.gridMin.x + w.cell.x * w.nx, w.gridMin.y + w.cell.y * w.ny,
@@ -362,6 +416,12 @@ BoxCollider::~BoxCollider() {
       ++w.nulls;
     }
   }
+  auto e = std::lower_bound(w.entries.begin(), w.entries.end(), creationOrder_,
+                            [](const Entry& en, uint64_t order) { return en.order < order; });
+  if (e != w.entries.end() && e->order == creationOrder_ && e->collider == this) {
+    e->collider = nullptr;
+    ++w.dead;
+  }
   ++w.registryVersion;
   if (w.nulls > 64 && w.nulls * 2 > w.colliders.size()) {
     size_t j = 0;
@@ -403,10 +463,10 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance) {
   std::vector<uint32_t> candidates;
   GatherCandidates(w, ray, maxDistance, candidates);
   for (uint32_t k : candidates) {
-    const BoxCollider& c = *w.entries[k].collider;
-    if (!Reportable(c)) continue;
+    const BoxCollider* c = w.entries[k].collider;
+    if (!c || !Reportable(*c)) continue;
     RaycastHit h;
-    if (IntersectBox(c, ray, maxDistance, h)) hits.push_back(h);
+    if (IntersectBox(*c, ray, maxDistance, h)) hits.push_back(h);
   }
   return hits;
 }

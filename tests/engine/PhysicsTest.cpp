@@ -232,40 +232,66 @@ TEST_F(PhysicsTest, QueriesFollowMovesResizesAndDestruction) {
 
 TEST_F(PhysicsTest, BroadphaseAgreesWithTestingEveryCollider) {
   // A random board: unit cells on a grid, some rotated, scaled or moved off the grid, and one
-  // large slab; rays along grid lines and in random directions.
+  // large slab; rays along grid lines and in random directions. Then rounds of moves, new
+  // colliders and destroyed ones, with queries in between as the game makes them.
   Random::Seed(7);
-  for (int i = 0; i < 600; ++i) {
+  std::vector<BoxCollider*> boxes;
+  auto addRandom = [&] {
     Vector3 p{static_cast<float>(Random::Range(-10, 10)), static_cast<float>(Random::Range(-3, 3)),
               static_cast<float>(Random::Range(-10, 10))};
     Quaternion r = Random::value() < 0.2f ? Quaternion::Euler(0, Random::Range(0.0f, 360.0f), 0)
                                           : Quaternion::identity();
     Vector3 s = Random::value() < 0.1f ? Vector3{2, 0.5f, 1} : Vector3::one();
     if (Random::value() < 0.1f) p += Vector3{0.3f, 0.1f, -0.4f};
-    Box(p, {1, 1, 1}, r, s);
-  }
+    boxes.push_back(Box(p, {1, 1, 1}, r, s));
+  };
+  for (int i = 0; i < 600; ++i) addRandom();
   Box({0, -5, 0}, {40, 0.2f, 40});
   auto key = [](const std::vector<RaycastHit>& hits) {
     std::vector<std::pair<uint64_t, float>> k;
     for (auto& h : hits) k.emplace_back(h.collider->creationOrder(), h.distance);
     return k;
   };
-  for (int i = 0; i < 300; ++i) {
-    Vector3 o{Random::Range(-12.0f, 12.0f), Random::Range(-4.0f, 4.0f),
-              Random::Range(-12.0f, 12.0f)};
-    Vector3 d;
-    if (i % 2 == 0) {
-      o = {std::round(o.x), std::round(o.y), std::round(o.z)};
-      const Vector3 axes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-      d = axes[Random::Range(0, 6)];
-    } else {
-      d = Vector3{Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f),
-                  Random::Range(-1.0f, 1.0f)};
+  auto compare = [&](int rays) {
+    for (int i = 0; i < rays; ++i) {
+      Vector3 o{Random::Range(-12.0f, 12.0f), Random::Range(-4.0f, 4.0f),
+                Random::Range(-12.0f, 12.0f)};
+      Vector3 d;
+      if (i % 2 == 0) {
+        o = {std::round(o.x), std::round(o.y), std::round(o.z)};
+        const Vector3 axes[] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
+        d = axes[Random::Range(0, 6)];
+      } else {
+        d = Vector3{Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f),
+                    Random::Range(-1.0f, 1.0f)};
+      }
+      Ray ray(o, d);
+      float maxDistance = i % 5 == 0 ? 6.0f : Physics::kInfinity;
+      auto fast = Physics::RaycastAll(ray, maxDistance);
+      auto slow = internal::RaycastAllBruteForce(ray, maxDistance);
+      ASSERT_EQ(key(fast), key(slow)) << "ray " << i << " from " << o << " along " << d;
     }
-    Ray ray(o, d);
-    float maxDistance = i % 5 == 0 ? 6.0f : Physics::kInfinity;
-    auto fast = Physics::RaycastAll(ray, maxDistance);
-    auto slow = internal::RaycastAllBruteForce(ray, maxDistance);
-    ASSERT_EQ(key(fast), key(slow)) << "ray " << i << " from " << o << " along " << d;
+  };
+  compare(300);
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    int kind = round % 4;
+    size_t pick = static_cast<size_t>(Random::Range(0, static_cast<int>(boxes.size())));
+    BoxCollider* b = boxes[pick];
+    if (kind == 0) {  // a small slide that stays in its cell
+      b->transform().SetPosition(b->transform().position() + Vector3{0.05f, 0, 0});
+    } else if (kind == 1) {  // a move to a far cell, even outside the board
+      b->transform().SetPosition({Random::Range(-14.0f, 14.0f), 0, Random::Range(-14.0f, 14.0f)});
+    } else if (kind == 2) {  // a ghost appears, another goes
+      DestroyImmediate(&b->gameObject());
+      boxes.erase(boxes.begin() + static_cast<long>(pick));
+      addRandom();
+    } else {  // resized in place, noticed on the next frame
+      b->size = {1, 3, 1};
+      Runtime::Step();
+    }
+    compare(20);
   }
 }
 
