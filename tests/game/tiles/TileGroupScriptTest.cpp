@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "engine/Input.h"
+#include "engine/Tween.h"
+#include "game/core/GameManagerScript.h"
 #include "game/tiles/TileGroupScript.h"
 #include "tests/game/tiles/TileSceneFixture.h"
 
@@ -236,6 +239,83 @@ TEST_F(TwoPlaneTest, PlaneRotatorButtonWorksOnlyWhileNoGroupLeavesItsBoard) {
   EXPECT_FALSE(button->tileTouchCollider->isUnmovable);
   engine::Runtime::StepSeconds(0.5f);
   EXPECT_NEAR(button->transform().localScale().x, 1.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace tilefold_test
+
+namespace tilefold_test {
+namespace {
+
+// One clickable group under a level manager; the pointer starts at the screen's left edge so
+// that viewport distances are exact pixel counts over the width.
+class GroupReleaseTest : public TileSceneTest {
+ protected:
+  void SetUp() override {
+    TileSceneTest::SetUp();
+    engine::Screen::SetSize(1000, 1000);
+    Build([&] {
+      engine::GameObject::Create("Manager")->AddComponent<game::GameManagerScript>()->is3D = true;
+      Plane floor = MakePlane("Floor", FloorRotation());
+      MakePlace(floor, {0, 0, 0});
+      group = MakeGroup(floor);
+      tile = MakeTile(group, {0, 0, 0}, game::ETileMovingType::MOVABLE_ROTABLE);
+    });
+    engine::Runtime::Step();  // everything started
+    engine::Input::SetPointerPosition({0, 500});
+    engine::Input::PressPointer();
+    engine::Runtime::Step();
+    // As the touch handling prepares a touched group.
+    group->draggedTile = tile->tileTouchCollider;
+    group->tileToMoveWith = tile;
+    group->HandleTouchDown();
+  }
+
+  void ReleaseAt(float x) {
+    engine::Input::SetPointerPosition({x, 500});
+    engine::Input::ReleasePointer();
+    engine::Runtime::Step();
+  }
+  bool Turning() const { return engine::tween::IsTweening(&group->transform()); }
+
+  TileGroupScript* group = nullptr;
+  TileScript* tile = nullptr;
+};
+
+TEST_F(GroupReleaseTest, ReleaseWithinThreeHundredthsIsAClick) {
+  struct Case {
+    float pixels;
+    bool click;
+  };
+  const Case cases[] = {{0, true}, {30, true}, {31, false}};
+  for (const Case& c : cases) {
+    SetUp();
+    ReleaseAt(c.pixels);
+    EXPECT_FALSE(group->isDrag);
+    EXPECT_FALSE(group->draggedTile);
+    // A click on a rotable tile turns its group.
+    EXPECT_EQ(Turning(), c.click) << c.pixels << " px";
+  }
+}
+
+TEST_F(GroupReleaseTest, ReleaseDuringAMoveWaitsForTheMoveToEnd) {
+  group->isAnimating = true;
+  ReleaseAt(0);
+  EXPECT_FALSE(group->isDrag);
+  EXPECT_TRUE(group->handleMouseUpAfterAnimation);
+  EXPECT_TRUE(group->draggedTile);  // the move's end still needs it
+  EXPECT_FALSE(Turning());
+}
+
+TEST_F(GroupReleaseTest, ClickOnlyGroupNeverSearchesForAMove) {
+  for (bool onlyClick : {true, false}) {
+    SetUp();
+    group->isOnlyClick = onlyClick;
+    engine::Input::SetPointerPosition({300, 500});
+    engine::Runtime::StepFrames(3);
+    EXPECT_TRUE(group->isDrag);
+    EXPECT_EQ(group->startedSearchForDirection, !onlyClick);
+  }
 }
 
 }  // namespace
