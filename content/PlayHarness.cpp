@@ -61,6 +61,27 @@ void PlayHarness::PrepareLoad() {
   for (engine::Scene* s : engine::SceneManager::loadedScenes())
     if (s != engine::SceneManager::persistentScene()) engine::SceneManager::UnloadScene(s);
   scene_ = nullptr;
+  sawPlay_ = false;
+  finished_ = false;
+}
+
+void PlayHarness::Loaded(engine::Scene* scene, const std::string& name) {
+  scene_ = scene;
+  levelName_ = name;
+}
+
+void PlayHarness::Observe() {
+  engine::Scene* active = engine::SceneManager::GetActiveScene();
+  if (active && active != scene_) {
+    scene_ = active;
+    levelName_ = active->name();
+  }
+  game::GameManagerScript* gm = Manager();
+  if (!gm || finished_) return;
+  if (!gm->IsLevelAnimation)
+    sawPlay_ = true;
+  else if (sawPlay_)
+    finished_ = true;
 }
 
 LoadResult PlayHarness::LoadLevel(const std::string& name) {
@@ -73,8 +94,7 @@ LoadResult PlayHarness::LoadLevel(const std::string& name) {
     r.errors.push_back({name, "", "not a level of the scene chain (levels/levels.json)"});
     return r;
   }
-  scene_ = engine::SceneManager::GetActiveScene();
-  levelName_ = name;
+  Loaded(engine::SceneManager::GetActiveScene(), name);
   return r;
 }
 
@@ -83,8 +103,7 @@ LoadResult PlayHarness::LoadLevelFile(const std::filesystem::path& path) {
   LevelData level;
   LoadResult r = ParseLevelFile(path, level);
   if (!r.ok()) return r;
-  scene_ = engine::SceneManager::CreateScene(level.name);
-  levelName_ = level.name;
+  Loaded(engine::SceneManager::CreateScene(level.name), level.name);
   return BuildLevel(level, *scene_);
 }
 
@@ -93,17 +112,19 @@ LoadResult PlayHarness::LoadLevelText(const std::string& text, const std::string
   LevelData level;
   LoadResult r = ParseLevelText(text, label, level);
   if (!r.ok()) return r;
-  scene_ = engine::SceneManager::CreateScene(level.name);
-  levelName_ = level.name;
+  Loaded(engine::SceneManager::CreateScene(level.name), level.name);
   return BuildLevel(level, *scene_);
 }
 
 void PlayHarness::Step(int frames) {
-  engine::Runtime::StepFrames(frames);
+  for (int i = 0; i < frames; ++i) {
+    engine::Runtime::Step();
+    Observe();
+  }
 }
 
 void PlayHarness::StepSeconds(float seconds) {
-  engine::Runtime::StepSeconds(seconds);
+  Step(static_cast<int>(std::ceil(seconds / engine::kFixedStep - 1e-3f)));
 }
 
 engine::Vector2 PlayHarness::WorldToViewport(engine::Vector3 world) const {
@@ -208,11 +229,6 @@ bool PlayHarness::AllTilesSatisfied() const {
     if (!f || !f->IsOk() || f->IsConflict()) return false;
   }
   return true;
-}
-
-bool PlayHarness::IsFinished() const {
-  game::GameManagerScript* gm = Manager();
-  return gm && gm->IsLevelAnimation && gm->isTileDrag;
 }
 
 std::string PlayHarness::StateSummary() const {

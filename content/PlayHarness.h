@@ -73,17 +73,24 @@ class PlayHarness {
   game::TileGroupScript* GroupNamed(const std::string& name) const;
   // Every tile's feature is satisfied and none is in conflict (the finish rule).
   bool AllTilesSatisfied() const;
-  // Finished: the finish test passed (the manager animates out and holds the input).
-  bool IsFinished() const;
+  // The loaded level passed its finish test: seen as the manager going from play into its out
+  // animation during Step. It stays true once the game has moved on to the next level.
+  bool IsFinished() const { return finished_; }
   // A readable summary: level, manager flags, groups with their tiles and features, places.
   std::string StateSummary() const;
 
+  // The scene the game is in now (it follows the game to the next level) and its name.
   engine::Scene* scene() const { return scene_; }
   const std::string& levelName() const { return levelName_; }
 
  private:
   void PrepareLoad();
+  void Loaded(engine::Scene* scene, const std::string& name);
+  // After each frame: follow scene changes, latch the finish.
+  void Observe();
   engine::Scene* scene_ = nullptr;
+  bool sawPlay_ = false;
+  bool finished_ = false;
   std::string levelName_;
   engine::Vector2 pointer_;
 };

@@ -1,0 +1,182 @@
+// The geometry contract, measured with real raycasts in a loaded level: a top board and a side
+// board of one block (tests/data/levels/geometry.json).
+//
+//   Top (y = 1), row 1:  A(0,1) B(1,1) C(2,1)     D(1,0) above B
+//   Right (x = 3):       S, two tiles, one above the other
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/Geometry.h"
+#include "content/PlayHarness.h"
+#include "engine/Camera.h"
+#include "engine/Physics.h"
+#include "game/core/FeatureContainer.h"
+#include "game/core/UtilHelper.h"
+#include "game/input/MovePlaceTile.h"
+#include "game/tiles/TileScript.h"
+
+namespace {
+
+namespace geo = content::geometry;
+using engine::Vector3;
+
+class GeometryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    play = std::make_unique<content::PlayHarness>();
+    auto r = play->LoadLevelFile(TILEFOLD_TEST_DATA "/levels/geometry.json");
+    ASSERT_TRUE(r.ok()) << r.Message();
+    a = play->TileAt({0, 1, -1});
+    b = play->TileAt({1, 1, -1});
+    c = play->TileAt({2, 1, -1});
+    d = play->TileAt({1, 1, 0});
+    ASSERT_TRUE(a && b && c && d);
+  }
+
+  // Distances of the hits with `tag` along a ray, nearest first.
+  static std::vector<float> Hits(Vector3 origin, Vector3 dir, const std::string& tag) {
+    std::vector<float> out;
+    for (const auto& h :
+         game::UtilHelper::GetSortedListFromArray(engine::Physics::RaycastAll(origin, dir)))
+      if (h.collider->tag() == tag) out.push_back(h.distance);
+    return out;
+  }
+
+  static std::vector<engine::RaycastHit> CameraHits(Vector3 world) {
+    engine::Camera* cam = engine::Camera::main();
+    return engine::Physics::RaycastAll(cam->ScreenPointToRay(cam->WorldToScreenPoint(world)));
+  }
+
+  // A slot collider as the feature builders make it: tile -> holder -> feature -> collider.
+  static engine::GameObject* AddSlot(game::TileScript* tile, const char* tag, Vector3 size,
+                                     Vector3 localPos = {}) {
+    auto* holder = tile->GetComponentInChildren<game::FeatureContainer>();
+    auto* feature = engine::GameObject::Create("Slot", &holder->transform());
+    auto* col = engine::GameObject::Create("Collider", &feature->transform());
+    col->transform().SetLocalPosition(localPos);
+    col->SetTag(tag);
+    col->AddComponent<engine::BoxCollider>()->size = size;
+    return col;
+  }
+
+  // Distances agree to float rounding.
+  static void ExpectDistances(const std::vector<float>& actual, std::vector<float> expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 1e-4f) << i;
+  }
+
+  std::unique_ptr<content::PlayHarness> play;
+  game::TileScript *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr;
+};
+
+TEST_F(GeometryTest, TilesAndPlacesOnTheUnitGrid) {
+  EXPECT_FLOAT_EQ(Vector3::Distance(a->transform().position(), b->transform().position()), 1.0f);
+  EXPECT_FLOAT_EQ(Vector3::Distance(b->transform().position(), d->transform().position()), 1.0f);
+
+  // Along the row: the next cell's touch collider at 0.5, the one after at 1.5; the places
+  // ahead likewise, the own place (holding the ray's origin) not at all.
+  const Vector3 from = a->transform().position();
+  const Vector3 right = a->transform().right();
+  ExpectDistances(Hits(from, right, "TouchCollider"), {0.5f, 1.5f});
+  ExpectDistances(Hits(from, right, "MovePlaceCollider"), {0.5f, 1.5f, 2.5f});
+  // The row's up neighbour: D above B.
+  ExpectDistances(Hits(b->transform().position(), b->transform().up(), "TouchCollider"), {0.5f});
+  // Hands grip from 0.1 in front of the centre: the neighbour within 1.3, the next one not.
+  const auto grip = Hits(from + a->transform().forward() * 0.1f, right, "TouchCollider");
+  ASSERT_EQ(grip.size(), 2u);
+  EXPECT_LE(grip[0], 1.3f);
+  EXPECT_GT(grip[1], 1.3f);
+}
+
+TEST_F(GeometryTest, TheCameraRayThroughATileMeetsOnlyItsOwnCell) {
+  for (game::TileScript* t : play->Tiles()) {
+    SCOPED_TRACE(t->gameObject().name());
+    int touch = 0, placeHits = 0;
+    for (const auto& h : CameraHits(t->transform().position())) {
+      if (h.collider->tag() == "TouchCollider") {
+        ++touch;
+        EXPECT_EQ(h.transform().parent(), &t->transform());
+      }
+      if (h.collider->tag() == "MovePlaceCollider") {
+        ++placeHits;
+        EXPECT_LT(Vector3::Distance(h.transform().position(), t->transform().position()), 0.75f);
+      }
+    }
+    EXPECT_EQ(touch, 1);
+    EXPECT_EQ(placeHits, 1);
+    game::MovePlaceTile* under = t->GetMoveTileUnder();
+    ASSERT_NE(under, nullptr);
+    EXPECT_LT(Vector3::Distance(under->transform().position(), t->transform().position()), 0.75f);
+  }
+}
+
+TEST_F(GeometryTest, BoardsFaceTheWayTheirTilesReport) {
+  for (game::TileScript* t : play->Tiles()) {
+    const bool top = t->transform().position().y > 0.5f;
+    EXPECT_EQ(t->DetectFacingDirection(),
+              top ? game::EDirection::Y_FRONT : game::EDirection::X_FRONT)
+        << t->gameObject().name();
+  }
+}
+
+TEST_F(GeometryTest, FeatureSlotsMeetTheirNeighboursWithinTheQueriesReach) {
+  const Vector3 right = a->transform().right();
+  AddSlot(a, "FeatureSymbol", geo::kSymbolColliderSize);
+  AddSlot(b, "FeatureSymbol", geo::kSymbolColliderSize);
+  AddSlot(c, "FeatureSymbol", geo::kSymbolColliderSize);
+  const Vector3 pa = a->transform().position();
+  const Vector3 pb = b->transform().position();
+
+  struct Row {
+    const char* what;
+    float measured;
+    float limit;  // the query's reach: measured must be at most this
+  };
+  std::vector<Row> rows;
+  // A symbol meets its neighbour's collider within 0.6, never the cell after.
+  const auto sym = Hits(pa, right, "FeatureSymbol");
+  ASSERT_EQ(sym.size(), 2u);
+  rows.push_back({"symbol neighbour", sym[0], 0.6f});
+  EXPECT_GT(sym[1], 0.6f);
+
+  // A connector end starts 0.2 back from its node on the edge; the neighbour's symbol is met
+  // within 0.2; a node on the facing edge lies within 0.2; the neighbour's touch collider
+  // object within 0.6.
+  const Vector3 node = pa + right * geo::kConnectorNodeEdgeOffset;
+  const auto end = Hits(node - right * 0.2f, right, "FeatureSymbol");
+  ASSERT_FALSE(end.empty());
+  rows.push_back({"connector end to symbol", end[0], 0.2f});
+  const Vector3 facingNode = pb - right * geo::kConnectorNodeEdgeOffset;
+  rows.push_back({"node to node", Vector3::Distance(node, facingNode), 0.19f});
+  rows.push_back({"node to touch collider", Vector3::Distance(node, pb), 0.59f});
+
+  // A wall on the shared edge is met at 0.4 from both sides, before the neighbour's symbol;
+  // from a connector end it is within 0.5.
+  AddSlot(a, "WallOnTileCollider", {geo::kWallColliderSize.y, geo::kWallColliderSize.x, geo::kSlab},
+          {geo::kWallEdgeOffset, 0, 0});
+  const auto wallFromA = Hits(pa, right, "WallOnTileCollider");
+  const auto wallFromB = Hits(pb, -right, "WallOnTileCollider");
+  ASSERT_EQ(wallFromA.size(), 1u);
+  ASSERT_EQ(wallFromB.size(), 1u);
+  EXPECT_NEAR(wallFromA[0], 0.4f, 1e-5f);
+  EXPECT_NEAR(wallFromB[0], 0.4f, 1e-5f);
+  EXPECT_LT(wallFromA[0], sym[0]);
+  rows.push_back(
+      {"connector end to wall", Hits(node - right * 0.2f, right, "WallOnTileCollider")[0], 0.5f});
+
+  for (const Row& r : rows) EXPECT_LE(r.measured, r.limit) << r.what;
+
+  // Joiners reach 1.3: the neighbour yes, the cell after no.
+  AddSlot(a, "FeatureSymbolJoiner", geo::kJoinerColliderSize);
+  AddSlot(b, "FeatureSymbolJoiner", geo::kJoinerColliderSize);
+  AddSlot(c, "FeatureSymbolJoiner", geo::kJoinerColliderSize);
+  const auto joiner = Hits(pa, right, "FeatureSymbolJoiner");
+  ASSERT_EQ(joiner.size(), 2u);
+  EXPECT_LE(joiner[0], 1.3f);
+  EXPECT_GT(joiner[1], 1.3f);
+}
+
+}  // namespace

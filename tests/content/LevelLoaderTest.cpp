@@ -1,0 +1,271 @@
+// Level files: what a good file becomes, and what every kind of bad file is told.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/Content.h"
+#include "content/FeatureBuilders.h"
+#include "content/LevelLoader.h"
+#include "engine/Physics.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "game/core/FeatureContainer.h"
+#include "game/core/FeatureNoneScript.h"
+#include "game/core/GameManagerScript.h"
+#include "game/core/IFeature.h"
+#include "game/input/MovePlaceCollider.h"
+#include "game/input/MovePlaceTile.h"
+#include "game/input/MovePlaceTileMesh.h"
+#include "game/input/RealTouchCollider.h"
+#include "game/input/TileTouchCollider.h"
+#include "game/networks/PlaneAreaScript.h"
+#include "game/tiles/TileGroupScript.h"
+#include "game/tiles/TileOutlineScript.h"
+#include "game/tiles/TileScript.h"
+
+namespace {
+
+using content::LoadResult;
+
+class LevelLoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Runtime::Reset();
+    content::RegisterAll();
+  }
+};
+
+// A small valid level the bad cases below are variations of.
+const char* kGood = R"({
+  "name": "good",
+  "flags": { "is3D": true, "tileToDeleteCount": 0, "isConstantMoveDetection": false,
+             "FORCE_NO_LEVEL_OUT_ANIMATION": true },
+  "boards": [ { "name": "Top", "places": ["..i", ". ."] } ],
+  "groups": [
+    { "name": "G", "board": "Top", "tiles": [
+      { "cell": [0, 0], "tileMovingType": "UNMOVABLE", "isTrailing": false },
+      { "cell": [0, 1], "isJoiner": true, "tileType": "DOUBLE" } ] },
+    { "name": "H", "tiles": [ { "cell": [2, 0], "featureType": "CHARACTER" } ] }
+  ]
+})";
+
+TEST_F(LevelLoaderTest, GoodFileBecomesTheSceneStructureTheGameReliesOn) {
+  engine::Scene* scene = engine::SceneManager::CreateScene("good");
+  LoadResult r = content::LoadLevelText(kGood, "good.json", *scene);
+  ASSERT_TRUE(r.ok()) << r.Message();
+
+  auto* gm = game::GameManagerScript::Get();
+  ASSERT_NE(gm, nullptr);
+  EXPECT_TRUE(gm->is3D);
+  EXPECT_FALSE(gm->isConstantMoveDetection);
+  EXPECT_TRUE(gm->FORCE_NO_LEVEL_OUT_ANIMATION);
+  EXPECT_TRUE(gm->isIceLevel);  // one ice place is enough
+
+  // Five places: row 0 "..i", row 1 ". ." (the space is no place).
+  auto places = engine::GameObject::FindObjectsOfType<game::MovePlaceTile>();
+  ASSERT_EQ(places.size(), 5u);
+  int ice = 0;
+  for (auto* p : places) {
+    ice += p->moveTileBehaviourType == game::EMoveTileBehaviourType::ICE;
+    // place -> its container -> the plane with the plane area
+    engine::Transform* plane = p->transform().parent()->parent();
+    ASSERT_NE(plane, nullptr);
+    EXPECT_NE(plane->gameObject().GetComponent<game::PlaneAreaScript>(), nullptr);
+    EXPECT_EQ(p->planeArea.get(), plane->gameObject().GetComponent<game::PlaneAreaScript>());
+    auto* col = p->GetComponentInChildren<game::MovePlaceCollider>();
+    ASSERT_NE(col, nullptr);
+    EXPECT_EQ(col->transform().parent(), &p->transform());
+    EXPECT_EQ(col->gameObject().tag(), "MovePlaceCollider");
+    EXPECT_NE(col->GetComponent<engine::BoxCollider>(), nullptr);
+    EXPECT_NE(p->GetComponentInChildren<game::MovePlaceTileMesh>(), nullptr);
+  }
+  EXPECT_EQ(ice, 1);
+
+  auto tiles = engine::GameObject::FindObjectsOfType<game::TileScript>();
+  ASSERT_EQ(tiles.size(), 3u);
+  for (auto* t : tiles) {
+    // tile -> group -> "Tiles" -> plane
+    auto* group = t->transform().parent();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(t->TileGroupParent.get(), group->gameObject().GetComponent<game::TileGroupScript>());
+    EXPECT_EQ(group->parent()->gameObject().name(), "Tiles");
+    ASSERT_NE(t->tileTouchCollider.get(), nullptr);
+    EXPECT_EQ(t->tileTouchCollider->gameObject().tag(), "TouchCollider");
+    EXPECT_EQ(t->tileTouchCollider->TileParent.get(), t);
+    EXPECT_NE(t->realTouchCollider.get(), nullptr);
+    ASSERT_NE(t->featureInterface.get(), nullptr);
+    // tile -> holder (FeatureContainer) -> feature object
+    auto* holder = t->GetComponentInChildren<game::FeatureContainer>();
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->transform().parent(), &t->transform());
+    EXPECT_NE(t->GetComponentInChildren<game::TileOutlineScript>(true), nullptr);
+    EXPECT_NE(t->GetMoveTileUnder(), nullptr) << t->gameObject().name();
+  }
+
+  game::TileScript* unmovable = nullptr;
+  game::TileScript* joiner = nullptr;
+  game::TileScript* character = nullptr;
+  for (auto* t : tiles) {
+    if (t->tileMovingType == game::ETileMovingType::UNMOVABLE) unmovable = t;
+    if (t->tileTouchCollider->isJoiner) joiner = t;
+    if (t->featureType == game::EFeatureType::CHARACTER) character = t;
+  }
+  ASSERT_TRUE(unmovable && joiner && character);
+  // The mobility goes through the editor operation: the collider follows it.
+  EXPECT_TRUE(unmovable->tileTouchCollider->isUnmovable);
+  EXPECT_FALSE(unmovable->isTrailing);
+  EXPECT_FALSE(joiner->tileTouchCollider->isUnmovable);
+  EXPECT_TRUE(joiner->isTrailing);
+  EXPECT_EQ(joiner->tileType, game::ETileType::DOUBLE);
+  EXPECT_EQ(unmovable->TileGroupParent.get(), joiner->TileGroupParent.get());
+  EXPECT_NE(character->TileGroupParent.get(), joiner->TileGroupParent.get());
+}
+
+TEST_F(LevelLoaderTest, DefaultsOfAnEmptyishFile) {
+  content::LevelData level;
+  LoadResult r = content::ParseLevelText(R"({"boards": [{"places": ["."]}]})", "x/min.json", level);
+  ASSERT_TRUE(r.ok()) << r.Message();
+  EXPECT_EQ(level.name, "min");
+  EXPECT_FALSE(level.flags.is3D);
+  EXPECT_TRUE(level.flags.isConstantMoveDetection);
+  EXPECT_EQ(level.camera.rotation, engine::Vector3(30, -45, 0));
+  EXPECT_FALSE(level.camera.position.has_value());
+  ASSERT_EQ(level.boards.size(), 1u);
+  EXPECT_EQ(level.boards[0].rotation, engine::Vector3(90, 0, 0));
+  ASSERT_EQ(level.boards[0].places.size(), 1u);
+  EXPECT_EQ(level.boards[0].places[0].moveTileType, game::EMoveTileType::ROUNDED_4);
+}
+
+struct BadCase {
+  const char* label;
+  const char* text;       // a file's text, or null for a level name
+  const char* levelName;  // loaded from the levels folder by name
+  const char* path;       // the JSON pointer the error names
+  const char* message;    // part of the message
+};
+
+const BadCase kBadCases[] = {
+    {"malformed JSON", R"({"boards": [)", nullptr, "", "malformed JSON"},
+    {"not an object", R"([1, 2])", nullptr, "", "must be a JSON object"},
+    {"no boards", R"({})", nullptr, "/boards", "missing required field"},
+    {"no places", R"({"boards": [{"name": "T"}]})", nullptr, "/boards/0/places",
+     "missing required field"},
+    {"position not a vector", R"({"boards": [{"places": ["."], "position": "0,0,0"}]})", nullptr,
+     "/boards/0/position", "expected an array of three numbers"},
+    {"vector with a string", R"({"boards": [{"places": ["."], "rotation": [90, "0", 0]}]})",
+     nullptr, "/boards/0/rotation/1", "expected a number"},
+    {"flag not a bool", R"({"flags": {"is3D": "yes"}, "boards": [{"places": ["."]}]})", nullptr,
+     "/flags/is3D", "expected true or false"},
+    {"count not whole", R"({"flags": {"tileToDeleteCount": 1.5}, "boards": [{"places": ["."]}]})",
+     nullptr, "/flags/tileToDeleteCount", "expected a whole number"},
+    {"negative count", R"({"flags": {"tileToDeleteCount": -1}, "boards": [{"places": ["."]}]})",
+     nullptr, "/flags/tileToDeleteCount", "must not be negative"},
+    {"unknown place character", R"({"boards": [{"places": [".x"]}]})", nullptr,
+     "/boards/0/places/0", "unknown place character 'x'"},
+    {"unknown place type", R"({"boards": [{"places": ["."], "moveTileType": "ROUND"}]})", nullptr,
+     "/boards/0/moveTileType", "unknown value \"ROUND\""},
+    {"misspelt field",
+     R"({"boards": [{"places": ["."]}], "groups": [{"tiles": [{"cell": [0, 0], "tileMovingTyp": "MOVABLE"}]}]})",
+     nullptr, "/groups/0/tiles/0/tileMovingTyp", "unknown field"},
+    {"unknown moving type",
+     R"({"boards": [{"places": ["."]}], "groups": [{"tiles": [{"cell": [0, 0], "tileMovingType": "MOVEABLE"}]}]})",
+     nullptr, "/groups/0/tiles/0/tileMovingType", "unknown value \"MOVEABLE\""},
+    {"unknown feature type",
+     R"({"boards": [{"places": ["."]}], "groups": [{"tiles": [{"cell": [0, 0], "featureType": "MAGIC"}]}]})",
+     nullptr, "/groups/0/tiles/0/featureType", "unknown value \"MAGIC\""},
+    {"feature setting unknown",
+     R"({"boards": [{"places": ["."]}], "groups": [{"tiles": [{"cell": [0, 0], "feature": {"color": 1}}]}]})",
+     nullptr, "/groups/0/tiles/0/feature/color", "unknown field"},
+    {"feature setting bad value",
+     R"({"boards": [{"places": ["."]}], "groups": [{"tiles": [{"cell": [0, 0], "featureType": "ARROWS", "feature": {"passive": "SYMBOLS"}}]}]})",
+     nullptr, "/groups/0/tiles/0/feature/passive", "unknown value \"SYMBOLS\""},
+    {"cell missing", R"({"boards": [{"places": ["."]}], "groups": [{"tiles": [{}]}]})", nullptr,
+     "/groups/0/tiles/0/cell", "missing required field"},
+    {"cell not a pair",
+     R"({"boards": [{"places": ["."]}], "groups": [{"tiles": [{"cell": [0]}]}]})", nullptr,
+     "/groups/0/tiles/0/cell", "expected [column, row]"},
+    {"turn off the grid",
+     R"({"boards": [{"places": ["."]}], "groups": [{"tiles": [{"cell": [0, 0], "turn": 45}]}]})",
+     nullptr, "/groups/0/tiles/0/turn", "multiple of 90"},
+    {"tile on no place",
+     R"({"boards": [{"places": [". ."]}], "groups": [{"tiles": [{"cell": [1, 0]}]}]})", nullptr,
+     "/groups/0/tiles/0/cell", "no place at cell [1, 0]"},
+    {"two tiles on one cell",
+     R"({"boards": [{"places": [".."]}], "groups": [{"tiles": [{"cell": [1, 0]}]}, {"tiles": [{"cell": [1, 0]}]}]})",
+     nullptr, "/groups/1/tiles/0/cell", "another tile stands on this cell (/groups/0/tiles/0)"},
+    {"unknown board",
+     R"({"boards": [{"name": "Top", "places": ["."]}], "groups": [{"board": "Side", "tiles": [{"cell": [0, 0]}]}]})",
+     nullptr, "/groups/0/board", "no board named \"Side\""},
+    {"empty group", R"({"boards": [{"places": ["."]}], "groups": [{"tiles": []}]})", nullptr,
+     "/groups/0/tiles", "non-empty array"},
+    {"name climbs out", nullptr, "../1x", "", "invalid level name"},
+    {"name with a separator", nullptr, "sub/1x", "", "invalid level name"},
+    {"name with a dot", nullptr, "1x.json", "", "invalid level name"},
+    {"absolute name", nullptr, "/etc/passwd", "", "invalid level name"},
+    {"empty name", nullptr, "", "", "invalid level name"},
+    {"no such level", nullptr, "no_such_level", "", "cannot open the file"},
+};
+
+TEST_F(LevelLoaderTest, BadFilesNameTheFileThePlaceAndTheProblemAndBuildNothing) {
+  for (const BadCase& c : kBadCases) {
+    SCOPED_TRACE(c.label);
+    engine::Runtime::Reset();
+    engine::Scene* scene = engine::SceneManager::CreateScene("bad");
+    LoadResult r = c.text ? content::LoadLevelText(c.text, "bad.json", *scene)
+                          : content::LoadLevelByName(c.levelName, *scene);
+    ASSERT_FALSE(r.ok());
+    bool found = false;
+    for (const auto& e : r.errors) {
+      if (e.path == c.path && e.message.find(c.message) != std::string::npos) found = true;
+      if (c.text) {
+        EXPECT_EQ(e.file, "bad.json");
+      }
+    }
+    EXPECT_TRUE(found) << r.Message();
+    EXPECT_TRUE(scene->GetRootGameObjects().empty());
+  }
+}
+
+TEST_F(LevelLoaderTest, ErrorTextCarriesFilePathAndProblem) {
+  engine::Scene* scene = engine::SceneManager::CreateScene("bad");
+  LoadResult r = content::LoadLevelText(
+      R"({"boards": [{"places": ["."]}], "groups": [{"tiles": [{"cell": [3, 0]}]}]})",
+      "levels/9x.json", *scene);
+  EXPECT_EQ(r.Message(),
+            "levels/9x.json: /groups/0/tiles/0/cell: no place at cell [3, 0] of board "
+            "\"Board0\"");
+}
+
+TEST_F(LevelLoaderTest, AFeatureThatFailsWhileBuildingLeavesNothingBehind) {
+  // A builder whose settings pass validation but fail on the tile.
+  content::FeatureBuilder failing;
+  failing.build = [](engine::GameObject&, engine::GameObject& holder, const nlohmann::json&,
+                     content::ErrorSink& errors) {
+    engine::GameObject::Create("Half", &holder.transform())
+        ->AddComponent<game::FeatureNoneScript>();
+    errors.Error("cannot be built");
+  };
+  content::RegisterFeatureBuilder("LASER_LANTERN", failing);
+  engine::Scene* scene = engine::SceneManager::CreateScene("bad");
+  LoadResult r = content::LoadLevelText(
+      R"({"boards": [{"places": [".."]}], "groups": [{"tiles": [{"cell": [0, 0]}, {"cell": [1, 0], "featureType": "LASER_LANTERN"}]}]})",
+      "bad.json", *scene);
+  content::RegisterAll();  // the real builders again
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.errors[0].path, "/groups/0/tiles/1/feature");
+  EXPECT_TRUE(scene->GetRootGameObjects().empty());
+  EXPECT_EQ(engine::GameObject::FindObjectOfType<game::TileScript>(true), nullptr);
+  EXPECT_EQ(engine::Physics::colliderCount(), 0);
+}
+
+TEST_F(LevelLoaderTest, LevelNames) {
+  for (const char* ok : {"1x", "level_2", "A-b_9"}) EXPECT_TRUE(content::IsValidLevelName(ok));
+  for (const char* bad : {"", ".", "..", "a.b", "a/b", "a\\b", "a b", "é", "~"})
+    EXPECT_FALSE(content::IsValidLevelName(bad)) << bad;
+  auto p = content::LevelFilePath("1x");
+  ASSERT_TRUE(p.has_value());
+  EXPECT_EQ(p->parent_path(), content::LevelsFolder());
+  EXPECT_FALSE(content::LevelFilePath("../1x").has_value());
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// Levels played headless through the scene chain, as a player would.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "content/Content.h"
+#include "content/PlayHarness.h"
+#include "content/SceneChain.h"
+#include "engine/LevelSelect.h"
+#include "engine/Prefs.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "game/core/GameManagerScript.h"
+#include "game/input/MovePlaceTile.h"
+#include "game/tiles/TileGroupScript.h"
+#include "game/tiles/TileScript.h"
+
+namespace {
+
+// The test levels folder holds its own levels.json: passive, geometry.
+class PlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Runtime::Reset();
+    setenv("TILEFOLD_LEVELS_DIR", TILEFOLD_TEST_DATA "/levels", 1);
+  }
+  void TearDown() override { unsetenv("TILEFOLD_LEVELS_DIR"); }
+};
+
+TEST_F(PlayTest, TheChainPutsLogoBootLevelsAndRootInOrder) {
+  content::RegisterAll();
+  const char* expected[] = {"logo_scene_tuvak", "bootstrap", "passive", "geometry", "level_select"};
+  ASSERT_EQ(engine::SceneManager::sceneCountInBuildSettings(), 5);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(engine::SceneManager::GetSceneNameByBuildIndex(i), expected[i]);
+    EXPECT_EQ(engine::LevelSelect::levels()[static_cast<size_t>(i)], expected[i]);
+  }
+  // The root scene carries the object the boot flow looks for.
+  engine::SceneManager::LoadScene("level_select");
+  EXPECT_NE(engine::GameObject::Find("InitRoot"), nullptr);
+}
+
+TEST_F(PlayTest, PassiveLevelRunsItsFirstCheckAndFinishesOnTheFirstAction) {
+  content::PlayHarness play;
+  auto r = play.LoadLevel("passive");
+  ASSERT_TRUE(r.ok()) << r.Message();
+  ASSERT_NE(play.scene(), nullptr);
+  EXPECT_EQ(play.scene()->buildIndex(), 2);
+
+  play.Step(3);  // start, then the first full check
+  auto* gm = play.Manager();
+  ASSERT_NE(gm, nullptr);
+  EXPECT_EQ(gm->Tiles.size(), 2u);
+  EXPECT_EQ(gm->MovePlaceTiles.size(), 4u);
+  int occupied = 0;
+  for (auto* p : play.Places()) occupied += p->isTileOnPlace;
+  EXPECT_EQ(occupied, 2);  // the first check marked the places under both tiles
+  EXPECT_TRUE(play.AllTilesSatisfied());
+  EXPECT_FALSE(play.IsFinished());  // the first check does not test the finish
+  const std::string summary = play.StateSummary();
+  EXPECT_NE(summary.find("level passive (build index 2)"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("group Mover: tiles=1"), std::string::npos) << summary;
+
+  // Drag the movable tile one cell along +x, wait for the move, let go.
+  game::TileScript* mover = play.TileAt({0, 0, 0});
+  ASSERT_NE(mover, nullptr);
+  const engine::Vector3 start = mover->transform().position();
+  play.PressViewport(play.WorldToViewport(start));
+  for (int i = 1; i <= 12; ++i)
+    play.MoveViewport(play.WorldToViewport(start + engine::Vector3{i / 12.0f, 0, 0}));
+  play.StepSeconds(0.5f);
+  EXPECT_NEAR(mover->transform().position().x, 1.0f, 1e-3f) << play.StateSummary();
+  EXPECT_FALSE(play.IsFinished());
+  play.Release();
+  EXPECT_TRUE(play.IsFinished()) << play.StateSummary();
+  EXPECT_TRUE(engine::LevelSelect::IsCompleted("passive"));
+  EXPECT_FALSE(engine::LevelSelect::IsLocked("geometry"));
+  // The game moves on to the next level of the chain.
+  play.StepSeconds(0.5f);
+  EXPECT_EQ(play.levelName(), "geometry");
+  EXPECT_TRUE(play.IsFinished());
+}
+
+TEST_F(PlayTest, AClickAloneIsAnActionToo) {
+  content::PlayHarness play;
+  ASSERT_TRUE(play.LoadLevel("passive").ok());
+  play.Step(3);
+  play.ClickTile(play.TileAt({0, 0, 0}));
+  EXPECT_TRUE(play.IsFinished()) << play.StateSummary();
+}
+
+TEST_F(PlayTest, ALevelOpenedAloneHandsOverToTheBootScene) {
+  engine::Prefs::SetUserDataFolder(std::filesystem::temp_directory_path() / "tilefold-redirect");
+  engine::Prefs::file().DeleteAll();
+  content::RegisterAll();  // no boot object: the level was opened on its own
+  ASSERT_TRUE(engine::LevelSelect::LoadLevel("passive"));
+  engine::Runtime::StepFrames(2);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "bootstrap");
+  EXPECT_EQ(engine::Prefs::file().GetInt("last_level"), 2);
+  EXPECT_EQ(engine::GameObject::FindObjectOfType<game::TileScript>(), nullptr);
+}
+
+}  // namespace
