@@ -12,6 +12,7 @@
 #include "engine/Renderers.h"
 #include "engine/Runtime.h"
 #include "engine/SceneGraph.h"
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "game/core/IFeature.h"
 #include "game/core/LayersAndTags.h"
@@ -75,6 +76,8 @@ class TileSceneTest : public ::testing::Test {
   // An empty world with only the camera; table tests start every case with it.
   void ResetScene() {
     engine::Runtime::Reset();
+    // A level manager started without a boot scene to go to stays in the test's scene.
+    engine::SceneManager::ClearBuildList();
     engine::Screen::SetSize(1080, 1920);
     engine::GameObject* cam = engine::GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");
