@@ -1,7 +1,379 @@
+// Symbol and laser tiles and walls from level files, and the laser beam templates.
+//
+// A symbol tile's settings ("feature"):
+//   "symbolType": "CIRCLE"                       required
+//   "arms": ["UP", "DOWN", "RIGHT", "LEFT"]      optional; default all four (lasers: their sides)
+//   "lasers": ["UP", "RIGHT"]                    laser tiles only, at least one side
+//   "wasRandomized": false                       optional
+//   "walls": ["RIGHT"]                           optional; walls on the tile's edges
+// Sides are the tile's own directions (its local up, down, right, left in the board's plane).
+#include <algorithm>
+#include <array>
+#include <set>
+#include <string>
+
 #include "content/Content.h"
+#include "content/FeatureBuilders.h"
+#include "content/Geometry.h"
+#include "content/LevelLoader.h"
+#include "content/MeshBuilder.h"
+#include "engine/Physics.h"
+#include "engine/Renderers.h"
+#include "engine/Resources.h"
+#include "game/core/FeatureLasers.h"
+#include "game/core/LayersAndTags.h"
+#include "game/symbols/EndOfLaserTransform.h"
+#include "game/symbols/FeatureSymbolScript.h"
+#include "game/symbols/GlowPillarScript.h"
+#include "game/symbols/LaserBeamAnimator.h"
+#include "game/symbols/LaserBeamContainer.h"
+#include "game/symbols/LaserBeamEmitter.h"
+#include "game/symbols/LaserBeamPodkladka.h"
+#include "game/symbols/LaserBeamPodkladkaGlow.h"
+#include "game/symbols/LaserBeamScript.h"
+#include "game/symbols/SymbolConnectorRynna.h"
+#include "game/symbols/SymbolConnectorScript.h"
+#include "game/symbols/SymbolConnectorsGroup.h"
+#include "game/symbols/SymbolFillScript.h"
+#include "game/symbols/SymbolGlowPillarsContainer.h"
+#include "game/symbols/SymbolGlowPillarsHolder.h"
+#include "game/symbols/SymbolGlowScript.h"
+#include "game/symbols/SymbolMesh.h"
+#include "game/symbols/SymbolNames.h"
+#include "game/symbols/SymbolOutlineScript.h"
+#include "game/symbols/SymbolPointScript.h"
+#include "game/symbols/WallScript.h"
+#include "game/symbols/WallsGroupOnTileScript.h"
 
 namespace content {
 
-void RegisterSymbolContent() {}
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Vector3;
+using nlohmann::json;
+
+namespace {
+
+enum class Side : int { UP = 0, DOWN = 1, RIGHT = 2, LEFT = 3 };
+
+constexpr EnumName<Side> kSideNames[] = {
+    {"UP", Side::UP},
+    {"DOWN", Side::DOWN},
+    {"RIGHT", Side::RIGHT},
+    {"LEFT", Side::LEFT},
+};
+
+// Geometry of the symbol's parts, in the tile's frame (z into the block, the face at -0.1).
+constexpr float kFaceZ = -kTileFace;
+// Arms start at the symbol's outline and reach the tile's edge at full length.
+constexpr float kArmStart = 0.22f;
+// Laser sides stand past the tile's edge so that their offset rounds to their direction
+// (more than 0.5 and less than 1.5 from the symbol); beams run just above the faces.
+constexpr float kLaserSideOffset = 0.55f;
+constexpr float kLaserBeamHeight = -0.15f;
+// A wall's origin sits just inside its tile: a ray from it must not start inside the
+// neighbour's symbol collider, which reaches 0.05 over the edge.
+constexpr float kWallOriginOffset = 0.4f;
+constexpr float kPillarOffset = 0.3f;
+// Sprites are scaled by their game code (a pad shows at 0.015): sizes make up for it.
+constexpr float kPadSpriteSize = 20.0f;
+constexpr engine::Vector2 kPillarSpriteSize{0.1f, 3.0f};
+
+std::string SideNameList() {
+  std::string out;
+  for (const auto& e : kSideNames) out += (out.empty() ? "" : ", ") + std::string(e.name);
+  return out;
+}
+
+bool ParseSide(const std::string& name, Side& out) {
+  for (const auto& e : kSideNames) {
+    if (e.name == name) {
+      out = e.value;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string SideName(Side s) {
+  for (const auto& e : kSideNames)
+    if (e.value == s) return std::string(e.name);
+  return "?";
+}
+
+Vector3 SideVector(Side s) {
+  switch (s) {
+    case Side::UP:
+      return {0, 1, 0};
+    case Side::DOWN:
+      return {0, -1, 0};
+    case Side::RIGHT:
+      return {1, 0, 0};
+    case Side::LEFT:
+      return {-1, 0, 0};
+  }
+  return {1, 0, 0};
+}
+
+// In the tile's frame: right along the side, forward into the block.
+Quaternion RightAlong(Side s) {
+  const Vector3 forward = Vector3::forward();
+  return Quaternion::LookRotation(forward, Vector3::Cross(forward, SideVector(s)));
+}
+
+GameObject* Child(const std::string& name, GameObject& parent, Vector3 localPosition = {},
+                  Quaternion localRotation = Quaternion::identity()) {
+  GameObject* go = GameObject::Create(name, &parent.transform());
+  go->transform().SetLocalPosition(localPosition);
+  go->transform().SetLocalRotation(localRotation);
+  return go;
+}
+
+engine::MeshRenderer* AddMesh(GameObject& go, const std::string& mesh,
+                              std::initializer_list<const char*> materials) {
+  auto* r = go.AddComponent<engine::MeshRenderer>();
+  r->mesh = engine::Resources::LoadMesh(mesh);
+  for (const char* m : materials) r->sharedMaterials.push_back(engine::Resources::LoadMaterial(m));
+  return r;
+}
+
+engine::SpriteRenderer* AddSprite(GameObject& go, const std::string& sprite, engine::Vector2 size) {
+  auto* r = go.AddComponent<engine::SpriteRenderer>();
+  r->sprite = engine::Resources::LoadSprite(sprite);
+  r->size = size;
+  return r;
+}
+
+// A list of sides: every name known and none twice. `out` gets them in file order.
+bool ReadSides(const json& settings, const char* key, std::vector<Side>& out, ErrorSink& errors) {
+  const auto it = settings.find(key);
+  if (it == settings.end()) return false;
+  if (!it->is_array()) {
+    errors.Error(key, "expected an array of sides (" + SideNameList() + ")");
+    return false;
+  }
+  ErrorSink at = errors.At(key);
+  std::set<Side> seen;
+  for (size_t i = 0; i < it->size(); ++i) {
+    const json& v = (*it)[i];
+    Side s = Side::UP;
+    if (!v.is_string() || !ParseSide(v.get<std::string>(), s)) {
+      at.Error(i, "unknown side " + v.dump() + " (expected one of " + SideNameList() + ")");
+      continue;
+    }
+    if (!seen.insert(s).second) {
+      at.Error(i, "side " + v.get<std::string>() + " is listed twice");
+      continue;
+    }
+    out.push_back(s);
+  }
+  return true;
+}
+
+struct SymbolSettings {
+  game::ESymbolType symbolType = game::ESymbolType::NONE;
+  std::vector<Side> arms;
+  std::vector<Side> lasers;
+  std::vector<Side> walls;
+  bool wasRandomized = false;
+};
+
+SymbolSettings ReadSymbolSettings(const json& settings, bool lasers, ErrorSink& errors) {
+  SymbolSettings s;
+  const json& obj = settings.is_null() ? json::object() : settings;
+  if (lasers)
+    CheckKeys(obj, {"symbolType", "arms", "lasers", "wasRandomized", "walls"}, errors);
+  else
+    CheckKeys(obj, {"symbolType", "arms", "wasRandomized", "walls"}, errors);
+  ReadEnum(obj, "symbolType", s.symbolType, kSymbolTypeNames, errors, true);
+  ReadBool(obj, "wasRandomized", s.wasRandomized, errors);
+  ReadSides(obj, "walls", s.walls, errors);
+  if (lasers) {
+    if (!ReadSides(obj, "lasers", s.lasers, errors))
+      errors.Error("lasers", "missing required field");
+    else if (obj["lasers"].empty())
+      errors.Error("lasers", "a laser symbol needs at least one side");
+  }
+  // Built in the symbol's own order (up, down, right, left), whatever the file's order: the
+  // direction registry is filled in that order.
+  auto canonical = [](std::vector<Side>& sides) { std::sort(sides.begin(), sides.end()); };
+  canonical(s.lasers);
+  if (!ReadSides(obj, "arms", s.arms, errors)) {
+    if (lasers)
+      s.arms = s.lasers;
+    else
+      s.arms = {Side::UP, Side::DOWN, Side::RIGHT, Side::LEFT};
+  }
+  canonical(s.arms);
+  return s;
+}
+
+void BuildArm(GameObject& arms, Side side) {
+  const Vector3 at = SideVector(side) * kArmStart + Vector3(0, 0, kFaceZ);
+  GameObject* arm = Child(std::string("Arm_") + SideName(side), arms, at, RightAlong(side));
+  arm->AddComponent<game::SymbolConnectorScript>();
+  GameObject* mesh = Child("Mesh", *arm, {}, Quaternion::Euler(kModelEuler));
+  AddMesh(*mesh, "Models/symbol_connector", {"Materials/SymbolConnectorMatOFF"});
+  GameObject* rynna = Child("Rynna", *arm, {}, Quaternion::Euler(kModelEuler));
+  AddMesh(*rynna, "Models/symbol_connector_rynna", {"Materials/SymbolConnectorMatOFF"});
+  rynna->AddComponent<game::SymbolConnectorRynna>();
+  // Arms come out only once connected; until then they rest hidden in the tile.
+  arm->transform().SetLocalPosition({at.x, at.y, 0.2f});
+  arm->transform().SetLocalScale({0.01f, 1, 1});
+}
+
+void BuildLaserSide(GameObject& symbol, Side side) {
+  const Vector3 dir = SideVector(side);
+  // Forward out of the side, up out of the face.
+  GameObject* go = Child(std::string("LaserSide_") + SideName(side), symbol,
+                         dir * kLaserSideOffset + Vector3(0, 0, kLaserBeamHeight),
+                         Quaternion::LookRotation(dir, Vector3(0, 0, -1)));
+  Child("Container", *go)->AddComponent<game::LaserBeamContainer>();
+
+  const float faceY = kLaserBeamHeight - kFaceZ;  // the face, in the side's frame (y up)
+  GameObject* emitter = Child("Emitter", *go, {0, faceY, 0});
+  AddMesh(*emitter, "Models/laser_emitter",
+          {"Materials/LaserEmitterMat", "Materials/SymbolFillMatOFF"});
+  emitter->AddComponent<game::LaserBeamEmitter>();
+
+  const Quaternion flat = Quaternion::LookRotation(Vector3(0, -1, 0), Vector3::forward());
+  GameObject* pad = Child("Pad", *go, {0, faceY + 0.001f, 0}, flat);
+  AddSprite(*pad, "Sprites/laser_pad", {kPadSpriteSize, kPadSpriteSize});
+  pad->AddComponent<game::LaserBeamPodkladka>();
+  GameObject* glow = Child("PadGlow", *go, {0, faceY + 0.002f, 0}, flat);
+  AddSprite(*glow, "Sprites/circle_soft", {0.5f, 0.5f});
+  glow->AddComponent<game::LaserBeamPodkladkaGlow>();
+}
+
+void BuildWalls(GameObject& tile, const std::vector<Side>& walls) {
+  if (walls.empty()) return;
+  GameObject* holder = Child("Walls", tile);
+  holder->AddComponent<game::WallsGroupOnTileScript>();
+  // The collider and the model run along the edge (their local x); the wall's right guards.
+  const Quaternion alongEdge = Quaternion::AngleAxis(90, Vector3::forward());
+  const float toEdge = geometry::kWallEdgeOffset - kWallOriginOffset;
+  for (Side side : walls) {
+    GameObject* wall = Child(std::string("Wall_") + SideName(side), *holder,
+                             SideVector(side) * kWallOriginOffset, RightAlong(side));
+    wall->AddComponent<game::WallScript>();
+    GameObject* col = Child("Collider", *wall, {toEdge, 0, 0}, alongEdge);
+    col->SetTag(game::LayersAndTags::Tag::WALL_ON_TILE_COLLIDER);
+    col->AddComponent<engine::BoxCollider>()->size = geometry::kWallColliderSize;
+    GameObject* mesh =
+        Child("Mesh", *wall, {toEdge, 0, kFaceZ}, alongEdge * Quaternion::Euler(kModelEuler));
+    AddMesh(*mesh, "Models/wall", {"Materials/WallMat"});
+  }
+}
+
+void BuildSymbol(GameObject& tile, GameObject& holder, const json& settings, ErrorSink& errors,
+                 bool lasers) {
+  const SymbolSettings s = ReadSymbolSettings(settings, lasers, errors);
+
+  GameObject* go = Child(lasers ? "SymbolLasers" : "Symbol", holder);
+  auto* symbol = go->AddComponent<game::FeatureSymbolScript>();
+  symbol->symbolType = s.symbolType;
+  symbol->wasRandomized = s.wasRandomized;
+  if (lasers) symbol->featureLasers = go->AddComponent<game::FeatureLasers>();
+
+  GameObject* col = Child("Collider", *go);
+  col->SetTag(game::LayersAndTags::Tag::FEATURE_SYMBOL);
+  col->AddComponent<engine::BoxCollider>()->size = geometry::kSymbolColliderSize;
+
+  const std::string type = game::SymbolNames::LowerSymbolTypeName(s.symbolType);
+  GameObject* mesh = Child("Mesh", *go, {0, 0, kFaceZ}, Quaternion::Euler(kModelEuler));
+  AddMesh(*mesh, "Models/symbol_" + type, {"Materials/SymbolMat", "Materials/SymbolMatBottom"});
+  mesh->AddComponent<game::SymbolMesh>();
+  GameObject* fill = Child("Fill", *go, {0, 0, kFaceZ - 0.001f}, Quaternion::Euler(kModelEuler));
+  AddMesh(*fill, "Models/symbol_" + type, {"Materials/SymbolFillMatOFF"});
+  fill->AddComponent<game::SymbolFillScript>();
+  GameObject* glow = Child("Glow", *go, {0, 0, kFaceZ - 0.002f});
+  AddSprite(*glow, "Sprites/glow_podkladka_" + type, {1, 1});
+  glow->AddComponent<game::SymbolGlowScript>();
+  Child("Outline", *go)->AddComponent<game::SymbolOutlineScript>();
+  Child("Point", *go)->AddComponent<game::SymbolPointScript>();
+
+  GameObject* pillars = Child("GlowPillars", *go);
+  pillars->AddComponent<game::SymbolGlowPillarsHolder>();
+  pillars->AddComponent<game::SymbolGlowPillarsContainer>();
+  const std::array<Vector3, 4> corners = {Vector3(kPillarOffset, kPillarOffset, kFaceZ),
+                                          Vector3(-kPillarOffset, kPillarOffset, kFaceZ),
+                                          Vector3(-kPillarOffset, -kPillarOffset, kFaceZ),
+                                          Vector3(kPillarOffset, -kPillarOffset, kFaceZ)};
+  for (size_t i = 0; i < corners.size(); ++i) {
+    GameObject* pillar =
+        Child("Pillar_" + std::to_string(i), *pillars, corners[i], Quaternion::Euler(kModelEuler));
+    pillar->transform().SetLocalScale({1, 0, 1});
+    AddSprite(*pillar, "Sprites/glow_pillar", kPillarSpriteSize)->additive = true;
+    pillar->AddComponent<game::GlowPillarScript>();
+  }
+
+  GameObject* arms = Child("Arms", *go);
+  arms->AddComponent<game::SymbolConnectorsGroup>();
+  for (Side side : s.arms) BuildArm(*arms, side);
+  for (Side side : s.lasers) BuildLaserSide(*go, side);
+
+  BuildWalls(tile, s.walls);
+}
+
+FeatureBuilder SymbolBuilder(bool lasers) {
+  FeatureBuilder b;
+  b.validate = [lasers](const json& settings, ErrorSink& errors) {
+    ReadSymbolSettings(settings, lasers, errors);
+  };
+  b.build = [lasers](GameObject& tile, GameObject& holder, const json& settings,
+                     ErrorSink& errors) { BuildSymbol(tile, holder, settings, errors, lasers); };
+  return b;
+}
+
+// Beam pieces. A part extends one unit from its segment's origin along the beam (the
+// segment's forward), with its end marker there: the part is turned half a turn about x and
+// shifted half a unit along -x by the beam code, which the offsets below undo.
+GameObject* BuildBeamPart(engine::Transform* parent, const char* state) {
+  GameObject* part = GameObject::Create(std::string("LaserBeamPart") + state, parent);
+  GameObject* beam = Child("Beam", *part, {0.5f, 0, 0}, Quaternion::Euler(kModelEuler));
+  AddMesh(*beam, "Models/laser_beam", {});
+  beam->GetComponent<engine::MeshRenderer>()->sharedMaterials.push_back(
+      engine::Resources::LoadMaterial(std::string("Materials/LaserBeamMat") + state));
+  beam->AddComponent<game::LaserBeamScript>();
+  Child("End", *part, {0.5f, 0, -1})->AddComponent<game::EndOfLaserTransform>();
+  return part;
+}
+
+GameObject* BuildBall(engine::Transform* parent, const char* state) {
+  GameObject* ball = GameObject::Create(std::string("EndOfLaserBall") + state, parent);
+  AddMesh(*ball, "Models/laser_ball", {});
+  ball->GetComponent<engine::MeshRenderer>()->sharedMaterials.push_back(
+      engine::Resources::LoadMaterial(std::string("Materials/EndOfLaserBallMat") + state));
+  return ball;
+}
+
+void RegisterLaserTemplates() {
+  engine::Resources::RegisterTemplate(
+      game::LaserBeamContainer::kLaserBeamAnimatorPrefab, [](engine::Transform* parent) {
+        GameObject* go = GameObject::Create("LaserBeamAnimator", parent);
+        go->AddComponent<game::LaserBeamAnimator>();
+        return go;
+      });
+  engine::Resources::RegisterTemplate(
+      game::LaserBeamAnimator::kLaserBeamPartGoodPrefab,
+      [](engine::Transform* parent) { return BuildBeamPart(parent, "GOOD"); });
+  engine::Resources::RegisterTemplate(
+      game::LaserBeamAnimator::kLaserBeamPartErrorPrefab,
+      [](engine::Transform* parent) { return BuildBeamPart(parent, "ERROR"); });
+  engine::Resources::RegisterTemplate("Prefabs/EndOfLaserBallGOOD", [](engine::Transform* parent) {
+    return BuildBall(parent, "GOOD");
+  });
+  engine::Resources::RegisterTemplate("Prefabs/EndOfLaserBallERROR", [](engine::Transform* parent) {
+    return BuildBall(parent, "ERROR");
+  });
+}
+
+}  // namespace
+
+void RegisterSymbolContent() {
+  RegisterFeatureBuilder("SYMBOLS", SymbolBuilder(false));
+  RegisterFeatureBuilder("SYMBOL_LASERS", SymbolBuilder(true));
+  RegisterLaserTemplates();
+}
 
 }  // namespace content
