@@ -1,7 +1,14 @@
 #include "content/Content.h"
+#include "content/Materials.h"
+#include "content/Meshes.h"
+#include "content/Sprites.h"
 
 namespace content {
 
-void RegisterAssets() {}
+void RegisterAssets() {
+  RegisterMeshes();
+  RegisterMaterials();
+  RegisterSprites();
+}
 
 }  // namespace content

@@ -1,0 +1,478 @@
+#include "content/Meshes.h"
+
+#include <cmath>
+#include <functional>
+#include <utility>
+
+#include "content/MeshBuilder.h"
+#include "engine/Resources.h"
+
+namespace content {
+
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+using Factory = std::function<std::unique_ptr<engine::Mesh>()>;
+
+std::vector<std::pair<std::string, Factory>>& Table() {
+  static std::vector<std::pair<std::string, Factory>> table;
+  return table;
+}
+
+void Add(const std::string& path, Factory f) {
+  Table().emplace_back(path, std::move(f));
+}
+
+// ---- Tile bodies -------------------------------------------------------------------------
+// Submesh 0 is the outline: the walls, a rounded rim and a recessed floor (what a stationary
+// tile, drawn with the outline material only, shows as a dark socket). Submesh 1 is the face:
+// a soft pillow slightly above the rim.
+
+using ShapeFn = std::function<Outline(float inset)>;
+
+std::unique_ptr<engine::Mesh> TileBody(const std::string& name, const ShapeFn& shape, int style) {
+  MeshBuilder b(name);
+  const float rimBevel = 0.035f;
+  Outline outer = shape(0), rimInner = shape(0.05f), floorEdge = shape(0.065f);
+  b.Band(outer, kTileBack, outer, kTileFace - rimBevel, 1, 0);
+  b.Band(outer, kTileFace - rimBevel, rimInner, kTileFace, 1, 1);
+  b.Band(rimInner, kTileFace, floorEdge, kTileFace - 0.04f, -1, 1);
+  b.Cap(floorEdge, kTileFace - 0.04f, true);
+  b.Cap(outer, kTileBack, false);
+
+  b.NextSubmesh();
+  const float faceTop = kTileFace + 0.012f;
+  Outline faceEdge = shape(0.07f), faceTopEdge = shape(0.1f);
+  if (style == 2) {
+    // Joiner face: flat, so the joiner's pictures read cleanly.
+    b.Band(faceEdge, kTileFace - 0.04f, faceEdge, faceTop, 1, 0);
+    b.Cap(faceEdge, faceTop, true);
+  } else {
+    b.Band(faceEdge, kTileFace - 0.04f, faceEdge, faceTop - 0.02f, 1, 0);
+    b.Band(faceEdge, faceTop - 0.02f, faceTopEdge, faceTop, 1, 1);
+    if (style == 1) {
+      // Double tile: a second, inner step.
+      Outline step = shape(0.17f), stepTop = shape(0.19f);
+      b.Band(faceTopEdge, faceTop, step, faceTop, 0, 1);
+      b.Band(step, faceTop, stepTop, faceTop + 0.02f, 1, 1);
+      b.Cap(stepTop, faceTop + 0.02f, true);
+    } else {
+      b.Cap(faceTopEdge, faceTop, true);
+    }
+  }
+  return b.Build();
+}
+
+Outline SquareShape(float inset) {
+  return RoundedRect(kTileHalf - inset, kTileHalf - inset, std::max(0.02f, 0.17f - inset), 6);
+}
+
+Outline RoundShape(float inset) {
+  return Circle(kTileHalf - inset, 48);
+}
+
+// ---- Symbols -----------------------------------------------------------------------------
+// Submesh 0 the top (the symbol's colour), submesh 1 the sides (its darker base).
+
+constexpr float kSymbolHeight = 0.05f;
+
+struct SymbolParts {
+  std::vector<Outline> solids;
+  std::vector<std::pair<Outline, Outline>> rings;
+};
+
+std::unique_ptr<engine::Mesh> SymbolMesh(const std::string& name, const SymbolParts& parts,
+                                         float height = kSymbolHeight) {
+  MeshBuilder b(name);
+  for (const Outline& o : parts.solids) b.Cap(o, height, true);
+  for (const auto& [outer, inner] : parts.rings) b.Band(outer, height, inner, height, 0, 1);
+  b.NextSubmesh();
+  for (const Outline& o : parts.solids) b.Band(o, 0, o, height, 1, 0, false);
+  for (const auto& [outer, inner] : parts.rings) {
+    b.Band(outer, 0, outer, height, 1, 0, outer.size() > 12);
+    b.Band(inner, 0, inner, height, -1, 0, inner.size() > 12);
+  }
+  return b.Build();
+}
+
+Outline Bar(float halfLength, float halfWidth, float degrees, Vector2 at = {}) {
+  return Moved(Rotated(RoundedRect(halfLength, halfWidth, halfWidth * 0.9f, 4), degrees), at);
+}
+
+SymbolParts SymbolShape(const std::string& type) {
+  SymbolParts p;
+  if (type == "circle") {
+    p.rings.push_back({Circle(0.2f, 48), Circle(0.125f, 48)});
+  } else if (type == "square") {
+    p.solids.push_back(RoundedRect(0.16f, 0.16f, 0.045f));
+  } else if (type == "square_empty") {
+    p.rings.push_back({RoundedRect(0.18f, 0.18f, 0.06f), RoundedRect(0.11f, 0.11f, 0.02f)});
+  } else if (type == "x") {
+    p.solids.push_back(Bar(0.21f, 0.05f, 45));
+    p.solids.push_back(Bar(0.21f, 0.05f, -45));
+  } else if (type == "hexa") {
+    p.rings.push_back({Regular(6, 0.2f, 90), Regular(6, 0.125f, 90)});
+  } else if (type == "six") {
+    for (float a : {0.0f, 60.0f, 120.0f}) p.solids.push_back(Bar(0.2f, 0.042f, a + 90));
+  } else if (type == "character_a") {
+    p.solids.push_back(Bar(0.2f, 0.045f, 68, {-0.075f, -0.01f}));
+    p.solids.push_back(Bar(0.2f, 0.045f, 112, {0.075f, -0.01f}));
+    p.solids.push_back(Bar(0.09f, 0.04f, 0, {0, -0.04f}));
+  } else if (type == "arrow") {
+    p.solids.push_back(Bar(0.04f, 0.14f, 0, {0, -0.07f}));
+    p.solids.push_back(Outline{{0.17f, 0.02f}, {0, 0.21f}, {-0.17f, 0.02f}});
+  } else if (type == "real_hexa") {
+    p.rings.push_back({Regular(6, 0.3f, 90), Regular(6, 0.22f, 90)});
+  }
+  return p;
+}
+
+// ---- Connector pieces and joiner pieces ----------------------------------------------------
+
+constexpr float kStripHalfWidth = 0.06f;
+constexpr float kStripHeight = 0.03f;
+
+void Strip(MeshBuilder& b, float x0, float x1, float degrees) {
+  Outline o = Rotated(
+      Moved(RoundedRect((x1 - x0) * 0.5f, kStripHalfWidth, 0.02f, 3), {(x0 + x1) * 0.5f, 0}),
+      degrees);
+  b.Prism(o, 0, kStripHeight, false, false);
+}
+
+// A quarter arc joining the middles of the +x and +z edges.
+void Corner(MeshBuilder& b, float radius = 0.5f) {
+  Outline outer, inner;
+  const int seg = 12;
+  for (int i = 0; i <= seg; ++i) {
+    float a = (180.0f + 90.0f * static_cast<float>(i) / seg) * engine::kDeg2Rad;
+    outer.push_back({0.5f + (radius + kStripHalfWidth) * std::cos(a),
+                     0.5f + (radius + kStripHalfWidth) * std::sin(a)});
+  }
+  for (int i = seg; i >= 0; --i) {
+    float a = (180.0f + 90.0f * static_cast<float>(i) / seg) * engine::kDeg2Rad;
+    inner.push_back({0.5f + (radius - kStripHalfWidth) * std::cos(a),
+                     0.5f + (radius - kStripHalfWidth) * std::sin(a)});
+  }
+  Outline band = outer;
+  band.insert(band.end(), inner.begin(), inner.end());
+  // The band is not star-shaped from its centroid: cap it quad by quad.
+  for (int i = 0; i < seg; ++i) {
+    Outline quad{outer[i], outer[i + 1], inner[seg - i - 1], inner[seg - i]};
+    b.Cap(quad, kStripHeight, true);
+  }
+  b.Band(band, 0, band, kStripHeight, 1, 0, false);
+}
+
+std::unique_ptr<engine::Mesh> ConnectorPiece(const std::string& name,
+                                             const std::function<void(MeshBuilder&)>& f) {
+  MeshBuilder b(name);
+  f(b);
+  return b.Build();
+}
+
+// Joiner pieces: submesh 0 the sides, submesh 1 the top that shows the state.
+std::unique_ptr<engine::Mesh> JoinerPiece(const std::string& name, const Outline& o) {
+  MeshBuilder b(name);
+  b.Band(o, 0, o, 0.04f, 1, 0, o.size() > 12);
+  b.NextSubmesh();
+  b.Cap(o, 0.04f, true);
+  return b.Build();
+}
+
+Outline QuarterDisc(float r, float cut) {
+  Outline o;
+  const int seg = 14;
+  for (int i = 0; i <= seg; ++i) {
+    float a = 90.0f * static_cast<float>(i) / seg * engine::kDeg2Rad;
+    o.push_back({r * std::cos(a), r * std::sin(a)});
+  }
+  if (cut > 0) {
+    for (int i = seg; i >= 0; --i) {
+      float a = 90.0f * static_cast<float>(i) / seg * engine::kDeg2Rad;
+      o.push_back({cut * std::cos(a), cut * std::sin(a)});
+    }
+  } else {
+    o.push_back({0, 0});
+  }
+  return o;
+}
+
+std::unique_ptr<engine::Mesh> QuarterRing(const std::string& name, float r, float cut) {
+  MeshBuilder b(name);
+  Outline o = QuarterDisc(r, cut);
+  b.Band(o, 0, o, 0.04f, 1, 0, false);
+  b.NextSubmesh();
+  if (cut <= 0) {
+    b.Cap(o, 0.04f, true);
+  } else {
+    const int seg = 14;
+    for (int i = 0; i < seg; ++i) {
+      Outline quad{o[i], o[i + 1], o[2 * seg + 1 - i - 1], o[2 * seg + 1 - i]};
+      b.Cap(quad, 0.04f, true);
+    }
+  }
+  return b.Build();
+}
+
+// ---- Move places -------------------------------------------------------------------------
+// A plate whose top is at y = 0; the corner radii decide how it joins its neighbours.
+
+std::unique_ptr<engine::Mesh> Plate(const std::string& name, float r0, float r1, float r2, float r3,
+                                    float half = 0.5f) {
+  MeshBuilder b(name);
+  const float bevel = 0.03f, depth = 0.14f;
+  const float outerR[4] = {r0, r1, r2, r3};
+  float innerR[4];
+  for (int i = 0; i < 4; ++i) innerR[i] = outerR[i] > bevel ? outerR[i] - bevel : 0;
+  Outline outer = RoundedRect4(half, half, outerR, 6);
+  Outline inner = RoundedRect4(half - bevel, half - bevel, innerR, 6);
+  if (outer.size() == inner.size()) {
+    b.BevelledPrism(outer, inner, -depth, 0, bevel);
+  } else {
+    b.Prism(outer, -depth, 0);
+  }
+  b.Cap(outer, -depth, false);
+  return b.Build();
+}
+
+std::unique_ptr<engine::Mesh> CornerFillet(const std::string& name, bool inner) {
+  // A small quarter piece filling the gap where rounded plates meet around a corner.
+  MeshBuilder b(name);
+  Outline o;
+  const float r = 0.2f;
+  const int seg = 8;
+  if (inner) {
+    o.push_back({0.5f, 0.5f});
+    for (int i = 0; i <= seg; ++i) {
+      float a = (180.0f + 90.0f * static_cast<float>(i) / seg) * engine::kDeg2Rad;
+      o.push_back({0.5f + r * std::cos(a), 0.5f + r * std::sin(a)});
+    }
+  } else {
+    o = QuarterDisc(r, 0);
+    o = Moved(o, {0.3f, 0.3f});
+  }
+  b.Prism(o, -0.14f, 0, true, false);
+  return b.Build();
+}
+
+// A grid in the x-z plane, fine enough for ripples (fog, shadows, move areas).
+std::unique_ptr<engine::Mesh> Grid(const std::string& name, int n) {
+  MeshBuilder b(name);
+  for (int z = 0; z <= n; ++z)
+    for (int x = 0; x <= n; ++x) {
+      float fx = static_cast<float>(x) / n - 0.5f, fz = static_cast<float>(z) / n - 0.5f;
+      b.Vertex({fx, 0, fz}, Vector3::up(), {fx + 0.5f, fz + 0.5f});
+    }
+  uint32_t stride = static_cast<uint32_t>(n + 1);
+  for (uint32_t z = 0; z < static_cast<uint32_t>(n); ++z)
+    for (uint32_t x = 0; x < static_cast<uint32_t>(n); ++x) {
+      uint32_t a = z * stride + x;
+      b.Triangle(a, a + stride, a + 1);
+      b.Triangle(a + 1, a + stride, a + stride + 1);
+    }
+  return b.Build();
+}
+
+void BuildTable() {
+  if (!Table().empty()) return;
+  // Tile bodies.
+  Add("Models/domino_solid_complex_2",
+      [] { return TileBody("domino_solid_complex_2", SquareShape, 0); });
+  Add("Models/domino_solid_complex_double",
+      [] { return TileBody("domino_solid_complex_double", SquareShape, 1); });
+  Add("Models/domino_solid_complex_double_joiner",
+      [] { return TileBody("domino_solid_complex_double_joiner", SquareShape, 2); });
+  Add("Models/domino_circle", [] { return TileBody("domino_circle", RoundShape, 0); });
+  // The tile's background block (hidden in play): a plain rounded slab.
+  Add("Models/domino_bg", [] {
+    MeshBuilder b("domino_bg");
+    b.Prism(SquareShape(0), kTileBack, kTileFace, true);
+    return b.Build();
+  });
+
+  // Symbols and their fills.
+  for (const char* type : {"none", "circle", "square", "square_empty", "x", "hexa", "six",
+                           "character_a", "arrow", "real_hexa"}) {
+    std::string t = type;
+    Add("Models/symbol_" + t, [t] { return SymbolMesh("symbol_" + t, SymbolShape(t)); });
+  }
+  Add("Models/symbol_circle_fill", [] {
+    return SymbolMesh("symbol_circle_fill", {{Circle(0.125f, 48)}, {}}, 0.035f);
+  });
+  Add("Models/symbol_hexa_fill", [] {
+    return SymbolMesh("symbol_hexa_fill", {{Regular(6, 0.125f, 90)}, {}}, 0.035f);
+  });
+  Add("Models/symbol_real_hexa_fill", [] {
+    return SymbolMesh("symbol_real_hexa_fill", {{Regular(6, 0.22f, 90)}, {}}, 0.035f);
+  });
+
+  // The arm: a bar from its origin along +x, one unit long (the game scales x to its length).
+  Add("Models/symbol_connector", [] {
+    MeshBuilder b("symbol_connector");
+    b.Box({0, 0, -0.05f}, {1, 0.04f, 0.05f});
+    return b.Build();
+  });
+  // The arm's gutter under the arm (render-order piece) and the stretching piece between arms.
+  Add("Models/symbol_connector_rynna", [] {
+    MeshBuilder b("symbol_connector_rynna");
+    b.Box({0, -0.005f, -0.065f}, {1, 0.01f, 0.065f});
+    return b.Build();
+  });
+  Add("Models/symbol_connector_deformer", [] {
+    MeshBuilder b("symbol_connector_deformer");
+    b.Box({-0.5f, 0, -0.045f}, {0.5f, 0.035f, 0.045f});
+    return b.Build();
+  });
+
+  // Connector tile segments (strips on the face, through the centre).
+  Add("Models/connector_line", [] {
+    return ConnectorPiece("connector_line", [](MeshBuilder& b) { Strip(b, -0.5f, 0.5f, 0); });
+  });
+  Add("Models/connector_line_half", [] {
+    return ConnectorPiece("connector_line_half", [](MeshBuilder& b) { Strip(b, 0, 0.5f, 0); });
+  });
+  Add("Models/connector_line_3_4", [] {
+    return ConnectorPiece("connector_line_3_4", [](MeshBuilder& b) { Strip(b, -0.25f, 0.5f, 0); });
+  });
+  Add("Models/connector_line_break", [] {
+    return ConnectorPiece("connector_line_break", [](MeshBuilder& b) {
+      Strip(b, -0.5f, -0.14f, 0);
+      Strip(b, 0.14f, 0.5f, 0);
+    });
+  });
+  Add("Models/connector_line_cross", [] {
+    return ConnectorPiece("connector_line_cross", [](MeshBuilder& b) {
+      Strip(b, -0.5f, 0.5f, 0);
+      Strip(b, -0.5f, 0.5f, 90);
+    });
+  });
+  Add("Models/connector_line_three", [] {
+    return ConnectorPiece("connector_line_three", [](MeshBuilder& b) {
+      Strip(b, -0.5f, 0.5f, 0);
+      Strip(b, 0, 0.5f, 90);
+    });
+  });
+  Add("Models/connector_corner_thin",
+      [] { return ConnectorPiece("connector_corner_thin", [](MeshBuilder& b) { Corner(b); }); });
+  // The bend carrying a segment over an edge between two faces: a quarter pipe.
+  Add("Models/connector_line_bend", [] {
+    MeshBuilder b("connector_line_bend");
+    b.Box({-0.06f, -0.5f, -0.06f}, {0.06f, 0.03f, 0.03f});
+    return b.Build();
+  });
+  Add("Models/connector_line_start", [] {
+    MeshBuilder b("connector_line_start");
+    b.Box({0, 0, -kStripHalfWidth}, {1, kStripHeight, kStripHalfWidth});
+    return b.Build();
+  });
+
+  // Joiner pieces.
+  Add("Models/symbol_joiner_belka",
+      [] { return JoinerPiece("symbol_joiner_belka", RoundedRect(0.3f, 0.055f, 0.05f, 4)); });
+  Add("Models/symbol_joiner_dot",
+      [] { return JoinerPiece("symbol_joiner_dot", Circle(0.085f, 24)); });
+  Add("Models/symbol_joiner_circle_full",
+      [] { return QuarterRing("symbol_joiner_circle_full", 0.3f, 0); });
+  Add("Models/symbol_joiner_circle_cut",
+      [] { return QuarterRing("symbol_joiner_circle_cut", 0.3f, 0.17f); });
+
+  // Move places.
+  const float R = 0.2f;
+  Add("Models/move_block_4_rounded", [R] { return Plate("move_block_4_rounded", R, R, R, R); });
+  Add("Models/move_block_2_rounded", [R] { return Plate("move_block_2_rounded", R, 0, 0, R); });
+  Add("Models/move_block_2_rounded_podkladka_a",
+      [R] { return Plate("move_block_2_rounded_podkladka_a", R, R, 0, 0); });
+  Add("Models/move_block_2_rounded_podkladka_b",
+      [R] { return Plate("move_block_2_rounded_podkladka_b", 0, 0, R, R); });
+  Add("Models/move_block_2_rounded_cross",
+      [R] { return Plate("move_block_2_rounded_cross", R, 0, R, 0); });
+  Add("Models/move_block_2_rounded_cross_podkladka_a",
+      [R] { return Plate("move_block_2_rounded_cross_podkladka_a", 0, R, 0, R); });
+  Add("Models/move_block_2_rounded_cross_podkladka_b",
+      [R] { return Plate("move_block_2_rounded_cross_podkladka_b", R, 0, 0, 0); });
+  Add("Models/move_block_2_rounded_solo",
+      [R] { return Plate("move_block_2_rounded_solo", R, R, R, R, 0.46f); });
+  Add("Models/move_block_outer_corner",
+      [] { return CornerFillet("move_block_outer_corner", false); });
+  Add("Models/move_block_inner_corner",
+      [] { return CornerFillet("move_block_inner_corner", true); });
+  Add("Models/move_block_inner_corner_cross", [] {
+    MeshBuilder b("move_block_inner_corner_cross");
+    b.Prism(RoundedRect(0.12f, 0.12f, 0.04f), -0.14f, 0, true);
+    return b.Build();
+  });
+
+  // Lasers: a beam part one unit long along +y, the start ball, the emitter (slot 1 shows the
+  // state).
+  Add("Models/laser_beam", [] {
+    MeshBuilder b("laser_beam");
+    b.Cylinder(0.045f, 0, 1, 12);
+    return b.Build();
+  });
+  Add("Models/laser_ball", [] {
+    MeshBuilder b("laser_ball");
+    b.Sphere({0, 0, 0}, 0.7f, 10, 16);
+    return b.Build();
+  });
+  Add("Models/laser_emitter", [] {
+    MeshBuilder b("laser_emitter");
+    b.Prism(Circle(0.11f, 24), 0, 0.05f, false);
+    b.NextSubmesh();
+    b.Prism(Circle(0.065f, 24), 0.05f, 0.075f, false);
+    return b.Build();
+  });
+
+  // The character's hand: a rounded nub.
+  Add("Models/hand", [] {
+    MeshBuilder b("hand");
+    b.BevelledPrism(RoundedRect(0.1f, 0.07f, 0.06f), RoundedRect(0.08f, 0.05f, 0.04f), 0, 0.06f,
+                    0.02f);
+    return b.Build();
+  });
+  // Walls on a tile edge: a low bar along x.
+  Add("Models/wall", [] {
+    MeshBuilder b("wall");
+    b.BevelledPrism(RoundedRect(0.48f, 0.06f, 0.05f), RoundedRect(0.46f, 0.04f, 0.03f), 0, 0.12f,
+                    0.02f);
+    return b.Build();
+  });
+
+  // Plain shapes.
+  Add("Models/cube", [] {
+    MeshBuilder b("cube");
+    b.Box({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f});
+    return b.Build();
+  });
+  Add("Models/sphere", [] {
+    MeshBuilder b("sphere");
+    b.Sphere({0, 0, 0}, 0.5f, 12, 20);
+    return b.Build();
+  });
+  Add("Models/cylinder", [] {
+    MeshBuilder b("cylinder");
+    b.Cylinder(0.5f, -0.5f, 0.5f, 24);
+    return b.Build();
+  });
+  Add("Models/quad", [] { return Grid("quad", 1); });
+  Add("Models/grid", [] { return Grid("grid", 24); });
+}
+
+}  // namespace
+
+void RegisterMeshes() {
+  BuildTable();
+  for (const auto& [path, factory] : Table()) engine::Resources::RegisterMesh(path, factory);
+}
+
+const std::vector<std::string>& MeshPaths() {
+  static std::vector<std::string> paths;
+  if (paths.empty()) {
+    BuildTable();
+    for (const auto& entry : Table()) paths.push_back(entry.first);
+  }
+  return paths;
+}
+
+}  // namespace content

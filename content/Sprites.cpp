@@ -1,0 +1,208 @@
+#include "content/Sprites.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "engine/Resources.h"
+
+namespace content {
+
+using engine::Vector2;
+
+namespace {
+
+// Signed distance (negative inside) of a point in sprite units (-0.5..0.5 across).
+using Sdf = std::function<float(Vector2)>;
+
+float Circle(Vector2 p, float r) {
+  return p.magnitude() - r;
+}
+
+float Box(Vector2 p, Vector2 half, float r) {
+  Vector2 q{std::fabs(p.x) - half.x + r, std::fabs(p.y) - half.y + r};
+  Vector2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
+  return outside.magnitude() + std::min(std::max(q.x, q.y), 0.0f) - r;
+}
+
+float Capsule(Vector2 p, Vector2 a, Vector2 b, float r) {
+  Vector2 pa = p - a, ba = b - a;
+  float h = engine::mathf::Clamp01(Vector2::Dot(pa, ba) / Vector2::Dot(ba, ba));
+  return (pa - ba * h).magnitude() - r;
+}
+
+float Hexagon(Vector2 p, float r) {
+  // Pointy top: the flat sides face left and right.
+  const float k = 0.8660254f;
+  p = {std::fabs(p.x), std::fabs(p.y)};
+  float d = std::max(p.x * 1.0f, p.x * 0.5f + p.y * k);
+  return d - r * k;
+}
+
+Vector2 Polar(float r, float deg) {
+  return {r * std::cos(deg * engine::kDeg2Rad), r * std::sin(deg * engine::kDeg2Rad)};
+}
+
+// Paints alpha from a distance field: full inside, fading out over `soft` (sprite units).
+std::unique_ptr<engine::Sprite> Paint(const std::string& name, int size, const Sdf& sdf, float soft,
+                                      float glow = 0) {
+  auto s = std::make_unique<engine::Sprite>();
+  s->name = name;
+  s->width = s->height = size;
+  s->pixelsPerUnit = static_cast<float>(size);
+  s->rgba.resize(static_cast<size_t>(size * size * 4));
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      Vector2 p{(static_cast<float>(x) + 0.5f) / size - 0.5f,
+                (static_cast<float>(y) + 0.5f) / size - 0.5f};
+      float d = sdf(p);
+      float a = 1 - engine::mathf::SmoothStep(0, 1, engine::mathf::InverseLerp(-soft, soft, d));
+      if (glow > 0 && d > 0) a = std::max(a, 0.45f * std::exp(-d / glow));
+      size_t i = static_cast<size_t>((y * size + x) * 4);
+      s->rgba[i] = s->rgba[i + 1] = s->rgba[i + 2] = 255;
+      s->rgba[i + 3] = static_cast<uint8_t>(std::lround(engine::mathf::Clamp01(a) * 255));
+    }
+  return s;
+}
+
+// The underlay of each symbol shape, a little larger than the symbol.
+Sdf PadShape(const std::string& type) {
+  if (type == "square" || type == "square_empty")
+    return [](Vector2 p) { return Box(p, {0.3f, 0.3f}, 0.1f); };
+  if (type == "hexa") return [](Vector2 p) { return Hexagon(p, 0.32f); };
+  if (type == "real_hexa") return [](Vector2 p) { return Hexagon(p, 0.42f); };
+  if (type == "x")
+    return [](Vector2 p) {
+      return std::min(Capsule(p, Polar(0.24f, 45), Polar(0.24f, 225), 0.1f),
+                      Capsule(p, Polar(0.24f, 135), Polar(0.24f, 315), 0.1f));
+    };
+  if (type == "six")
+    return [](Vector2 p) {
+      float d = 1e9f;
+      for (float a : {90.0f, 150.0f, 210.0f})
+        d = std::min(d, Capsule(p, Polar(0.24f, a), Polar(0.24f, a + 180), 0.09f));
+      return d;
+    };
+  return [](Vector2 p) { return Circle(p, 0.32f); };
+}
+
+// Glows along connector segments, in a unit cell (segments run to the cell's edges).
+Sdf SegmentShape(const std::string& kind, float width) {
+  if (kind == "corner")
+    return [width](Vector2 p) {
+      return std::fabs((p - Vector2{0.5f, 0.5f}).magnitude() - 0.5f) - width;
+    };
+  if (kind == "line_break")
+    return [width](Vector2 p) {
+      return std::min(Capsule(p, {-0.5f, 0}, {-0.16f, 0}, width),
+                      Capsule(p, {0.16f, 0}, {0.5f, 0}, width));
+    };
+  if (kind == "line_cross")
+    return [width](Vector2 p) {
+      return std::min(Capsule(p, {-0.5f, 0}, {0.5f, 0}, width),
+                      Capsule(p, {0, -0.5f}, {0, 0.5f}, width));
+    };
+  if (kind == "line_three")
+    return [width](Vector2 p) {
+      return std::min(Capsule(p, {-0.5f, 0}, {0.5f, 0}, width),
+                      Capsule(p, {0, 0}, {0, 0.5f}, width));
+    };
+  return [width](Vector2 p) { return Capsule(p, {-0.5f, 0}, {0.5f, 0}, width); };
+}
+
+using Factory = std::function<std::unique_ptr<engine::Sprite>()>;
+
+std::vector<std::pair<std::string, Factory>>& Table() {
+  static std::vector<std::pair<std::string, Factory>> table;
+  return table;
+}
+
+void Add(const std::string& name, Factory f) {
+  Table().emplace_back("Sprites/" + name, std::move(f));
+}
+
+void BuildTable() {
+  if (!Table().empty()) return;
+  for (const char* t : {"none", "circle", "square", "square_empty", "x", "hexa", "six",
+                        "character_a", "arrow", "real_hexa"}) {
+    std::string type = t;
+    Add("glow_podkladka_" + type,
+        [type] { return Paint("glow_podkladka_" + type, 128, PadShape(type), 0.03f, 0.05f); });
+  }
+  for (const char* k : {"corner", "line", "line_break", "line_cross", "line_three"}) {
+    std::string kind = k;
+    Add("connector_" + kind + "_glow", [kind] {
+      return Paint("connector_" + kind + "_glow", 64, SegmentShape(kind, 0.07f), 0.04f);
+    });
+    Add("connector_" + kind + "_glow_back", [kind] {
+      return Paint("connector_" + kind + "_glow_back", 64, SegmentShape(kind, 0.12f), 0.08f);
+    });
+  }
+  Add("white", [] {
+    auto s = std::make_unique<engine::Sprite>();
+    s->name = "white";
+    s->pixelsPerUnit = 1;
+    s->rgba = {255, 255, 255, 255};
+    return s;
+  });
+  Add("circle", [] {
+    return Paint(
+        "circle", 128, [](Vector2 p) { return Circle(p, 0.48f); }, 0.01f);
+  });
+  Add("circle_soft", [] {
+    return Paint(
+        "circle_soft", 128, [](Vector2 p) { return Circle(p, 0.2f); }, 0.3f);
+  });
+  Add("ring", [] {
+    return Paint(
+        "ring", 128, [](Vector2 p) { return std::fabs(Circle(p, 0.42f)) - 0.05f; }, 0.01f);
+  });
+  Add("rounded_square", [] {
+    return Paint(
+        "rounded_square", 128,
+        [](Vector2 p) {
+          return Box(p, {0.48f, 0.48f}, 0.12f);
+        },
+        0.01f);
+  });
+  Add("glow_pillar", [] {
+    // A beam fading towards its top: widest at the base.
+    return Paint(
+        "glow_pillar", 64, [](Vector2 p) { return std::fabs(p.x) - 0.3f * (0.5f - p.y) - 0.02f; },
+        0.08f);
+  });
+  Add("laser_pad", [] {
+    return Paint(
+        "laser_pad", 128,
+        [](Vector2 p) { return std::min(Circle(p, 0.18f), std::fabs(Circle(p, 0.38f)) - 0.05f); },
+        0.015f, 0.04f);
+  });
+  Add("shadow", [] {
+    return Paint(
+        "shadow", 64,
+        [](Vector2 p) {
+          return Box(p, {0.4f, 0.4f}, 0.15f);
+        },
+        0.1f);
+  });
+}
+
+}  // namespace
+
+void RegisterSprites() {
+  BuildTable();
+  for (const auto& [path, factory] : Table()) engine::Resources::RegisterSprite(path, factory);
+}
+
+const std::vector<std::string>& SpritePaths() {
+  static std::vector<std::string> paths;
+  if (paths.empty()) {
+    BuildTable();
+    for (const auto& entry : Table()) paths.push_back(entry.first);
+  }
+  return paths;
+}
+
+}  // namespace content
