@@ -1,9 +1,11 @@
 #include "content/LevelLoader.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <tuple>
 #include <utility>
 
 #include "content/Geometry.h"
@@ -185,6 +187,15 @@ struct PlaceKind {
   EMoveTileBehaviourType behaviour;
 };
 
+// A character for messages: 'x', or its code when it is not printable ASCII.
+std::string CharName(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if (u >= 0x20 && u < 0x7f) return std::string("'") + c + "'";
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "0x%02x", u);
+  return buf;
+}
+
 class Parser {
  public:
   Parser(std::string file, LevelData& out) : file_(std::move(file)), out_(out) {}
@@ -195,7 +206,7 @@ class Parser {
     json root;
     try {
       root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
       // e.what() carries the byte position of the fault.
       Root().Error(std::string("malformed JSON: ") + e.what());
       return Result();
@@ -370,7 +381,7 @@ class Parser {
             if (s[c] == ' ') continue;
             auto k = legend.find(s[c]);
             if (k == legend.end()) {
-              rat.Error(r, std::string("unknown place character '") + s[c] + "' in column " +
+              rat.Error(r, "unknown place character " + CharName(s[c]) + " in column " +
                                std::to_string(c));
               continue;
             }

@@ -24,7 +24,7 @@ LoadResult ReadLevelIndex(std::vector<std::string>& names) {
   nlohmann::json root;
   try {
     root = nlohmann::json::parse(ss.str());
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
     r.errors.push_back({label, "", std::string("malformed JSON: ") + e.what()});
     return r;
   }
