@@ -331,7 +331,9 @@ void GameManagerScript::GatherRegistry() {
 void GameManagerScript::RefreshMenuOnLevelStart() {}
 
 void GameManagerScript::StartLevelInAnimation() {
-  // Without the fly-in, the first full check runs once every object of the level has started.
+  // Without the fly-in, the level holds the input for one frame, until every object of the
+  // level has started; then the first full check runs.
+  IsLevelAnimation = true;
   StartRoutine([](GameManagerScript* self) -> engine::Routine {
     co_await engine::NextFrame{};
     self->IsLevelAnimation = false;
