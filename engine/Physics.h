@@ -19,6 +19,8 @@ struct Ray {
 
 // An oriented box on its object's world transform (rotation and scale applied). The collider's
 // tag is its object's tag. Disabled colliders and colliders of inactive objects are skipped.
+// Queries see transform changes at once; a change of `center` or `size` alone is seen from the
+// next frame or the next transform change on, whichever comes first.
 class BoxCollider : public Component {
  public:
   Vector3 center;              // local

@@ -1,6 +1,7 @@
 #include "engine/SceneGraph.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/Internal.h"
@@ -356,6 +357,8 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 GameObject* Scene::CreateObject(std::string name, Transform* parent) {
   if (parent && parent->gameObject().scene() && parent->gameObject().scene() != this)
     return parent->gameObject().scene()->CreateObject(std::move(name), parent);
+  // A stale handle to an unloaded scene must not collect objects nobody will ever drop.
+  if (!loaded_ && !parent) return World::Get().EnsureActiveScene()->CreateObject(std::move(name));
   auto g = std::unique_ptr<GameObject>(new GameObject(std::move(name), this));
   GameObject* raw = g.get();
   objects_.push_back(std::move(g));
@@ -609,12 +612,16 @@ void World::AwakeSubtree(GameObject* top) {
 }
 
 namespace {
-// Position of an object in the world's hierarchy order, for sorting.
-std::vector<size_t> HierarchyKey(GameObject* g, const World& w) {
+// Position of an object in the world's hierarchy order, for sorting: scene, then the sibling
+// index at each level from the root down. Root indices come from a prepared map, as a scene
+// may have many roots.
+std::vector<size_t> HierarchyKey(GameObject* g, const World& w,
+                                 const std::unordered_map<const Transform*, size_t>& rootIndex) {
   std::vector<size_t> key;
   Transform* t = &g->transform();
   for (; t->parent(); t = t->parent()) key.push_back(static_cast<size_t>(t->GetSiblingIndex()));
-  key.push_back(static_cast<size_t>(t->GetSiblingIndex()));
+  auto it = rootIndex.find(t);
+  key.push_back(it == rootIndex.end() ? 0 : it->second);
   size_t sceneIndex = w.scenes.size();
   for (size_t i = 0; i < w.scenes.size(); ++i)
     if (w.scenes[i].get() == g->scene()) sceneIndex = i;
@@ -633,17 +640,21 @@ void World::FlushPendingAwake() {
       if (GameObject* g = r.get()) set.insert(g);
     // Only the top-most pending objects; their walks cover the rest.
     std::vector<GameObject*> tops;
+    std::unordered_set<GameObject*> seen;
     for (auto& r : pending) {
       GameObject* g = r.get();
-      if (!g || std::find(tops.begin(), tops.end(), g) != tops.end()) continue;
+      if (!g || !seen.insert(g).second) continue;
       bool covered = false;
       for (Transform* p = g->transform().parent(); p && !covered; p = p->parent())
         covered = set.count(&p->gameObject()) > 0;
       if (!covered) tops.push_back(g);
     }
     if (tops.size() > 1) {
+      std::unordered_map<const Transform*, size_t> rootIndex;
+      for (auto& sc : scenes)
+        for (size_t i = 0; i < sc->roots_.size(); ++i) rootIndex[sc->roots_[i]] = i;
       std::vector<std::pair<std::vector<size_t>, GameObject*>> keyed;
-      for (GameObject* g : tops) keyed.emplace_back(HierarchyKey(g, *this), g);
+      for (GameObject* g : tops) keyed.emplace_back(HierarchyKey(g, *this, rootIndex), g);
       std::stable_sort(keyed.begin(), keyed.end(),
                        [](const auto& a, const auto& b) { return a.first < b.first; });
       for (size_t i = 0; i < tops.size(); ++i) tops[i] = keyed[i].second;
