@@ -26,31 +26,34 @@ void Add(const std::string& path, Factory f) {
 }
 
 // ---- Tile bodies -------------------------------------------------------------------------
-// Submesh 0 is the outline: the walls, a rounded rim and a recessed floor (what a stationary
-// tile, drawn with the outline material only, shows as a dark socket). Submesh 1 is the face:
-// a soft pillow slightly above the rim.
+// Submesh 0 is the outline: a rounded rim round the top, a recessed floor and a dark foot
+// (a stationary tile, drawn with the outline material only, shows as a low dark socket).
+// Submesh 1 is the body in the face colour: walls and a soft pillow of a face.
 
 using ShapeFn = std::function<Outline(float inset)>;
 
+constexpr float kFootHeight = 0.1f;
+
 std::unique_ptr<engine::Mesh> TileBody(const std::string& name, const ShapeFn& shape, int style) {
   MeshBuilder b(name);
-  const float rimBevel = 0.035f;
+  const float rimBevel = 0.035f, floorY = kTileFace - 0.04f;
   Outline outer = shape(0), rimInner = shape(0.05f), floorEdge = shape(0.065f);
-  b.Band(outer, kTileBack, outer, kTileFace - rimBevel, 1, 0);
-  b.Band(outer, kTileFace - rimBevel, rimInner, kTileFace, 1, 1);
-  b.Band(rimInner, kTileFace, floorEdge, kTileFace - 0.04f, -1, 1);
-  b.Cap(floorEdge, kTileFace - 0.04f, true);
+  b.Band(outer, kTileBack, outer, kTileBack + kFootHeight, 1, 0);
   b.Cap(outer, kTileBack, false);
+  b.Band(outer, kTileFace - rimBevel, rimInner, kTileFace, 1, 1);
+  b.Band(rimInner, kTileFace, floorEdge, floorY, -1, 1);
+  b.Cap(floorEdge, floorY, true);
 
   b.NextSubmesh();
+  b.Band(outer, kTileBack + kFootHeight, outer, kTileFace - rimBevel, 1, 0);
   const float faceTop = kTileFace + 0.012f;
   Outline faceEdge = shape(0.07f), faceTopEdge = shape(0.1f);
   if (style == 2) {
     // Joiner face: flat, so the joiner's pictures read cleanly.
-    b.Band(faceEdge, kTileFace - 0.04f, faceEdge, faceTop, 1, 0);
+    b.Band(faceEdge, floorY, faceEdge, faceTop, 1, 0);
     b.Cap(faceEdge, faceTop, true);
   } else {
-    b.Band(faceEdge, kTileFace - 0.04f, faceEdge, faceTop - 0.02f, 1, 0);
+    b.Band(faceEdge, floorY, faceEdge, faceTop - 0.02f, 1, 0);
     b.Band(faceEdge, faceTop - 0.02f, faceTopEdge, faceTop, 1, 1);
     if (style == 1) {
       // Double tile: a second, inner step.

@@ -1,0 +1,20 @@
+// Applies the deformation modifiers on an object to its mesh's vertices, on the CPU.
+#pragma once
+
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Resources.h"
+#include "engine/SceneGraph.h"
+
+namespace app {
+
+// Whether the object carries an enabled modifier host with any modifier that changes shape.
+bool HasActiveDeformation(const engine::GameObject& object);
+
+// Deformed copies of the mesh's vertices (in mesh space). Modifiers apply in the order they sit
+// on the object. Returns false (and leaves `out` alone) when nothing deforms.
+bool DeformVertices(const engine::GameObject& object, const engine::Mesh& mesh,
+                    std::vector<engine::Vector3>& out);
+
+}  // namespace app

@@ -1,0 +1,83 @@
+#include "app/Options.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace app {
+
+namespace {
+
+bool ParseInt(const char* s, int lo, int hi, int& out) {
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(s, &end, 10);
+  if (errno != 0 || !end || end == s || *end != '\0' || v < lo || v > hi) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+  size_t x = s.find('x');
+  if (x == std::string::npos) return false;
+  return ParseInt(s.substr(0, x).c_str(), 16, 16384, w) &&
+         ParseInt(s.substr(x + 1).c_str(), 16, 16384, h);
+}
+
+}  // namespace
+
+Options ParseOptions(int argc, const char* const* argv) {
+  Options o;
+  for (int i = 1; i < argc && o.error.empty(); ++i) {
+    const std::string arg = argv[i];
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    auto needValue = [&](const char* what) {
+      if (value) return true;
+      o.error = arg + " needs " + what;
+      return false;
+    };
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--level") {
+      if (!needValue("a level name")) break;
+      o.level = value;
+      ++i;
+    } else if (arg == "--screenshot") {
+      if (!needValue("a file name")) break;
+      o.screenshot = value;
+      ++i;
+    } else if (arg == "--frames") {
+      if (!needValue("a number of frames")) break;
+      if (!ParseInt(value, 0, 10000000, o.frames))
+        o.error = "--frames needs a whole number from 0 to 10000000";
+      ++i;
+    } else if (arg == "--size") {
+      if (!needValue("WIDTHxHEIGHT")) break;
+      if (!ParseSize(value, o.width, o.height))
+        o.error = "--size needs WIDTHxHEIGHT, e.g. 1280x720";
+      ++i;
+    } else {
+      o.error = "unknown argument " + arg;
+    }
+  }
+  if (o.error.empty() && o.headless && !o.screenshot.empty())
+    o.error = "--headless draws nothing; --screenshot needs the renderer";
+  return o;
+}
+
+std::string UsageText() {
+  return "usage: tilefold [--level NAME] [--headless] [--screenshot FILE.png] [--frames N]\n"
+         "                [--size WIDTHxHEIGHT]\n"
+         "  --level NAME       open one level (default: the first)\n"
+         "  --headless         run without a window (600 frames unless --frames)\n"
+         "  --screenshot FILE  render offscreen and write a PNG after --frames frames\n"
+         "                     (default 120)\n"
+         "  --frames N         frames of 1/60 s to run, then quit\n"
+         "  --size WxH         window or screenshot size in pixels (default 1280x720)\n"
+         "  --help             this text\n"
+         "In the window: drag with the mouse or a finger, Escape goes back, F11 toggles\n"
+         "fullscreen.\n";
+}
+
+}  // namespace app

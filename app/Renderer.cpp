@@ -1,0 +1,719 @@
+#include "app/Renderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "app/Deformer.h"
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/SceneGraph.h"
+#include "engine/Time.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBIW_WINDOWS_UTF8
+#define STB_IMAGE_WRITE_STATIC
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace app {
+
+using engine::Color;
+using engine::Matrix4x4;
+using engine::Vector3;
+
+namespace {
+
+const char* kVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec2 vUv;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = uNormalMat * aNormal;
+  vUv = aUv;
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* kFragmentShader = R"(#version 300 es
+precision highp float;
+in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform int uMode;      // 0 lit, 1 unlit, 2 fog
+uniform int uTexMode;   // 0 none, 1 rgba, 2 alpha from red
+uniform sampler2D uTex;
+uniform vec3 uLightDir; // towards the light
+uniform vec3 uViewDir;  // the camera's forward
+uniform vec4 uFogColor;
+uniform float uFogStart;
+uniform float uFogHeight;
+out vec4 oColor;
+void main() {
+  vec4 c = uColor;
+  if (uTexMode == 1) c *= texture(uTex, vUv);
+  if (uTexMode == 2) c.a *= texture(uTex, vUv).r;
+  if (uMode == 0) {
+    vec3 n = normalize(vNormal);
+    if (dot(n, uViewDir) > 0.0) n = -n;  // both sides face the viewer
+    float diffuse = max(dot(n, uLightDir), 0.0);
+    float facing = clamp(-dot(n, uViewDir), 0.0, 1.0);
+    float light = (0.56 + 0.5 * diffuse) * mix(0.8, 1.0, facing);
+    c.rgb *= light;
+  } else if (uMode == 2) {
+    float f = clamp((uFogStart - vWorld.y) / max(uFogHeight, 0.001), 0.0, 1.0);
+    c = mix(c, uFogColor, f * uFogColor.a);
+  }
+  c.rgb += uEmission;
+  oColor = c;
+}
+)";
+
+GLuint Compile(GLenum type, const char* src) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    engine::Log::Error(std::string("shader: ") + log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+struct Vertex {
+  float p[3], n[3], uv[2];
+};
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ebo = 0;
+  uint64_t id = 0, version = 0;
+  std::vector<uint32_t> starts;  // submesh index offsets, with the end appended
+  int64_t lastUsed = 0;
+  size_t vertexCount = 0;
+  void Release() {
+    if (vao) glDeleteVertexArrays(1, &vao);
+    if (vbo) glDeleteBuffers(1, &vbo);
+    if (ebo) glDeleteBuffers(1, &ebo);
+    vao = vbo = ebo = 0;
+  }
+};
+
+struct GpuTexture {
+  GLuint tex = 0;
+  uint64_t id = 0, version = 0;
+  int64_t lastUsed = 0;
+};
+
+void SetupLayout() {
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, p)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, n)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, uv)));
+}
+
+std::vector<Vertex> Interleave(const engine::Mesh& m, const std::vector<Vector3>* positions) {
+  const std::vector<Vector3>& pos = positions ? *positions : m.vertices;
+  std::vector<Vertex> out(pos.size());
+  for (size_t i = 0; i < pos.size(); ++i) {
+    Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3::up();
+    engine::Vector2 uv = i < m.uv.size() ? m.uv[i] : engine::Vector2{};
+    out[i] = {{pos[i].x, pos[i].y, pos[i].z}, {n.x, n.y, n.z}, {uv.x, uv.y}};
+  }
+  return out;
+}
+
+// Normal matrix: the inverse transpose of the model's upper 3x3, column-major.
+void NormalMatrix(const Matrix4x4& model, float out[9]) {
+  Matrix4x4 it = model.inverse().transpose();
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r) out[c * 3 + r] = it.m[c][r];
+}
+
+Color MaterialColor(const engine::Material& m) {
+  if (m.HasProperty("_MainColor")) return m.GetColor("_MainColor");
+  if (m.HasProperty("_Color")) return m.GetColor("_Color");
+  return Color::white();
+}
+
+int ShaderMode(const engine::Material& m) {
+  if (m.shader == "unlit" || m.shader == "sprite") return 1;
+  if (m.shader == "fog") return 2;
+  return 0;
+}
+
+enum class ItemKind { MESH, SPRITE };
+
+struct Item {
+  ItemKind kind = ItemKind::MESH;
+  int queue = 2000;
+  int sortingOrder = 0;
+  float depth = 0;  // view-space distance
+  bool blend = false;
+  size_t order = 0;  // scene order, keeps ties stable
+  const engine::MeshRenderer* meshRenderer = nullptr;
+  const engine::SpriteRenderer* spriteRenderer = nullptr;
+  const engine::Material* material = nullptr;
+  size_t submesh = 0;
+  Matrix4x4 model;
+  const GpuMesh* gpu = nullptr;
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+  GLuint program = 0;
+  GLint uModel = -1, uViewProj = -1, uNormalMat = -1, uColor = -1, uEmission = -1, uMode = -1,
+        uTexMode = -1, uTex = -1, uLightDir = -1, uViewDir = -1, uFogColor = -1, uFogStart = -1,
+        uFogHeight = -1;
+  GpuMesh quad;    // unit sprite quad in the x-y plane
+  GpuMesh stream;  // UI geometry, rewritten per element
+  GLuint fontTex = 0;
+  GLuint whiteTex = 0;
+  std::unordered_map<const engine::Mesh*, GpuMesh> meshes;
+  std::unordered_map<uint64_t, GpuMesh> deformed;  // by mesh renderer id
+  std::unordered_map<const engine::Sprite*, GpuTexture> textures;
+  int64_t frame = 0;
+  // Multisampled frame, resolved into the target.
+  GLuint msFbo = 0, msColor = 0, msDepth = 0;
+  int msWidth = 0, msHeight = 0, msSamples = 0;
+  std::vector<Vector3> scratch;
+
+  ~Impl() {
+    for (auto& [k, m] : meshes) m.Release();
+    for (auto& [k, m] : deformed) m.Release();
+    for (auto& [k, t] : textures) glDeleteTextures(1, &t.tex);
+    quad.Release();
+    stream.Release();
+    if (fontTex) glDeleteTextures(1, &fontTex);
+    if (whiteTex) glDeleteTextures(1, &whiteTex);
+    ReleaseMultisample();
+    if (program) glDeleteProgram(program);
+  }
+
+  void ReleaseMultisample() {
+    if (msFbo) glDeleteFramebuffers(1, &msFbo);
+    if (msColor) glDeleteRenderbuffers(1, &msColor);
+    if (msDepth) glDeleteRenderbuffers(1, &msDepth);
+    msFbo = msColor = msDepth = 0;
+    msWidth = msHeight = msSamples = 0;
+  }
+
+  // The framebuffer to draw into: a multisampled one when anti-aliasing is on.
+  GLuint PrepareMultisample(int w, int h, int samples) {
+    if (samples <= 1) {
+      if (msFbo) ReleaseMultisample();
+      return 0;
+    }
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = std::min(samples, static_cast<int>(maxSamples));
+    if (samples <= 1) return 0;
+    if (msFbo && msWidth == w && msHeight == h && msSamples == samples) return msFbo;
+    ReleaseMultisample();
+    glGenFramebuffers(1, &msFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+    glGenRenderbuffers(1, &msColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, msColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
+    glGenRenderbuffers(1, &msDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      ReleaseMultisample();
+      return 0;
+    }
+    msWidth = w;
+    msHeight = h;
+    msSamples = samples;
+    return msFbo;
+  }
+
+  void Upload(GpuMesh& g, const engine::Mesh& m, const std::vector<Vector3>* positions,
+              bool dynamic) {
+    std::vector<Vertex> verts = Interleave(m, positions);
+    bool fresh = g.vao == 0;
+    if (fresh) {
+      glGenVertexArrays(1, &g.vao);
+      glGenBuffers(1, &g.vbo);
+      glGenBuffers(1, &g.ebo);
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    if (!fresh && g.vertexCount == verts.size() && g.version == m.version) {
+      glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)),
+                      verts.data());
+    } else {
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)),
+                   verts.data(), dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
+                   GL_STATIC_DRAW);
+      SetupLayout();
+      g.starts = m.submeshStarts.empty() ? std::vector<uint32_t>{0} : m.submeshStarts;
+      g.starts.push_back(static_cast<uint32_t>(m.indices.size()));
+    }
+    glBindVertexArray(0);
+    g.vertexCount = verts.size();
+    g.version = m.version;
+    g.id = m.instanceId();
+  }
+
+  const GpuMesh* MeshFor(const engine::MeshRenderer& r) {
+    const engine::Mesh& m = *r.mesh;
+    if (DeformVertices(r.gameObject(), m, scratch)) {
+      GpuMesh& g = deformed[r.instanceId()];
+      if (g.id != m.instanceId()) {
+        g.Release();
+        g = GpuMesh{};
+      }
+      Upload(g, m, &scratch, true);
+      g.lastUsed = frame;
+      return &g;
+    }
+    GpuMesh& g = meshes[&m];
+    if (g.vao == 0 || g.id != m.instanceId() || g.version != m.version) {
+      if (g.id != m.instanceId()) {
+        g.Release();
+        g = GpuMesh{};
+      }
+      Upload(g, m, nullptr, false);
+    }
+    g.lastUsed = frame;
+    return &g;
+  }
+
+  GLuint TextureFor(const engine::Sprite* s) {
+    if (!s || s->rgba.empty() || s->width <= 0 || s->height <= 0 ||
+        s->rgba.size() < static_cast<size_t>(s->width * s->height * 4))
+      return whiteTex;
+    GpuTexture& t = textures[s];
+    if (t.tex == 0 || t.id != s->instanceId() || t.version != s->version) {
+      if (!t.tex) glGenTextures(1, &t.tex);
+      glBindTexture(GL_TEXTURE_2D, t.tex);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s->width, s->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   s->rgba.data());
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glGenerateMipmap(GL_TEXTURE_2D);
+      t.id = s->instanceId();
+      t.version = s->version;
+    }
+    t.lastUsed = frame;
+    return t.tex;
+  }
+
+  void DropUnused() {
+    // Entries unused for a while belong to objects that are gone (or hidden); uploads are cheap.
+    const int64_t keep = 120;
+    for (auto it = meshes.begin(); it != meshes.end();)
+      if (frame - it->second.lastUsed > keep) {
+        it->second.Release();
+        it = meshes.erase(it);
+      } else {
+        ++it;
+      }
+    for (auto it = deformed.begin(); it != deformed.end();)
+      if (frame - it->second.lastUsed > keep) {
+        it->second.Release();
+        it = deformed.erase(it);
+      } else {
+        ++it;
+      }
+    for (auto it = textures.begin(); it != textures.end();)
+      if (frame - it->second.lastUsed > keep) {
+        glDeleteTextures(1, &it->second.tex);
+        it = textures.erase(it);
+      } else {
+        ++it;
+      }
+  }
+
+  void SetMaterialUniforms(Color c, Color emission, int mode, int texMode) {
+    glUniform4f(uColor, c.r, c.g, c.b, c.a);
+    glUniform3f(uEmission, emission.r, emission.g, emission.b);
+    glUniform1i(uMode, mode);
+    glUniform1i(uTexMode, texMode);
+  }
+
+  void SetModel(const Matrix4x4& model) {
+    glUniformMatrix4fv(uModel, 1, GL_FALSE, model.data());
+    float nm[9];
+    NormalMatrix(model, nm);
+    glUniformMatrix3fv(uNormalMat, 1, GL_FALSE, nm);
+  }
+
+  void DrawUiQuad(float x, float y, float w, float h, float u0, float v0, float u1, float v1,
+                  std::vector<Vertex>& out) {
+    Vertex a{{x, y, 0}, {0, 0, -1}, {u0, v0}}, b{{x + w, y, 0}, {0, 0, -1}, {u1, v0}},
+        c{{x + w, y + h, 0}, {0, 0, -1}, {u1, v1}}, d{{x, y + h, 0}, {0, 0, -1}, {u0, v1}};
+    out.insert(out.end(), {a, b, c, a, c, d});
+  }
+
+  void DrawStream(const std::vector<Vertex>& verts) {
+    if (verts.empty()) return;
+    glBindVertexArray(stream.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, stream.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)),
+                 verts.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+  }
+};
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+
+bool Renderer::Init(const std::string& fontPath) {
+  impl_ = std::make_unique<Impl>();
+  Impl& I = *impl_;
+  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+  if (!vs || !fs) return false;
+  I.program = glCreateProgram();
+  glAttachShader(I.program, vs);
+  glAttachShader(I.program, fs);
+  glLinkProgram(I.program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(I.program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    engine::Log::Error("renderer: the shader program does not link");
+    return false;
+  }
+  auto u = [&](const char* n) { return glGetUniformLocation(I.program, n); };
+  I.uModel = u("uModel");
+  I.uViewProj = u("uViewProj");
+  I.uNormalMat = u("uNormalMat");
+  I.uColor = u("uColor");
+  I.uEmission = u("uEmission");
+  I.uMode = u("uMode");
+  I.uTexMode = u("uTexMode");
+  I.uTex = u("uTex");
+  I.uLightDir = u("uLightDir");
+  I.uViewDir = u("uViewDir");
+  I.uFogColor = u("uFogColor");
+  I.uFogStart = u("uFogStart");
+  I.uFogHeight = u("uFogHeight");
+
+  // The sprite quad: x-y plane, facing -z, uv with v up.
+  engine::Mesh q;
+  q.vertices = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+  q.normals.assign(4, Vector3::back());
+  q.uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  q.indices = {0, 1, 2, 0, 2, 3};
+  I.Upload(I.quad, q, nullptr, false);
+
+  glGenVertexArrays(1, &I.stream.vao);
+  glGenBuffers(1, &I.stream.vbo);
+  glBindVertexArray(I.stream.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, I.stream.vbo);
+  SetupLayout();
+  glBindVertexArray(0);
+
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &I.whiteTex);
+  glBindTexture(GL_TEXTURE_2D, I.whiteTex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  if (font_.Load(fontPath)) {
+    glGenTextures(1, &I.fontTex);
+    glBindTexture(GL_TEXTURE_2D, I.fontTex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.atlasSize(), font_.atlasSize(), 0, GL_RED,
+                 GL_UNSIGNED_BYTE, font_.atlas().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenerateMipmap(GL_TEXTURE_2D);
+  } else {
+    engine::Log::Warning("font not found (" + fontPath + "): texts are not drawn");
+  }
+  return true;
+}
+
+void Renderer::Collect() {
+  if (impl_) impl_->DropUnused();
+}
+
+void Renderer::Render(int width, int height, unsigned target) {
+  if (!impl_ || !impl_->program || width <= 0 || height <= 0) return;
+  Impl& I = *impl_;
+  ++I.frame;
+  drawCalls_ = 0;
+
+  GLuint fbo = I.PrepareMultisample(width, height, engine::QualitySettings::antiAliasing());
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo ? fbo : target);
+  glViewport(0, 0, width, height);
+
+  engine::Camera* cam = engine::Camera::main();
+  Color bg = cam ? cam->backgroundColor : Color(0.1f, 0.1f, 0.15f, 1);
+  glClearColor(bg.r, bg.g, bg.b, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(I.program);
+  glActiveTexture(GL_TEXTURE0);
+  glUniform1i(I.uTex, 0);
+
+  if (cam) {
+    Matrix4x4 view = cam->viewMatrix();
+    Matrix4x4 viewProj = cam->projectionMatrix() * view;
+    glUniformMatrix4fv(I.uViewProj, 1, GL_FALSE, viewProj.data());
+    engine::Quaternion camRot = cam->transform().rotation();
+    Vector3 light = camRot * Vector3(-0.45f, 0.65f, -0.62f).normalized();
+    Vector3 forward = cam->transform().forward();
+    glUniform3f(I.uLightDir, light.x, light.y, light.z);
+    glUniform3f(I.uViewDir, forward.x, forward.y, forward.z);
+
+    std::vector<Item> items;
+    size_t order = 0;
+    engine::GameObject::VisitAll(false, [&](const engine::GameObject& g) {
+      for (const auto& c : g.components()) {
+        if (auto* mr = dynamic_cast<const engine::MeshRenderer*>(c.get())) {
+          if (!mr->enabled() || !mr->mesh || mr->mesh->vertices.empty()) continue;
+          const Matrix4x4& model = g.transform().localToWorldMatrix();
+          Vector3 centre =
+              model.MultiplyPoint3x4((mr->mesh->boundsMin + mr->mesh->boundsMax) * 0.5f);
+          float depth = view.MultiplyPoint3x4(centre).z;
+          size_t submeshes = std::max<size_t>(1, mr->mesh->submeshStarts.size());
+          const GpuMesh* gpu = nullptr;
+          for (size_t s = 0; s < submeshes && s < mr->materialCount(); ++s) {
+            const engine::Material* mat = mr->drawnMaterial(s);
+            if (!mat) continue;
+            if (!gpu) gpu = I.MeshFor(*mr);
+            Item it;
+            it.kind = ItemKind::MESH;
+            it.queue = mat->renderQueue;
+            it.sortingOrder = mr->sortingOrder;
+            it.depth = depth;
+            it.order = order++;
+            it.blend = mat->renderQueue >= 3000 || MaterialColor(*mat).a < 0.999f;
+            it.meshRenderer = mr;
+            it.material = mat;
+            it.submesh = s;
+            it.model = model;
+            it.gpu = gpu;
+            items.push_back(it);
+          }
+        } else if (auto* sr = dynamic_cast<const engine::SpriteRenderer*>(c.get())) {
+          if (!sr->enabled() || sr->color.a <= 0.001f) continue;
+          const Matrix4x4& world = g.transform().localToWorldMatrix();
+          engine::Vector2 pivot = sr->sprite ? sr->sprite->pivot : engine::Vector2{0.5f, 0.5f};
+          Matrix4x4 local =
+              Matrix4x4::TRS({(0.5f - pivot.x) * sr->size.x, (0.5f - pivot.y) * sr->size.y, 0},
+                             engine::Quaternion::identity(), {sr->size.x, sr->size.y, 1});
+          Item it;
+          it.kind = ItemKind::SPRITE;
+          it.queue = 3000;
+          it.sortingOrder = sr->sortingOrder;
+          it.blend = true;
+          it.order = order++;
+          it.model = world * local;
+          it.depth = view.MultiplyPoint3x4(world.MultiplyPoint3x4(Vector3::zero())).z;
+          it.spriteRenderer = sr;
+          items.push_back(it);
+        }
+      }
+      return true;
+    });
+
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+      if (a.blend != b.blend) return !a.blend;
+      if (a.queue != b.queue) return a.queue < b.queue;
+      if (!a.blend) return a.depth < b.depth;  // front to back
+      if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+      if (a.depth != b.depth) return a.depth > b.depth;  // back to front
+      return a.order < b.order;
+    });
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    bool blending = false;
+    for (const Item& it : items) {
+      if (it.blend != blending) {
+        blending = it.blend;
+        if (blending) {
+          glEnable(GL_BLEND);
+          glDepthMask(GL_FALSE);
+        } else {
+          glDisable(GL_BLEND);
+          glDepthMask(GL_TRUE);
+        }
+      }
+      I.SetModel(it.model);
+      if (it.kind == ItemKind::MESH) {
+        const engine::Material& m = *it.material;
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        Color emission =
+            m.HasProperty("_EmissionColor") ? m.GetColor("_EmissionColor") : Color(0, 0, 0, 0);
+        int mode = ShaderMode(m);
+        I.SetMaterialUniforms(MaterialColor(m), emission, mode, 0);
+        if (mode == 2) {
+          Color fog = m.GetColor("_FogColor");
+          glUniform4f(I.uFogColor, fog.r, fog.g, fog.b, m.HasProperty("_FogColor") ? fog.a : 0);
+          glUniform1f(I.uFogStart, m.GetFloat("_FogYStartPos"));
+          glUniform1f(I.uFogHeight, m.GetFloat("_FogHeight"));
+        }
+        const GpuMesh& g = *it.gpu;
+        if (it.submesh + 1 >= g.starts.size()) continue;
+        uint32_t first = g.starts[it.submesh], last = g.starts[it.submesh + 1];
+        if (last <= first) continue;
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(last - first), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+        ++drawCalls_;
+      } else {
+        const engine::SpriteRenderer& s = *it.spriteRenderer;
+        if (s.additive)
+          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else
+          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindTexture(GL_TEXTURE_2D, I.TextureFor(s.sprite));
+        I.SetMaterialUniforms(s.color, Color(0, 0, 0, 0), 1, 1);
+        glBindVertexArray(I.quad.vao);
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+        ++drawCalls_;
+      }
+    }
+  }
+
+  // UI: screen space in pixels, origin bottom left, in sorting order.
+  struct UiItem {
+    const engine::UIElement* element;
+    size_t order;
+  };
+  std::vector<UiItem> ui;
+  size_t order = 0;
+  engine::GameObject::VisitAll(false, [&](const engine::GameObject& g) {
+    for (const auto& c : g.components())
+      if (auto* e = dynamic_cast<const engine::UIElement*>(c.get()))
+        if (e->enabled() &&
+            (dynamic_cast<const engine::Text*>(e) || dynamic_cast<const engine::Image*>(e)))
+          ui.push_back({e, order++});
+    return true;
+  });
+  if (!ui.empty()) {
+    std::stable_sort(ui.begin(), ui.end(), [](const UiItem& a, const UiItem& b) {
+      return a.element->sortingOrder < b.element->sortingOrder;
+    });
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Matrix4x4 pixels =
+        Matrix4x4::Ortho(0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1);
+    glUniformMatrix4fv(I.uViewProj, 1, GL_FALSE, pixels.data());
+    I.SetModel(Matrix4x4::identity());
+    const float uiScale = static_cast<float>(engine::Screen::height()) / 1080.0f;
+    std::vector<Vertex> verts;
+    for (const UiItem& u : ui) {
+      float x, y, w, h;
+      u.element->ScreenRect(x, y, w, h);
+      verts.clear();
+      if (auto* img = dynamic_cast<const engine::Image*>(u.element)) {
+        if (img->color.a <= 0.001f) continue;
+        glBindTexture(GL_TEXTURE_2D, I.TextureFor(img->sprite));
+        I.SetMaterialUniforms(img->color, Color(0, 0, 0, 0), 1, 1);
+        I.DrawUiQuad(x, y, w, h, 0, 0, 1, 1, verts);
+      } else if (auto* text = dynamic_cast<const engine::Text*>(u.element)) {
+        if (!font_.loaded() || text->color.a <= 0.001f || text->text.empty()) continue;
+        glBindTexture(GL_TEXTURE_2D, I.fontTex);
+        I.SetMaterialUniforms(text->color, Color(0, 0, 0, 0), 1, 2);
+        for (const GlyphQuad& q :
+             font_.Layout(text->text, text->fontSize * uiScale, x, y, w, h, text->align))
+          I.DrawUiQuad(q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0, q.u0, q.v0, q.u1, q.v1, verts);
+      }
+      I.DrawStream(verts);
+      ++drawCalls_;
+    }
+  }
+
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  if (fbo) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+  }
+  if (I.frame % 60 == 0) I.DropUnused();
+}
+
+std::vector<uint8_t> Renderer::ReadPixels(int width, int height, unsigned target) const {
+  std::vector<uint8_t> px(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  if (width <= 0 || height <= 0) return px;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  return px;
+}
+
+OffscreenTarget::~OffscreenTarget() {
+  if (fbo_) glDeleteFramebuffers(1, &fbo_);
+  if (color_) glDeleteRenderbuffers(1, &color_);
+  if (depth_) glDeleteRenderbuffers(1, &depth_);
+}
+
+bool OffscreenTarget::Resize(int width, int height) {
+  if (fbo_ && width == width_ && height == height_) return true;
+  if (!fbo_) {
+    glGenFramebuffers(1, &fbo_);
+    glGenRenderbuffers(1, &color_);
+    glGenRenderbuffers(1, &depth_);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glBindRenderbuffer(GL_RENDERBUFFER, color_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  width_ = width;
+  height_ = height;
+  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+  if (width <= 0 || height <= 0 ||
+      rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+    return false;
+  // Rows come bottom first; the file wants the top row first.
+  stbi_flip_vertically_on_write(1);
+  return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+}
+
+}  // namespace app
