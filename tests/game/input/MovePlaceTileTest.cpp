@@ -4,6 +4,7 @@
 #include "engine/Tween.h"
 #include "game/core/GameManagerScript.h"
 #include "game/input/MovePlaceTile.h"
+#include "game/input/MovePlaceTileDecorator.h"
 #include "tests/game/tiles/TileSceneFixture.h"
 
 namespace tilefold_test {
@@ -195,6 +196,31 @@ TEST_F(MovePlaceLookTest, IcePlacesGetTheSecondMaterial) {
   // The normal material is not there: the ice one stays.
   place->SetMoveTileBehaviourTypeAndActivate(EMoveTileBehaviourType::NORMAL);
   EXPECT_EQ(renderer->sharedMaterials[0]->name(), "ice");
+}
+
+}  // namespace
+}  // namespace tilefold_test
+
+namespace tilefold_test {
+namespace {
+
+TEST_F(MovePlaceTest, DecorationOverAPlaceStopsItsFlyInAndOthersKeepIt) {
+  engine::GameObject* over = nullptr;
+  engine::GameObject* aside = nullptr;
+  Build([&] {
+    Plane floor = MakePlane("Floor", FloorRotation());
+    MakePlace(floor, {0, 0, 0});
+    for (engine::GameObject** d : {&over, &aside}) {
+      *d = engine::GameObject::Create("Decoration");
+      (*d)->AddComponent<game::MovePlaceTileDecorator>();
+    }
+    over->transform().SetPosition(CameraForward() * 3.0f);  // behind the place on screen
+    aside->transform().SetPosition({4, 0, -4});
+    for (engine::GameObject* d : {over, aside})
+      engine::tween::Move(d->transform(), d->transform().position() + Vector3(0, 1, 0), 1);
+  });
+  EXPECT_FALSE(engine::tween::IsTweening(&over->transform()));
+  EXPECT_TRUE(engine::tween::IsTweening(&aside->transform()));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/Resources.h"
 #include "game/core/GameManagerScript.h"
+#include "game/tiles/TileMovingTypeScript.h"
 #include "game/tiles/TileScript.h"
 #include "tests/game/tiles/TileSceneFixture.h"
 
@@ -333,6 +334,24 @@ TEST_F(TileLookTest, DoubleJoinerTileShowsTheJoinerFace) {
   EXPECT_EQ(MaterialNames(tile->tileOutlineScript->meshRenderer.get()),
             (std::vector<std::string>{"Materials/SymbolBGOutlineMatBLACK",
                                       "Materials/SymbolBGMatJoiner"}));
+}
+
+TEST_F(TileLookTest, EditorHelperTwoLevelsBelowSetsTheTilesLook) {
+  game::TileScript* tile = nullptr;
+  game::TileMovingTypeScript* helper = nullptr;
+  Build([&] {
+    Plane floor = MakePlane("Floor", FloorRotation());
+    tile = MakeTile(MakeGroup(floor), {0, 0, 0});
+    engine::Transform* holder =
+        tile->GetComponentInChildren<game::TileOutlineScript>()->transform().parent();
+    helper = engine::GameObject::Create("MovingType", holder)
+                 ->AddComponent<game::TileMovingTypeScript>();
+  });
+  helper->SetMovingTypeAndActivate(ETileMovingType::STATIONARY);
+  EXPECT_EQ(helper->GetTileMovingType(), ETileMovingType::STATIONARY);
+  EXPECT_TRUE(tile->tileTouchCollider->isUnmovable);
+  EXPECT_EQ(MaterialNames(tile->tileOutlineScript->meshRenderer.get()),
+            (std::vector<std::string>{"Materials/SymbolBGOutlineMatBLACK"}));
 }
 
 class TileLookWithoutJoinerFaceTest : public TileLookTest {
