@@ -52,14 +52,14 @@ class ProbeFeature : public engine::Component, public IFeature {
   }
 };
 
-struct TileSpec {
+struct TileDef {
   std::string id;  // empty: a passive tile
   bool ok = true;
   bool conflict = false;
 };
 
-struct LevelSpec {
-  std::vector<std::vector<TileSpec>> groups;
+struct LevelDef {
+  std::vector<std::vector<TileDef>> groups;
   int tileToDeleteCount = 0;
 };
 
@@ -89,7 +89,7 @@ class GameManagerTest : public ::testing::Test {
   }
 
   // Registers the chain; "1x" and "2x" are built from `level`.
-  void RegisterChain(const LevelSpec& level) {
+  void RegisterChain(const LevelDef& level) {
     for (const std::string& name : kChain) {
       const bool isLevel = name == "1x" || name == "2x";
       SceneManager::AddToBuild(name, [this, level, isLevel](engine::Scene& scene) {
@@ -99,7 +99,7 @@ class GameManagerTest : public ::testing::Test {
     LevelSelect::SetLevels(kChain);
   }
 
-  void BuildLevel(engine::Scene& scene, const LevelSpec& level) {
+  void BuildLevel(engine::Scene& scene, const LevelDef& level) {
     GameObject* managerObj = scene.CreateObject("GameManager");
     auto* manager = managerObj->AddComponent<GameManagerScript>();
     manager->tileToDeleteCount = level.tileToDeleteCount;
@@ -109,19 +109,19 @@ class GameManagerTest : public ::testing::Test {
     for (const auto& group : level.groups) {
       GameObject* groupObj = scene.CreateObject("Group", &tiles->transform());
       groupObj->AddComponent<TileGroupScript>();
-      for (const TileSpec& spec : group) {
+      for (const TileDef& def : group) {
         GameObject* tileObj = scene.CreateObject("Tile", &groupObj->transform());
         tileObj->transform().SetPosition({static_cast<float>(n++), 0, 0});
         tileObj->AddComponent<TileScript>();
         GameObject* feature = scene.CreateObject("Feature", &tileObj->transform());
-        if (spec.id.empty()) {
+        if (def.id.empty()) {
           feature->AddComponent<FeatureNoneScript>();
         } else {
           auto* probe = feature->AddComponent<ProbeFeature>();
           probe->log = &log;
-          probe->id = spec.id;
-          probe->ok = spec.ok;
-          probe->conflict = spec.conflict;
+          probe->id = def.id;
+          probe->ok = def.ok;
+          probe->conflict = def.conflict;
         }
       }
     }
@@ -135,7 +135,7 @@ class GameManagerTest : public ::testing::Test {
   }
 
   // Plays the level "1x" as if the game had booted into it, up to its first full check.
-  GameManagerScript* StartLevel(const LevelSpec& level, const std::string& name = "1x") {
+  GameManagerScript* StartLevel(const LevelDef& level, const std::string& name = "1x") {
     RegisterChain(level);
     AddBootObject();
     LevelSelect::LoadLevel(name);
@@ -305,7 +305,7 @@ TEST_F(GameManagerTest, RandomDeletionIsBoundedByTheNumberOfGroups) {
     LevelSelect::Reset();
     log.clear();
     // Group sizes 1, 1 and 2: which two groups go depends on the seed.
-    LevelSpec level{{{{"a"}}, {{"b"}}, {{"c"}, {"d"}}}, c.toDelete};
+    LevelDef level{{{{"a"}}, {{"b"}}, {{"c"}, {"d"}}}, c.toDelete};
     GameManagerScript* manager = StartLevel(level);
     ASSERT_NE(manager, nullptr) << c.toDelete;
     if (c.toDelete == 2) {
