@@ -354,6 +354,26 @@ TEST_F(TileLookTest, EditorHelperTwoLevelsBelowSetsTheTilesLook) {
             (std::vector<std::string>{"Materials/SymbolBGOutlineMatBLACK"}));
 }
 
+TEST_F(TileLookTest, CharacterRimColourTweensOnThisTileOnly) {
+  game::TileScript* tile = nullptr;
+  game::TileScript* other = nullptr;
+  Build([&] {
+    Plane floor = MakePlane("Floor", FloorRotation());
+    tile = MakeTile(MakeGroup(floor), {0, 0, 0});
+    other = MakeTile(MakeGroup(floor), {1, 0, 0});
+  });
+  tile->SetMovingTypeAndActivate(ETileMovingType::MOVABLE);
+  other->SetMovingTypeAndActivate(ETileMovingType::MOVABLE);
+  const engine::Color gold{1, 0.8f, 0, 1};
+  tile->tileOutlineScript->SetChwytakColorTo(gold);
+  engine::Runtime::StepSeconds(0.25f);
+  auto rim = [](game::TileScript* t) {
+    return t->tileOutlineScript->meshRenderer->drawnMaterial(0)->GetColor("_MainColor");
+  };
+  EXPECT_NEAR(rim(tile).g, 0.8f, 1e-4f);
+  EXPECT_NEAR(rim(other).g, 1.0f, 1e-4f);  // a missing colour reads white
+}
+
 class TileLookWithoutJoinerFaceTest : public TileLookTest {
  protected:
   void SetUp() override {
