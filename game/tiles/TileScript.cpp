@@ -107,9 +107,8 @@ void TileScript::SetMovingTypeAndActivate(ETileMovingType newTypeIn) {
 }
 
 void TileScript::TrySetConnectorInvisibleMaskOnRotation() {
-  // Connector groups recompute their masks through their own check; until connector groups
-  // are part of the game there is nothing to recompute.
   if (featureType != EFeatureType::CONNECTORS || !connectorGroupScript) return;
+  // Connector groups cannot recompute their masks yet: the tile keeps its current ones.
 }
 
 void TileScript::RevertOriginalParent() {
