@@ -39,11 +39,13 @@ class InputScenarioTest : public ::testing::Test {
     const content::LoadResult r = play->LoadLevelFile(InputLevel(name));
     ASSERT_TRUE(r.ok()) << r.Message();
     play->Step(2);
+    audio->played.clear();
   }
   void LoadText(const std::string& text) {
     const content::LoadResult r = play->LoadLevelText(text);
     ASSERT_TRUE(r.ok()) << r.Message();
     play->Step(2);
+    audio->played.clear();
   }
 
   game::TileScript* Tile(const std::string& group, int index = 0) {

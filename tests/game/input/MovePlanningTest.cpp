@@ -15,13 +15,12 @@ using engine::Vector3;
 using game::EDirection;
 using game::UtilHelper;
 
-// The detector turns radians back into degrees itself (times 57.29578 in float): find the
-// radians for which that gives exactly the bound.
+// The detector turns radians back into degrees itself (times 57.29578 in float): the smallest
+// radians for which that gives the angle or just above it (exactly it where a float lands there).
 float RadiansFor(float degrees) {
   float rad = degrees / 57.29578f;
-  for (int i = 0; i < 64 && rad * 57.29578f != degrees; ++i)
-    rad = std::nextafter(rad, rad * 57.29578f < degrees ? 1e9f : -1e9f);
-  EXPECT_EQ(rad * 57.29578f, degrees) << "no float angle lands on " << degrees;
+  while (rad * 57.29578f < degrees) rad = std::nextafter(rad, 1e9f);
+  while (std::nextafter(rad, -1e9f) * 57.29578f >= degrees) rad = std::nextafter(rad, -1e9f);
   return rad;
 }
 
@@ -59,11 +58,15 @@ TEST(DragDirectionTest, SectorTablesAtTheirBounds) {
 }
 
 // One row of places (a space is no place) and the groups on it; the measured tile is the first
-// tile of group "M", measured to the right.
+// tile of group "M", measured to the right. A lone symbol far away keeps the level unsolved.
 std::string RowLevel(const std::string& places, const std::string& groups) {
-  return R"({"name": "row", "camera": {"orthographicSize": 4, "rotation": [0, 0, 0]},
-    "boards": [{"name": "Board", "rotation": [0, 0, 0], "places": [")" +
-         places + R"("]}], "groups": [)" + groups + "]}";
+  return R"({"name": "row", "camera": {"orthographicSize": 4, "rotation": [0, 0, 0],
+    "position": [2, 0, -50]}, "boards": [{"name": "Board", "rotation": [0, 0, 0], "places": [")" +
+         places + R"("]}, {"name": "Keep", "position": [50, 50, 0], "rotation": [0, 0, 0],
+    "places": ["."]}], "groups": [)" +
+         groups +
+         R"(, {"name": "Unsolved", "board": "Keep", "tiles": [{"cell": [0, 0],
+    "tileMovingType": "STATIONARY", "featureType": "SYMBOLS", "feature": {"symbolType": "CIRCLE"}}]}]})";
 }
 
 using SlideDistanceTest = InputScenarioTest;

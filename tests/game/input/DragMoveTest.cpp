@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/Input.h"
+#include "engine/Math.h"
+#include "engine/Tween.h"
+#include "game/core/AudioConfig.h"
+#include "game/input/TileTouchCollider.h"
+#include "tests/game/input/InputScenario.h"
+
+namespace tilefold_test {
+namespace {
+
+using engine::Vector3;
+using game::AudioConfig;
+
+class DragMoveTest : public InputScenarioTest {
+ protected:
+  // The release frame carries the pointer's last position.
+  void ReleaseAtViewport(engine::Vector2 viewport) {
+    engine::Input::SetPointerPosition(play->ViewportToScreen(viewport));
+    engine::Input::ReleasePointer(0);
+    play->Step();
+  }
+  float X(const std::string& group) { return Tile(group)->transform().position().x; }
+};
+
+TEST_F(DragMoveTest, AReleaseWithinThreeHundredthsIsAClickThatTurnsTheRotator) {
+  struct Case {
+    float offset;  // viewport units between press and release
+    bool turns;
+  };
+  for (const Case c : {Case{0.03f, true}, Case{0.031f, false}}) {
+    SCOPED_TRACE(c.offset);
+    Load("rotator");
+    game::TileScript* rotator = Tile("Rot");
+    const engine::Vector2 at = play->WorldToViewport(rotator->transform().position());
+    play->PressViewport(at);
+    audio->played.clear();
+    ReleaseAtViewport({at.x, at.y + c.offset});
+    play->StepSeconds(0.3f);
+    const float turned = engine::Quaternion::Angle(Group("Rot")->transform().localRotation(),
+                                                   engine::Quaternion::identity());
+    EXPECT_NEAR(turned, c.turns ? 90.0f : 0.0f, 0.01f);
+    // Only a drag end plays the release click.
+    EXPECT_EQ(PlayedWith(AudioConfig::CLICK, 0.25f, 0.3f), !c.turns);
+    EXPECT_EQ(PlayedWith(AudioConfig::VIRRA_ROTATE, 0.5f, 1), c.turns);
+    EXPECT_FALSE(play->Manager()->isTileDrag);
+  }
+}
+
+TEST_F(DragMoveTest, AHeldDragMovesCellAfterCellWhileThePointerLiesFarEnoughAhead) {
+  struct Case {
+    float pointerAhead;  // where the pointer rests, from the tile's start
+    float cells;         // where the tile ends
+  };
+  // After two moves the pointer lies 0.65 or 0.75 ahead of the tile: only the latter goes on.
+  for (const Case c : {Case{2.65f, 2}, Case{2.75f, 3}}) {
+    SCOPED_TRACE(c.pointerAhead);
+    Load("lane");
+    const Vector3 start = Tile("T")->transform().position();
+    PressOn(start);
+    PointerTo(start);  // the drag's start point is taken on the first frame after the press
+    PointerTo(start + Vector3(c.pointerAhead, 0, 0));  // the first move starts in this frame
+    play->StepSeconds(0.1f);
+    EXPECT_GT(X("T"), 0.1f);
+    EXPECT_LT(X("T"), 0.99f);
+    play->StepSeconds(0.15f);  // 0.25 s: the move took 0.21 s
+    EXPECT_FLOAT_EQ(X("T"), 1);
+    play->StepSeconds(0.05f);  // 0.30 s: still cooling down
+    EXPECT_FLOAT_EQ(X("T"), 1);
+    play->StepSeconds(0.1f);  // 0.40 s: the second move runs
+    EXPECT_GT(X("T"), 1.1f);
+    EXPECT_LT(X("T"), 1.99f);
+    play->StepSeconds(1.5f);
+    EXPECT_FLOAT_EQ(X("T"), c.cells);
+    EXPECT_EQ(Played(AudioConfig::MOVE_1_SIDE), static_cast<int>(c.cells));
+    EXPECT_TRUE(play->Manager()->isTileDrag);
+    Release();
+    EXPECT_FALSE(play->Manager()->isTileDrag);
+  }
+}
+
+TEST_F(DragMoveTest, AReleaseDuringAMoveIsHandledWhenTheMoveEnds) {
+  Load("lane");
+  const Vector3 start = Tile("T")->transform().position();
+  PressOn(start);
+  PointerTo(start);
+  PointerTo(start + Vector3(1, 0, 0));
+  audio->played.clear();
+  Release();
+  game::TileGroupScript* group = Group("T");
+  EXPECT_TRUE(group->handleMouseUpAfterAnimation);
+  EXPECT_TRUE(play->Manager()->isTileDrag);
+  EXPECT_FALSE(PlayedWith(AudioConfig::CLICK, 0.25f, 0.3f));
+  play->StepSeconds(0.3f);
+  EXPECT_FLOAT_EQ(X("T"), 1);
+  EXPECT_FALSE(group->handleMouseUpAfterAnimation);
+  EXPECT_FALSE(group->draggedTile);
+  EXPECT_TRUE(PlayedWith(AudioConfig::CLICK, 0.25f, 0.3f));
+  EXPECT_FALSE(play->Manager()->isTileDrag);
+  EXPECT_FALSE(Tile("T")->tileTouchCollider->didMoveGlobal);
+}
+
+TEST_F(DragMoveTest, TouchesAreRefusedWhileTheLevelAnimatesOrAPivotAreaTurns) {
+  struct Case {
+    const char* what;
+    bool levelAnimation;
+    int turningPivotAreas;
+  };
+  for (const Case c : {Case{"level animation", true, 0}, Case{"pivot area turning", false, 1}}) {
+    SCOPED_TRACE(c.what);
+    Load("lane");
+    game::GameManagerScript* manager = play->Manager();
+    manager->IsLevelAnimation = c.levelAnimation;
+    manager->rotatingPivotAreasCounter = c.turningPivotAreas;
+    audio->played.clear();
+    play->DragTile(Tile("T"), {2, 0, 0}, 5);
+    play->StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(X("T"), 0);
+    EXPECT_FALSE(manager->isTileDrag);
+    EXPECT_EQ(Played(AudioConfig::CLICK), 0);
+    EXPECT_FALSE(Place("Board", 1, 0)->isPossibleMove);
+    manager->IsLevelAnimation = false;
+    manager->rotatingPivotAreasCounter = 0;
+  }
+}
+
+TEST_F(DragMoveTest, IceCarriesTheGroupOnAndNormalPlacesStopIt) {
+  struct Case {
+    const char* level;
+    float cells;
+    float seconds;  // the move's duration
+  };
+  // Place faces at 0.55, 1.55, 2.55: the tile starts 0.05 short of its cell.
+  const Case cases[] = {
+      {"ice", 3, 2.55f * 0.2f * 0.6f + 0.01f},  // slid across three ice places
+      {"ice_then_normal", 2, 0.21f},            // ice, then a normal place: a plain 0.2 s move
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    Load(c.level);
+    engine::Transform& group = Group("T")->transform();
+    group.SetPosition(group.position() - Vector3(0.05f, 0, 0));
+    const Vector3 start = Tile("T")->transform().position();
+    PressOn(start);
+    PointerTo(start);
+    PointerTo(start + Vector3(c.cells, 0, 0));  // the move starts in this frame
+    // The start frame already advances the move by one step.
+    play->StepSeconds(c.seconds - 0.04f);
+    EXPECT_TRUE(engine::tween::IsTweening(&group)) << "arrived too early";
+    play->StepSeconds(0.06f);
+    EXPECT_FALSE(engine::tween::IsTweening(&group));
+    EXPECT_FLOAT_EQ(X("T"), start.x + c.cells);
+    EXPECT_TRUE(PlayedWith(AudioConfig::ICE_MOVE, 0.2f, 0.7f));
+    EXPECT_EQ(Played(AudioConfig::MOVE_1_SIDE), 1);
+    Release();
+  }
+}
+
+}  // namespace
+}  // namespace tilefold_test
