@@ -264,8 +264,10 @@ Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDe
 
 Vector3 Quaternion::eulerAngles() const {
   // Decompose R = Ry * Rx * Rz; worked in double so near-gimbal cases stay stable.
-  Quaternion q = normalized();
-  double qx = q.x, qy = q.y, qz = q.z, qw = q.w;
+  double qx = x, qy = y, qz = z, qw = w;
+  double n = std::sqrt(qx * qx + qy * qy + qz * qz + qw * qw);
+  if (n < 1e-12) return {0, 0, 0};
+  qx /= n, qy /= n, qz /= n, qw /= n;
   double m00 = 1 - 2 * (qy * qy + qz * qz), m01 = 2 * (qx * qy - qw * qz);
   double m02 = 2 * (qx * qz + qw * qy);
   double m10 = 2 * (qx * qy + qw * qz), m11 = 1 - 2 * (qx * qx + qz * qz);
