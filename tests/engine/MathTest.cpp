@@ -76,6 +76,13 @@ TEST_F(MathTest, EulerAnglesRoundTrip) {
   }
 }
 
+TEST_F(MathTest, QuarterTurnsReadBackExactly) {
+  // Level data and the game's facing rules compare these after rounding; keep them exact.
+  const Vector3 turns[] = {{0, 90, 0},  {0, 180, 0}, {0, 270, 0}, {90, 0, 0},
+                           {270, 0, 0}, {0, 0, 90},  {0, 90, 90}, {90, 90, 0}};
+  for (Vector3 t : turns) EXPECT_EQ(Quaternion::Euler(t).eulerAngles(), t) << t;
+}
+
 TEST_F(MathTest, EulerAnglesAtGimbalLockStillRebuildTheRotation) {
   for (Vector3 in : {Vector3{90, 30, 0}, Vector3{-90, 0, 40}, Vector3{90, 45, 45}}) {
     Quaternion q = Quaternion::Euler(in);
