@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "content/Geometry.h"
+#include "content/MeshBuilder.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
@@ -137,6 +138,28 @@ const PlaceData* BoardData::FindPlace(int col, int row) const {
   return nullptr;
 }
 
+int LevelData::BoardIndex(const std::string& boardName) const {
+  for (size_t i = 0; i < boards.size(); ++i)
+    if (boards[i].name == boardName) return static_cast<int>(i);
+  return -1;
+}
+
+namespace {
+std::map<std::string, MechanismBuilder>& Mechanisms() {
+  static std::map<std::string, MechanismBuilder> registry;
+  return registry;
+}
+}  // namespace
+
+void RegisterMechanismBuilder(const std::string& type, MechanismBuilder builder) {
+  Mechanisms()[type] = std::move(builder);
+}
+
+const MechanismBuilder* FindMechanismBuilder(const std::string& type) {
+  auto it = Mechanisms().find(type);
+  return it == Mechanisms().end() ? nullptr : &it->second;
+}
+
 std::string LoadResult::Message() const {
   std::string s;
   for (const auto& e : errors) {
@@ -216,12 +239,13 @@ class Parser {
       return Result();
     }
     ErrorSink sink = Root();
-    CheckKeys(root, {"name", "camera", "flags", "boards", "groups"}, sink);
+    CheckKeys(root, {"name", "camera", "flags", "boards", "groups", "mechanisms"}, sink);
     ReadString(root, "name", out_.name, sink);
     ParseCamera(root, sink);
     ParseFlags(root, sink);
     ParseBoards(root, sink);
     ParseGroups(root, sink);
+    ParseMechanisms(root, sink);
     return Result();
   }
 
@@ -568,6 +592,34 @@ class Parser {
     }
   }
 
+  // Last: their validators may look at the boards and groups.
+  void ParseMechanisms(const json& root, ErrorSink& sink) {
+    const json* list = Member(root, "mechanisms");
+    if (!list) return;
+    ErrorSink at = sink.At("mechanisms");
+    if (!list->is_array()) {
+      at.Error("expected an array of mechanisms");
+      return;
+    }
+    for (size_t i = 0; i < list->size(); ++i) {
+      const json& m = (*list)[i];
+      ErrorSink mat = at.At(i);
+      if (!RequireObject(&m, mat)) continue;
+      MechanismData data;
+      data.jsonPath = mat.path();
+      if (!ReadString(m, "type", data.type, mat, true)) continue;
+      data.settings = m;
+      data.settings.erase("type");
+      const MechanismBuilder* builder = FindMechanismBuilder(data.type);
+      if (!builder || !builder->build) {
+        mat.Error("type", "no builder for mechanism type \"" + data.type + "\"");
+        continue;
+      }
+      if (builder->validate) builder->validate(data.settings, out_, mat);
+      out_.mechanisms.push_back(std::move(data));
+    }
+  }
+
   std::string file_;
   LevelData& out_;
   std::vector<LevelError> errors_;
@@ -648,9 +700,20 @@ class Builder {
   void Build() {
     BuildManager();
     BuildCamera();
-    for (const auto& board : level_.boards) BuildBoard(board);
+    context_.level = &level_;
+    for (size_t i = 0; i < level_.boards.size(); ++i)
+      BuildBoard(level_.boards[i], static_cast<int>(i));
     for (const auto& group : level_.groups) BuildGroup(group);
     Root("TouchManager")->AddComponent<game::TouchManager>();
+    for (const auto& m : level_.mechanisms) {
+      const MechanismBuilder* builder = FindMechanismBuilder(m.type);
+      ErrorSink sink(level_.file, m.jsonPath, &errors_);
+      if (!builder || !builder->build) {
+        sink.Error("type", "no builder for mechanism type \"" + m.type + "\"");
+        continue;
+      }
+      builder->build(context_, m.settings, sink);
+    }
   }
 
   const std::vector<engine::GameObject*>& roots() const { return roots_; }
@@ -704,8 +767,9 @@ class Builder {
     go->transform().SetPosition(pos);
   }
 
-  void BuildBoard(const BoardData& board) {
+  void BuildBoard(const BoardData& board, int index) {
     engine::GameObject* plane = Root(board.name);
+    context_.boards.push_back(plane);
     plane->transform().SetPosition(board.position);
     plane->transform().SetRotation(engine::Quaternion::Euler(board.rotation));
     plane->AddComponent<game::PlaneAreaScript>();
@@ -716,10 +780,12 @@ class Builder {
           Child("Place_" + std::to_string(p.col) + "_" + std::to_string(p.row), places,
                 {static_cast<float>(p.col), -static_cast<float>(p.row), 0});
       auto* mpt = go->AddComponent<game::MovePlaceTile>();
+      context_.places[{index, p.col, p.row}] = go;
       engine::GameObject* col = Child("Collider", &go->transform());
       AddBox(col, game::LayersAndTags::Tag::MOVE_PLACE_COLLIDER, geometry::kPlaceColliderSize);
       col->AddComponent<game::MovePlaceCollider>();
       engine::GameObject* mesh = Child("Mesh", &go->transform(), geometry::kPlaceMeshOffset);
+      mesh->transform().SetLocalEulerAngles(kModelEuler);  // models are authored y-up
       mesh->AddComponent<game::MovePlaceTileMesh>();
       mesh->AddComponent<engine::MeshRenderer>();
       // The editor's operations, so a place from a file is the same as one made by hand.
@@ -736,6 +802,7 @@ class Builder {
     go->transform().SetPosition(firstBoard.CellWorld(first.col, first.row));
     go->transform().SetRotation(engine::Quaternion::Euler(firstBoard.rotation));
     go->AddComponent<game::TileGroupScript>();
+    context_.groups[group.name] = go;
     for (const auto& tile : group.tiles) BuildTile(tile, &go->transform());
   }
 
@@ -747,6 +814,7 @@ class Builder {
     go->transform().SetRotation(engine::Quaternion::Euler(board.rotation) *
                                 engine::Quaternion::Euler(0, 0, t.turn));
     auto* tile = go->AddComponent<game::TileScript>();
+    context_.tiles[{t.board, t.col, t.row}] = go;
     tile->isTrailing = t.isTrailing;
     tile->SetFeatureType(t.featureType);
     engine::Transform* tr = &go->transform();
@@ -762,6 +830,7 @@ class Builder {
     // Looks: the outline and the editor helper two levels below the tile.
     engine::GameObject* visual = Child("Visual", tr);
     engine::GameObject* outline = Child("Outline", &visual->transform());
+    outline->transform().SetLocalEulerAngles(kModelEuler);  // models are authored y-up
     outline->AddComponent<engine::MeshRenderer>();
     outline->AddComponent<game::TileOutlineScript>();
     engine::GameObject* bg = Child("Background", &visual->transform());
@@ -796,11 +865,38 @@ class Builder {
 
   const LevelData& level_;
   std::vector<LevelError>& errors_;
+  LevelBuildContext context_;
   std::vector<engine::GameObject*> roots_;
   std::vector<engine::Transform*> tilesContainers_;
 };
 
 }  // namespace
+
+engine::GameObject* LevelBuildContext::Board(const std::string& name) const {
+  const int i = BoardIndex(name);
+  return i < 0 ? nullptr : boards[static_cast<size_t>(i)];
+}
+
+int LevelBuildContext::BoardIndex(const std::string& name) const {
+  if (!level) return -1;
+  const int i = level->BoardIndex(name);
+  return i >= 0 && i < static_cast<int>(boards.size()) ? i : -1;
+}
+
+engine::GameObject* LevelBuildContext::Place(int board, int col, int row) const {
+  auto it = places.find({board, col, row});
+  return it == places.end() ? nullptr : it->second;
+}
+
+engine::GameObject* LevelBuildContext::Tile(int board, int col, int row) const {
+  auto it = tiles.find({board, col, row});
+  return it == tiles.end() ? nullptr : it->second;
+}
+
+engine::GameObject* LevelBuildContext::Group(const std::string& name) const {
+  auto it = groups.find(name);
+  return it == groups.end() ? nullptr : it->second;
+}
 
 LoadResult BuildLevel(const LevelData& level, engine::Scene& scene) {
   LoadResult result;

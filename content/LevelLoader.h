@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "content/FeatureBuilders.h"
+#include "content/MechanismBuilders.h"
 #include "engine/Math.h"
 #include "engine/SceneGraph.h"
 #include "game/core/Enums.h"
@@ -86,6 +87,12 @@ struct GroupData {
   std::string jsonPath;
 };
 
+struct MechanismData {
+  std::string type;
+  nlohmann::json settings = nlohmann::json::object();  // the entry without its "type"
+  std::string jsonPath;
+};
+
 struct LevelData {
   std::string file;  // as named in messages
   std::string name;
@@ -93,6 +100,9 @@ struct LevelData {
   LevelFlags flags;
   std::vector<BoardData> boards;
   std::vector<GroupData> groups;
+  std::vector<MechanismData> mechanisms;
+
+  int BoardIndex(const std::string& boardName) const;  // -1 when unknown
 };
 
 struct LoadResult {

@@ -6,6 +6,7 @@
 #include "content/Content.h"
 #include "content/FeatureBuilders.h"
 #include "content/LevelLoader.h"
+#include "content/MechanismBuilders.h"
 #include "engine/Physics.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
@@ -266,6 +267,69 @@ TEST_F(LevelLoaderTest, LevelNames) {
   ASSERT_TRUE(p.has_value());
   EXPECT_EQ(p->parent_path(), content::LevelsFolder());
   EXPECT_FALSE(content::LevelFilePath("../1x").has_value());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelLoaderTest, MechanismsAreValidatedFirstAndBuiltOnTheFinishedLevel) {
+  // A mechanism that marks the place and the tile at a cell it names.
+  content::MechanismBuilder marker;
+  marker.validate = [](const nlohmann::json& s, const content::LevelData& level,
+                       content::ErrorSink& errors) {
+    content::CheckKeys(s, {"board", "cell"}, errors);
+    std::string board;
+    if (content::ReadString(s, "board", board, errors, true) && level.BoardIndex(board) < 0)
+      errors.Error("board", "no such board");
+  };
+  marker.build = [](content::LevelBuildContext& level, const nlohmann::json& s,
+                    content::ErrorSink&) {
+    const int b = level.BoardIndex(s["board"].get<std::string>());
+    const int c = s["cell"][0].get<int>(), r = s["cell"][1].get<int>();
+    level.Place(b, c, r)->SetName("Marked place");
+    level.Tile(b, c, r)->SetName("Marked tile");
+    level.Group("G")->SetName("Marked group");
+  };
+  content::RegisterMechanismBuilder("MARKER", marker);
+
+  const std::string level = R"({"boards": [{"name": "Top", "places": [".."]}],
+    "groups": [{"name": "G", "tiles": [{"cell": [1, 0]}]}],
+    "mechanisms": [ MECH ]})";
+  auto with = [&](const std::string& mech) {
+    std::string s = level;
+    s.replace(s.find("MECH"), 4, mech);
+    return s;
+  };
+
+  engine::Scene* scene = engine::SceneManager::CreateScene("m");
+  LoadResult r = content::LoadLevelText(
+      with(R"({"type": "MARKER", "board": "Top", "cell": [1, 0]})"), "m.json", *scene);
+  ASSERT_TRUE(r.ok()) << r.Message();
+  EXPECT_NE(engine::GameObject::Find("Marked place"), nullptr);
+  EXPECT_NE(engine::GameObject::Find("Marked tile"), nullptr);
+  EXPECT_NE(engine::GameObject::Find("Marked group"), nullptr);
+
+  struct Bad {
+    const char* mech;
+    const char* path;
+    const char* message;
+  } bad[] = {
+      {R"({"board": "Top"})", "/mechanisms/0/type", "missing required field"},
+      {R"({"type": "GEARS"})", "/mechanisms/0/type", "no builder for mechanism type \"GEARS\""},
+      {R"({"type": "MARKER", "board": "Side"})", "/mechanisms/0/board", "no such board"},
+      {R"({"type": "MARKER", "board": "Top", "speed": 2})", "/mechanisms/0/speed", "unknown field"},
+  };
+  for (const Bad& c : bad) {
+    SCOPED_TRACE(c.mech);
+    engine::Runtime::Reset();
+    engine::Scene* s = engine::SceneManager::CreateScene("m");
+    LoadResult br = content::LoadLevelText(with(c.mech), "m.json", *s);
+    ASSERT_EQ(br.errors.size(), 1u) << br.Message();
+    EXPECT_EQ(br.errors[0].path, c.path);
+    EXPECT_NE(br.errors[0].message.find(c.message), std::string::npos) << br.Message();
+    EXPECT_TRUE(s->GetRootGameObjects().empty());
+  }
 }
 
 }  // namespace

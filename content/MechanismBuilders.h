@@ -1,0 +1,53 @@
+// Builders for a level's mechanisms: the objects that are neither boards nor tiles (pivot
+// areas, multi-plane rotators, plane rails, rotation indicators on places, ...).
+//
+// A level file lists them in "mechanisms": [{"type": "PIVOT_AREA", ...its settings}]. As with
+// features, `validate` runs before anything is built; `build` runs after every board, place,
+// group and tile exists (inside the level's build scope: no Awake has run yet) and may reach
+// them through the context. Errors go to the sink, whose path is the mechanism's entry.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "content/FeatureBuilders.h"
+#include "engine/SceneGraph.h"
+
+namespace content {
+
+struct LevelData;
+
+// What a mechanism builder can reach of the level being built.
+struct LevelBuildContext {
+  const LevelData* level = nullptr;
+  // The plane objects, by board index.
+  std::vector<engine::GameObject*> boards;
+  // Null when there is no such board, place or tile.
+  engine::GameObject* Board(const std::string& name) const;
+  int BoardIndex(const std::string& name) const;  // -1 when unknown
+  engine::GameObject* Place(int board, int col, int row) const;
+  engine::GameObject* Tile(int board, int col, int row) const;
+  engine::GameObject* Group(const std::string& name) const;
+
+  // Filled by the loader: (board, column, row) -> object, group name -> object.
+  std::map<std::tuple<int, int, int>, engine::GameObject*> places;
+  std::map<std::tuple<int, int, int>, engine::GameObject*> tiles;
+  std::map<std::string, engine::GameObject*> groups;
+};
+
+struct MechanismBuilder {
+  std::function<void(const nlohmann::json& settings, const LevelData& level, ErrorSink& errors)>
+      validate;
+  std::function<void(LevelBuildContext& level, const nlohmann::json& settings, ErrorSink& errors)>
+      build;
+};
+
+// A later registration of the same type replaces the earlier one.
+void RegisterMechanismBuilder(const std::string& type, MechanismBuilder builder);
+const MechanismBuilder* FindMechanismBuilder(const std::string& type);
+
+}  // namespace content
