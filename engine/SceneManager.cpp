@@ -1,5 +1,7 @@
 #include "engine/SceneManager.h"
 
+#include <algorithm>
+
 #include "engine/Internal.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -39,6 +41,7 @@ struct SceneState {
   std::vector<BuildEntry> build;
   std::vector<PendingLoad> pending;
   std::vector<Scene*> pendingUnloads;
+  int building = 0;  // a builder or its Awake calls are running: new loads wait for it
 };
 
 SceneState& SS() {
@@ -63,10 +66,12 @@ Scene* LoadNow(int index, LoadSceneMode mode) {
   Scene* scene = w.NewScene(entry.name, index);
   Scene* previous = w.active;
   w.active = scene;  // objects the builder makes go into the new scene
+  ++SS().building;
   {
     BuildScope scope;
     if (entry.builder) entry.builder(*scene);
   }
+  --SS().building;
   if (mode == LoadSceneMode::ADDITIVE && previous && previous->isLoaded()) w.active = previous;
   return scene;
 }
@@ -143,10 +148,21 @@ bool SceneManager::LoadScene(int index, LoadSceneMode mode) {
     Log::Error("LoadScene: no scene with build index " + std::to_string(index));
     return false;
   }
-  if (Runtime::inFrame())
-    SS().pending.push_back({index, mode, nullptr, Time::frameCount()});
-  else
-    LoadNow(index, mode);
+  SceneState& s = SS();
+  if (Runtime::inFrame() || s.building > 0) {
+    s.pending.push_back({index, mode, nullptr, Time::frameCount()});
+    return true;
+  }
+  LoadNow(index, mode);
+  // Loads that the builder asked for, in order, once it is done.
+  for (int guard = 0; guard < 16; ++guard) {
+    auto it = std::find_if(s.pending.begin(), s.pending.end(),
+                           [](const PendingLoad& p) { return !p.async; });
+    if (it == s.pending.end()) break;
+    PendingLoad next = *it;
+    s.pending.erase(it);
+    LoadNow(next.index, next.mode);
+  }
   return true;
 }
 

@@ -163,6 +163,25 @@ TEST_F(SceneManagerTest, AsyncLoadIsDoneOnALaterFrame) {
   EXPECT_EQ(SceneManager::GetActiveScene()->name(), "boot");
 }
 
+TEST_F(SceneManagerTest, ALoadAskedForWhileBuildingWaitsForTheBuilder) {
+  // A scene opened on its own hands over to another one from its builder or Awake.
+  struct Redirect : Component {
+    void Awake() override { SceneManager::LoadScene("boot"); }
+  };
+  SceneManager::AddToBuild("redirect", [this](Scene& s) {
+    SceneManager::LoadScene("logo");
+    s.CreateObject("redirectRoot")->AddComponent<Redirect>();
+    journal.push_back("built redirect");
+  });
+  ASSERT_TRUE(SceneManager::LoadScene("redirect"));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"built redirect", "built logo", "logoRoot.Awake",
+                                      "logoKid.Awake", "logoRoot.OnDestroy", "logoKid.OnDestroy",
+                                      "built boot", "bootRoot.Awake", "bootKid.Awake"}));
+  ASSERT_EQ(SceneManager::loadedScenes().size(), 1u);
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "boot");
+}
+
 TEST_F(SceneManagerTest, UnknownScenesAreLoggedAndRefused) {
   SceneManager::LoadScene("logo");
   EXPECT_FALSE(SceneManager::LoadScene(17));
