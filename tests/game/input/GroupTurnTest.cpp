@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/SceneGraph.h"
+#include "game/core/AudioConfig.h"
+#include "game/input/TileGroupGhost.h"
+#include "game/networks/PlaneAreaScript.h"
+#include "tests/game/input/InputScenario.h"
+
+namespace tilefold_test {
+namespace {
+
+using engine::Quaternion;
+using engine::Vector3;
+using game::AudioConfig;
+
+using GroupTurnTest = InputScenarioTest;
+
+int RotationGhostsInScene() {
+  int count = 0;
+  engine::GameObject::VisitAll(true, [&](const engine::GameObject& g) {
+    if (g.name().rfind("rotation ghost ", 0) == 0 && g.GetComponent<game::TileGroupGhost>())
+      ++count;
+    return true;
+  });
+  return count;
+}
+
+// Pair A (left) and B (right) on the bottom row; B's upper neighbour is another group's tile.
+TEST_F(GroupTurnTest, APairBlockedOnOneTileSwingsAboutTheFreeOne) {
+  Load("swing");
+  game::TileScript* a = Tile("Pair", 0);
+  game::TileScript* b = Tile("Pair", 1);
+  const Vector3 start = a->transform().position();
+  ExpectAt(start, {0, -2, 0});
+
+  PressOn(start);
+  // Planning offers the swing: A one cell up, B turned a quarter about A's new cell.
+  EXPECT_EQ(RotationGhostsInScene(), 1);
+  game::MovePlaceTile* pivotPlace = Place("Board", 0, 1);
+  ASSERT_TRUE(pivotPlace->rotationGhostGroup);
+  EXPECT_TRUE(pivotPlace->isRotation);
+  EXPECT_EQ(pivotPlace->rotationDirectionSign, -1);  // a clockwise quarter
+  EXPECT_TRUE(Place("Board", 0, 2)->isPossibleMove);
+  EXPECT_FALSE(Place("Board", 0, 0)->isPossibleMove);
+
+  PointerTo(start);
+  PointerTo(start + Vector3(0, 1.4f, 0));
+  EXPECT_TRUE(engine::GameObject::Find("pivot")) << "the group turns under a pivot object";
+  play->StepSeconds(0.4f);
+  Release();
+
+  ExpectAt(a->transform().position(), {0, -1, 0}, "A one cell up");
+  ExpectAt(b->transform().position(), {0, -2, 0}, "B swung below A");
+  EXPECT_NEAR(Quaternion::Angle(Group("Pair")->transform().rotation(),
+                                Quaternion::AngleAxis(-90, Vector3::forward())),
+              0, 0.01f);
+  EXPECT_EQ(
+      Group("Pair")->transform().parent(),
+      &engine::GameObject::Find("Board")->transform().Find("Tiles")->gameObject().transform());
+  EXPECT_EQ(RotationGhostsInScene(), 0);
+  EXPECT_TRUE(PlayedWith(AudioConfig::ROTATE, 1, 0.5f));
+}
+
+TEST_F(GroupTurnTest, ARotatorClickTurnsItsGroupAQuarterAndFourClicksRestoreIt) {
+  Load("rotator");
+  game::TileGroupScript* group = Group("Rot");
+  game::TileScript* rotator = Tile("Rot", 0);
+  game::TileScript* other = Tile("Rot", 1);
+  const Quaternion startRotation = group->transform().rotation();
+  const Vector3 otherStart = other->transform().position();
+  const Vector3 afterOne[] = {{1, 0, 0}, {0, -1, 0}, {1, -2, 0}, otherStart};
+  for (int click = 0; click < 4; ++click) {
+    SCOPED_TRACE(click);
+    play->ClickTile(rotator);
+    // The action stays open until the turn has ended.
+    EXPECT_TRUE(play->Manager()->isTileDrag);
+    play->StepSeconds(0.25f);
+    EXPECT_FALSE(play->Manager()->isTileDrag);
+    ExpectAt(other->transform().position(), afterOne[click]);
+    ExpectAt(rotator->transform().position(), {1, -1, 0});
+    EXPECT_NEAR(Quaternion::Angle(group->transform().rotation(), startRotation),
+                click == 1 ? 180.0f : (click == 3 ? 0.0f : 90.0f), 0.05f);
+  }
+  EXPECT_EQ(Played(AudioConfig::VIRRA_ROTATE), 4);
+}
+
+TEST_F(GroupTurnTest, APlaneButtonTurnsEveryGroupOfItsBoardAndRestoresTheParents) {
+  Load("button");
+  engine::GameObject* board = engine::GameObject::Find("Board");
+  engine::Transform* boardParent = board->transform().parent();
+  engine::Transform* tiles = board->transform().Find("Tiles");
+  const Vector3 away = Tile("Away")->transform().position();
+
+  play->ClickTile(Tile("Button"));
+  EXPECT_TRUE(play->Manager()->isTileDrag);
+  play->StepSeconds(0.2f);
+  // Mid-turn the board hangs under the button's group.
+  EXPECT_EQ(board->transform().parent(), &Group("Button")->transform());
+  play->StepSeconds(0.3f);
+
+  EXPECT_FALSE(play->Manager()->isTileDrag);
+  EXPECT_EQ(board->transform().parent(), boardParent);
+  EXPECT_EQ(Group("Button")->transform().parent(), tiles);
+  EXPECT_EQ(Group("Other")->transform().parent(), tiles);
+  // A quarter turn about the button at (1, -1).
+  ExpectAt(Tile("Button")->transform().position(), {1, -1, 0});
+  ExpectAt(Tile("Other")->transform().position(), {1, 0, 0});
+  ExpectAt(Tile("Corner")->transform().position(), {0, -2, 0});
+  ExpectAt(Tile("Away")->transform().position(), away, "another board stays");
+  EXPECT_TRUE(PlayedWith(AudioConfig::VIRRA_PLANE_ROTATOR, 0.5f, 1));
+}
+
+}  // namespace
+}  // namespace tilefold_test
