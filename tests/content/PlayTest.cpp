@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "content/Content.h"
 #include "content/PlayHarness.h"
@@ -100,6 +101,33 @@ TEST_F(PlayTest, ALevelOpenedAloneHandsOverToTheBootScene) {
   EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "bootstrap");
   EXPECT_EQ(engine::Prefs::file().GetInt("last_level"), 2);
   EXPECT_EQ(engine::GameObject::FindObjectOfType<game::TileScript>(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Every level of the shipped play order loads and starts.
+TEST(ShippedLevels, EveryLevelOfThePlayOrderLoadsAndStarts) {
+  engine::Runtime::Reset();
+  unsetenv("TILEFOLD_LEVELS_DIR");
+  std::vector<std::string> names;
+  auto index = content::ReadLevelIndex(names);
+  ASSERT_TRUE(index.ok()) << index.Message();
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ(names.front(), "1x");
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    content::PlayHarness play;
+    auto r = play.LoadLevel(name);
+    ASSERT_TRUE(r.ok()) << r.Message();
+    play.Step(3);
+    ASSERT_NE(play.Manager(), nullptr);
+    EXPECT_FALSE(play.Manager()->Tiles.empty());
+    EXPECT_FALSE(play.Manager()->IsLevelAnimation);
+    for (auto* t : play.Tiles())
+      EXPECT_NE(t->GetMoveTileUnder(), nullptr) << t->gameObject().name();
+  }
 }
 
 }  // namespace
