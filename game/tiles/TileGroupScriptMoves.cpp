@@ -14,6 +14,11 @@
 #include "game/core/UtilHelper.h"
 #include "game/input/MovePlaceTile.h"
 #include "game/input/TileTouchCollider.h"
+#include "game/symbols/FeatureSymbolScript.h"
+#include "game/symbols/LaserBeamContainer.h"
+#include "game/symbols/SymbolConnectorScript.h"
+#include "game/symbols/TileCheckedConnectorState.h"
+#include "game/symbols/WallScript.h"
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileScript.h"
 #include "game/tiles/TileToDirectionDistance.h"
@@ -370,9 +375,48 @@ bool TileGroupScript::IsCollisionWithOtherTile(TileGroupScript* tileGroupToCompa
   return overlap || count != members;
 }
 
-void TileGroupScript::LookForBlockedTilesByWallsOnMoveStart() {}
+void TileGroupScript::LookForBlockedTilesByWallsOnMoveStart() {
+  GameManagerScript* manager = GameManagerScript::Get();
+  if (!manager) return;
+  for (const engine::Ref<WallScript>& wall : walls) {
+    if (!wall) continue;
+    if (TileScript* tile = wall->RaycastForFirstTile(false))
+      manager->AddTileToCheckConnections(tile);
+  }
+}
 
-void TileGroupScript::LookForBlockedTilesByWallsOnMoveEnd() {}
+void TileGroupScript::LookForBlockedTilesByWallsOnMoveEnd() {
+  GameManagerScript* manager = GameManagerScript::Get();
+  for (const engine::Ref<WallScript>& wall : walls) {
+    if (!wall) continue;
+    TileScript* tile = wall->RaycastForFirstTile(false);
+    if (!tile) continue;
+    if (tile->featureType != EFeatureType::SYMBOL_LASERS) {
+      tile->BreakConnectionsOnMove(false);
+      continue;
+    }
+    // The wall now stands in the beam that looked back at it: take that beam down.
+    FeatureSymbolScript* symbol = tile->GetSymbol();
+    if (!symbol) symbol = tile->GetComponentInChildren<FeatureSymbolScript>();
+    const Vector3 w = wall->transform().right();
+    if (LaserBeamContainer* beam =
+            symbol ? symbol->GetLaserBeamContainerByDirection(-w) : nullptr) {
+      beam->AnimateNextOut(true);
+      beam->AnimatePodkladka(EHighlightState::OFF);
+      if (TileCheckedConnectorState* record =
+              symbol->tileCheckedConnectorStateDictionary.Get(MathHelper::ToGridPosition(-w))) {
+        record->connectedTile = nullptr;
+        record->wasChecked = false;
+      }
+      symbol->TryDisconnectConnectorCascadeLines();
+      if (SymbolConnectorScript* connector = symbol->GetSymbolConnectorByDirection(-w)) {
+        connector->AnimateConnected(EHighlightState::OFF, 0, false);
+        connector->SetConnectedConnector(nullptr);
+      }
+    }
+    if (manager) manager->AddTileToCheckConnections(tile);
+  }
+}
 
 void TileGroupScript::LookForBlockedTilesLasersOnMoveStart() {
   std::vector<engine::Ref<TileScript>> tilesConnected;

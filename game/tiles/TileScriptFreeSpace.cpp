@@ -10,6 +10,7 @@
 #include "game/core/UtilHelper.h"
 #include "game/input/MovePlaceTile.h"
 #include "game/input/TileTouchCollider.h"
+#include "game/symbols/FeatureSymbolScript.h"
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileScript.h"
 
@@ -64,10 +65,13 @@ bool IsJoinerCollider(const RaycastHit& hit) {
 // along `directionIn`. True when the search ends here.
 bool LaserPointsBack(engine::Transform& symbolObject, Vector3 directionIn,
                      std::vector<engine::Ref<TileScript>>& tilesConnected) {
-  (void)symbolObject;
-  (void)directionIn;
-  (void)tilesConnected;
-  return false;
+  FeatureSymbolScript* symbol = symbolObject.gameObject().GetComponent<FeatureSymbolScript>();
+  if (!symbol || !symbol->IsLasers()) return false;
+  if (!symbol->tileCheckedConnectorStateDictionary.ContainsKey(
+          MathHelper::ToGridPosition(-directionIn)))
+    return true;
+  if (TileScript* tile = symbol->TileParent.get()) tilesConnected.emplace_back(tile);
+  return true;
 }
 
 }  // namespace
