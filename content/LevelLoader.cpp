@@ -653,6 +653,15 @@ LoadResult ParseLevelFile(const std::filesystem::path& file, LevelData& out) {
     r.errors.push_back({label, "", "cannot open the file"});
     return r;
   }
+  // Levels are a few kilobytes; anything this big is not a level.
+  constexpr std::streamoff kMaxFileSize = 4 << 20;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (!ec && static_cast<std::streamoff>(size) > kMaxFileSize) {
+    LoadResult r;
+    r.errors.push_back({label, "", "file too large for a level"});
+    return r;
+  }
   std::ostringstream ss;
   ss << in.rdbuf();
   LoadResult r = ParseLevelText(ss.str(), label, out);

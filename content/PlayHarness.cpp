@@ -1,7 +1,10 @@
 #include "content/PlayHarness.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <sstream>
+#include <string>
 
 #include "content/Content.h"
 #include "engine/Camera.h"
@@ -27,7 +30,8 @@ std::filesystem::path ScratchDataFolder() {
   std::error_code ec;
   auto dir = std::filesystem::temp_directory_path(ec);
   if (ec) dir = ".";
-  return dir / "tilefold-headless";
+  // One per process: parallel test programs never share a save file.
+  return dir / ("tilefold-headless-" + std::to_string(static_cast<long>(getpid())));
 }
 
 template <class E, class Table>
