@@ -53,6 +53,8 @@ class PlayHarness {
   void PressViewport(engine::Vector2 viewport);
   void MoveViewport(engine::Vector2 viewport);
   void Release();
+  void PressWorld(engine::Vector3 world) { PressViewport(WorldToViewport(world)); }
+  void MoveWorld(engine::Vector3 world) { MoveViewport(WorldToViewport(world)); }
   // Press at `from`, move in `frames` even steps to `to` (one frame each), release.
   void DragViewport(engine::Vector2 from, engine::Vector2 to, int frames = 10);
   // The same between world points, and a drag of a tile by a world offset.

@@ -68,9 +68,8 @@ TEST_F(PlayTest, PassiveLevelRunsItsFirstCheckAndFinishesOnTheFirstAction) {
   game::TileScript* mover = play.TileAt({0, 0, 0});
   ASSERT_NE(mover, nullptr);
   const engine::Vector3 start = mover->transform().position();
-  play.PressViewport(play.WorldToViewport(start));
-  for (int i = 1; i <= 12; ++i)
-    play.MoveViewport(play.WorldToViewport(start + engine::Vector3{i / 12.0f, 0, 0}));
+  play.PressWorld(start);
+  for (int i = 1; i <= 12; ++i) play.MoveWorld(start + engine::Vector3{i / 12.0f, 0, 0});
   play.StepSeconds(0.5f);
   EXPECT_NEAR(mover->transform().position().x, 1.0f, 1e-3f) << play.StateSummary();
   EXPECT_FALSE(play.IsFinished());
