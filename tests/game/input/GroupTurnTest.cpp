@@ -113,5 +113,28 @@ TEST_F(GroupTurnTest, APlaneButtonTurnsEveryGroupOfItsBoardAndRestoresTheParents
   EXPECT_TRUE(PlayedWith(AudioConfig::VIRRA_PLANE_ROTATOR, 0.5f, 1));
 }
 
+// The character's group "Bent" lies over the edge between the top and the right face; its fold
+// runs along z. On the right face a stationary tile stands at its -z side.
+TEST_F(GroupTurnTest, ABentCharacterGroupOnlySlidesAlongItsFold) {
+  Load("bent");
+  struct Case {
+    const char* group;
+    Vector3 direction;
+    bool canMove;
+  };
+  const Case cases[] = {
+      {"Bent", {0, 0, 1}, true},    // along the fold, a place ahead on both faces
+      {"Bent", {0, 0, -1}, false},  // along the fold, but the right-face tile is blocked
+      {"Bent", {-1, 0, 0}, false},  // across the fold: the right-face tile has nowhere to go
+      {"Bent", {0, -1, 0}, false},
+      {"Flat", {-1, 0, 0}, true},  // a flat pair is never held back, even off the board
+      {"Flat", {0, 0, 1}, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Group(c.group)->CanMoveChwytak(c.direction), c.canMove)
+        << c.group << " towards " << c.direction;
+  }
+}
+
 }  // namespace
 }  // namespace tilefold_test
