@@ -19,7 +19,7 @@
 namespace content {
 
 constexpr engine::Vector3 kModelEuler{-90.0f, 0.0f, 0.0f};
-constexpr float kTileFace = 0.1f;    // top of the tile's face, towards the camera
+constexpr float kTileFace = 0.1f;    // top of the tile's face (nothing of the tile above it)
 constexpr float kTileBack = -0.42f;  // back of the tile body, 0.08 above the place plate
 constexpr float kTileHalf = 0.46f;   // half the footprint: a small gap to the neighbours
 

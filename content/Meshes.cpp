@@ -46,7 +46,8 @@ std::unique_ptr<engine::Mesh> TileBody(const std::string& name, const ShapeFn& s
 
   b.NextSubmesh();
   b.Band(outer, kTileBack + kFootHeight, outer, kTileFace - rimBevel, 1, 0);
-  const float faceTop = kTileFace + 0.012f;
+  // The face stays just under kTileFace: symbols and their glows sit on that height.
+  const float faceTop = kTileFace - 0.003f;
   Outline faceEdge = shape(0.07f), faceTopEdge = shape(0.1f);
   if (style == 2) {
     // Joiner face: flat, so the joiner's pictures read cleanly.

@@ -1,0 +1,205 @@
+// The front end's pieces that need no GL: command line, frame clock, pointer mapping,
+// deformation, text layout and sound synthesis.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "app/Deformer.h"
+#include "app/Font.h"
+#include "app/Options.h"
+#include "app/Session.h"
+#include "app/SoundSynth.h"
+#include "app/Window.h"
+#include "engine/Deform.h"
+#include "engine/Runtime.h"
+#include "engine/SceneGraph.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+
+namespace {
+
+using engine::Vector3;
+
+class AppUnitTest : public ::testing::Test {
+ protected:
+  void SetUp() override { engine::Runtime::Reset(); }
+};
+
+TEST_F(AppUnitTest, CommandLine) {
+  struct Case {
+    std::vector<const char*> args;
+    bool ok;
+    std::string level, screenshot;
+    int frames;
+    bool headless;
+  };
+  const Case cases[] = {
+      {{"tilefold"}, true, "", "", -1, false},
+      {{"tilefold", "--level", "2x"}, true, "2x", "", -1, false},
+      {{"tilefold", "--screenshot", "a.png", "--frames", "30"}, true, "", "a.png", 30, false},
+      {{"tilefold", "--headless", "--frames", "0"}, true, "", "", 0, true},
+      {{"tilefold", "--level"}, false, "", "", -1, false},
+      {{"tilefold", "--frames", "ten"}, false, "", "", -1, false},
+      {{"tilefold", "--frames", "-3"}, false, "", "", -1, false},
+      {{"tilefold", "--frames", "12x"}, false, "", "", -1, false},
+      {{"tilefold", "--bogus"}, false, "", "", -1, false},
+      {{"tilefold", "--headless", "--screenshot", "a.png"}, false, "", "", -1, false},
+  };
+  for (const Case& c : cases) {
+    app::Options o = app::ParseOptions(static_cast<int>(c.args.size()), c.args.data());
+    std::string line;
+    for (const char* a : c.args) line += std::string(a) + " ";
+    EXPECT_EQ(o.error.empty(), c.ok) << line << "-> " << o.error;
+    if (!c.ok) continue;
+    EXPECT_EQ(o.level, c.level) << line;
+    EXPECT_EQ(o.screenshot, c.screenshot) << line;
+    EXPECT_EQ(o.frames, c.frames) << line;
+    EXPECT_EQ(o.headless, c.headless) << line;
+  }
+  const char* help[] = {"tilefold", "--help"};
+  EXPECT_TRUE(app::ParseOptions(2, help).help);
+  const char* size[] = {"tilefold", "--size", "800x600"};
+  app::Options o = app::ParseOptions(3, size);
+  EXPECT_EQ(o.width, 800);
+  EXPECT_EQ(o.height, 600);
+}
+
+TEST_F(AppUnitTest, FrameClockStepsFixedFramesAndDropsStalls) {
+  app::FrameClock clock;
+  EXPECT_EQ(clock.Advance(0.010), 0);  // less than a step: waits
+  EXPECT_EQ(clock.Advance(0.010), 1);  // 20 ms: one step, the rest carried
+  EXPECT_NEAR(clock.pending(), 0.020 - engine::kFixedStep, 1e-6);
+  EXPECT_EQ(engine::Time::frameCount(), 1);
+  // A long stall runs a few steps, not hundreds, and forgets the rest.
+  EXPECT_EQ(clock.Advance(5.0), 4);
+  EXPECT_LT(clock.pending(), engine::kFixedStep);
+  EXPECT_EQ(clock.Advance(-1), 0);
+}
+
+TEST_F(AppUnitTest, PointerMapsWindowPointsToPixelsFromTheBottom) {
+  // A high-DPI window: 640x360 points over 1280x720 pixels.
+  engine::Vector2 p = app::PointToPixels(10, 20, 640, 360, 1280, 720);
+  EXPECT_FLOAT_EQ(p.x, 20);
+  EXPECT_FLOAT_EQ(p.y, 720 - 40);
+  engine::Vector2 top = app::PointToPixels(0, 0, 640, 360, 640, 360);
+  EXPECT_FLOAT_EQ(top.y, 360);
+}
+
+// A column one unit high, from y = 0 to y = 1, with a vertex at each end.
+void MakeColumn(engine::Mesh& m) {
+  m.vertices = {{0, 0, 0}, {0, 0.5f, 0}, {0, 1, 0}, {0.2f, 1, 0}};
+  m.RecalculateBounds();
+}
+
+TEST_F(AppUnitTest, DeformationNeedsAHostAndAChange) {
+  engine::Scene* scene = engine::SceneManager::CreateScene("deform");
+  engine::GameObject* go = scene->CreateObject("tile");
+  engine::Mesh m;
+  MakeColumn(m);
+  auto* bend = go->AddComponent<engine::BendModifier>();
+  std::vector<Vector3> out;
+  bend->angle = 90;
+  EXPECT_FALSE(app::DeformVertices(*go, m, out)) << "modifiers without a host only hold values";
+  auto* host = go->AddComponent<engine::ModifierHost>();
+  bend->angle = 0;
+  EXPECT_FALSE(app::DeformVertices(*go, m, out)) << "neutral values leave the mesh alone";
+  bend->angle = 90;
+  ASSERT_TRUE(app::DeformVertices(*go, m, out));
+  ASSERT_EQ(out.size(), m.vertices.size());
+  // A quarter bend over the column's height: the ends turn apart, the middle stays put.
+  EXPECT_NEAR(out[1].y, 0.5f, 1e-4f);
+  EXPECT_NEAR(out[1].x, 0, 1e-4f);
+  EXPECT_GT(std::fabs(out[2].x), 0.1f);
+  EXPECT_LT(out[2].y, 1.0f);
+  // The arc keeps the column's length: each end sits 0.5 along the curve from the middle.
+  const float radius = 1.0f / (engine::kPi / 2);
+  EXPECT_NEAR(Vector3::Distance(out[0], out[2]), 2 * radius * std::sin(engine::kPi / 4), 1e-3f);
+  host->enabled3D = false;
+  EXPECT_FALSE(app::DeformVertices(*go, m, out));
+}
+
+TEST_F(AppUnitTest, StretchInsideItsRegionOnly) {
+  engine::Scene* scene = engine::SceneManager::CreateScene("stretch");
+  engine::GameObject* go = scene->CreateObject("tile");
+  go->AddComponent<engine::ModifierHost>();
+  auto* s = go->AddComponent<engine::StretchModifier>();
+  s->axis = 1;
+  s->amount = 1;  // twice as long
+  s->useLimits = true;
+  s->regionFrom = 0;
+  s->regionTo = 0.5f;
+  engine::Mesh m;
+  MakeColumn(m);
+  std::vector<Vector3> out;
+  ASSERT_TRUE(app::DeformVertices(*go, m, out));
+  EXPECT_NEAR(out[0].y, 0, 1e-5f);     // the region's start stays
+  EXPECT_NEAR(out[1].y, 1.0f, 1e-5f);  // its end moves out by the stretch
+  EXPECT_NEAR(out[2].y, 1.5f, 1e-5f);  // beyond it, the mesh moves along unchanged
+  EXPECT_NEAR(out[3].x, 0.2f, 1e-5f);  // outside the region nothing thins
+}
+
+TEST_F(AppUnitTest, TextLayoutFollowsTheAlignment) {
+  app::Font font;
+  EXPECT_FALSE(font.Load("/nonexistent/font.ttf"));
+  EXPECT_TRUE(font.Layout("A", 40, 0, 0, 100, 50, engine::TextAlign::CENTER).empty());
+  if (!font.Load()) GTEST_SKIP() << "the DejaVu font is not installed";
+  struct Case {
+    engine::TextAlign align;
+    float expectLeft, expectRight, expectCentre;  // negative: not checked
+  };
+  for (const Case& c :
+       {Case{engine::TextAlign::LEFT, 0, -1, -1}, Case{engine::TextAlign::CENTER, -1, -1, 50},
+        Case{engine::TextAlign::RIGHT, -1, 100, -1}}) {
+    auto quads = font.Layout("ab", 40, 0, 0, 100, 50, c.align);
+    ASSERT_EQ(quads.size(), 2u);
+    float left = quads.front().x0, right = quads.back().x1;
+    if (c.expectLeft >= 0) {
+      EXPECT_NEAR(left, c.expectLeft, 4);
+    }
+    if (c.expectRight >= 0) {
+      EXPECT_NEAR(right, c.expectRight, 4);
+    }
+    if (c.expectCentre >= 0) {
+      EXPECT_NEAR((left + right) / 2, c.expectCentre, 3);
+    }
+    // Centred vertically: the glyphs sit inside the rectangle's height.
+    for (const auto& q : quads) {
+      EXPECT_GE(q.y0, -1);
+      EXPECT_LE(q.y1, 51);
+    }
+  }
+  // Two lines stack downwards; spaces take room but draw nothing.
+  auto two = font.Layout("a\nb", 40, 0, 0, 100, 100, engine::TextAlign::LEFT);
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_GT(two[0].y0, two[1].y1 - 1);
+  EXPECT_TRUE(font.Layout("   ", 40, 0, 0, 100, 50, engine::TextAlign::LEFT).empty());
+  EXPECT_GT(font.LineWidth("   ", 40), 10);
+}
+
+float Peak(const std::vector<int16_t>& s) {
+  int peak = 0;
+  for (int16_t v : s) peak = std::max(peak, std::abs(static_cast<int>(v)));
+  return peak / 32767.0f;
+}
+
+TEST_F(AppUnitTest, EveryCueAndBothMusicBedsSound) {
+  ASSERT_FALSE(app::CueNames().empty());
+  for (const std::string& cue : app::CueNames()) {
+    std::vector<int16_t> s = app::SynthesizeCue(cue);
+    EXPECT_GT(s.size(), static_cast<size_t>(app::kSampleRate / 50)) << cue;
+    EXPECT_LT(s.size(), static_cast<size_t>(app::kSampleRate * 2))
+        << cue << " is too long for a cue";
+    EXPECT_GT(Peak(s), 0.05f) << cue << " is silent";
+    EXPECT_LE(Peak(s), 0.98f) << cue << " clips";
+  }
+  EXPECT_GT(Peak(app::SynthesizeCue("SOMETHING_NEW")), 0.05f);
+  for (bool light : {false, true}) {
+    std::vector<int16_t> m = app::SynthesizeMusic(light);
+    EXPECT_GT(m.size(), static_cast<size_t>(app::kSampleRate * 4));
+    EXPECT_GT(Peak(m), 0.05f);
+  }
+}
+
+}  // namespace

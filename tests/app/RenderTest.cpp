@@ -1,0 +1,198 @@
+// Renders small levels offscreen and reads the picture back at the points where the camera
+// puts the board's places, tiles and symbols.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/GlContext.h"
+#include "app/Renderer.h"
+#include "content/MeshBuilder.h"
+#include "content/PlayHarness.h"
+#include "engine/Camera.h"
+#include "engine/Runtime.h"
+#include "engine/Time.h"
+#include "game/core/IFeature.h"
+#include "game/input/MovePlaceTile.h"
+#include "game/tiles/TileScript.h"
+
+namespace {
+
+using engine::Vector3;
+
+constexpr int kWidth = 640, kHeight = 400;
+
+struct Rgb {
+  float r, g, b;
+  float luma() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
+};
+
+float Distance(Rgb a, Rgb b) {
+  return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) +
+                   (a.b - b.b) * (a.b - b.b));
+}
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Runtime::Reset();
+    if (!context_.Create())
+      GTEST_SKIP() << "no OpenGL ES 3 context through EGL: " << context_.error();
+    ASSERT_TRUE(renderer_.Init());
+    ASSERT_TRUE(target_.Resize(kWidth, kHeight));
+  }
+
+  // Loads the level, lets its intro finish, renders one frame.
+  void Play(content::PlayHarness& play, const std::string& level) {
+    content::LoadResult r = play.LoadLevelText(level, "render_test.json");
+    ASSERT_TRUE(r.ok()) << r.Message();
+    play.StepSeconds(5);
+    engine::QualitySettings::SetAntiAliasing(4);
+    renderer_.Render(kWidth, kHeight, target_.fbo());
+    pixels_ = renderer_.ReadPixels(kWidth, kHeight, target_.fbo());
+  }
+
+  // Mean colour of the 3x3 pixels around a screen point (origin bottom left).
+  Rgb At(engine::Vector2 p) const {
+    Rgb sum{0, 0, 0};
+    int n = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        int x = static_cast<int>(std::lround(p.x)) + dx,
+            y = static_cast<int>(std::lround(p.y)) + dy;
+        if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) continue;
+        const uint8_t* px = &pixels_[static_cast<size_t>((y * kWidth + x) * 4)];
+        sum.r += px[0] / 255.0f;
+        sum.g += px[1] / 255.0f;
+        sum.b += px[2] / 255.0f;
+        ++n;
+      }
+    return n ? Rgb{sum.r / n, sum.g / n, sum.b / n} : sum;
+  }
+
+  Rgb AtWorld(Vector3 world) const {
+    return At(engine::Camera::main()->WorldToScreenPoint(world).xy());
+  }
+
+  app::OffscreenContext context_;
+  app::Renderer renderer_;
+  app::OffscreenTarget target_;
+  std::vector<uint8_t> pixels_;
+};
+
+// The face of a tile, seen from the camera: its centre on the tile's front (local -z).
+Vector3 FacePoint(const game::TileScript& tile, float along = 0) {
+  return tile.transform().TransformPoint({along, 0, -content::kTileFace});
+}
+
+TEST_F(RenderTest, PlacesAndTilesShowWhereTheCameraProjectsThem) {
+  content::PlayHarness play(1, kWidth, kHeight);
+  Play(play, R"({
+    "name": "render_board",
+    "camera": { "orthographicSize": 3 },
+    "boards": [{ "name": "Top", "places": ["....."] }],
+    "groups": [
+      { "name": "Mover", "tiles": [{ "cell": [0, 0] }] },
+      { "name": "Fixed", "tiles": [{ "cell": [2, 0], "tileMovingType": "UNMOVABLE" }] },
+      { "name": "Block", "tiles": [{ "cell": [4, 0], "tileMovingType": "STATIONARY" }] }
+    ]
+  })");
+  ASSERT_NE(engine::Camera::main(), nullptr);
+
+  const Rgb background = At({3, 3});
+  // Not blank: the board stands out from the backdrop somewhere in the middle.
+  float spread = 0;
+  for (int x = 0; x < kWidth; x += 8)
+    spread = std::max(spread, Distance(At({float(x), kHeight / 2.0f}), background));
+  EXPECT_GT(spread, 0.3f) << "the frame shows nothing but the backdrop";
+
+  game::TileScript* mover = play.TileAt(Vector3(0, 0, 0));
+  game::TileScript* fixed = play.TileAt(Vector3(2, 0, 0));
+  game::TileScript* block = play.TileAt(Vector3(4, 0, 0));
+  ASSERT_TRUE(mover && fixed && block);
+  const Rgb moverFace = AtWorld(FacePoint(*mover));
+  const Rgb fixedFace = AtWorld(FacePoint(*fixed));
+  const Rgb blockFace = AtWorld(FacePoint(*block));
+
+  struct Case {
+    const char* what;
+    Rgb seen;
+    bool ok;
+  };
+  // Empty places show their plates: light, cool grey, unlike the backdrop.
+  std::vector<Case> cases;
+  int empty = 0;
+  for (game::MovePlaceTile* place : play.Places()) {
+    if (play.TileAt(place->transform().position())) continue;
+    ++empty;
+    Rgb plate = AtWorld(place->transform().TransformPoint({0, 0, 0.5f}));
+    cases.push_back(
+        {"empty place", plate,
+         plate.luma() > 0.5f && plate.b >= plate.r && Distance(plate, background) > 0.3f});
+  }
+  cases.push_back({"movable face is light and warm", moverFace,
+                   moverFace.luma() > 0.7f && moverFace.r >= moverFace.b});
+  cases.push_back({"unmovable face is a cooler, darker slate", fixedFace,
+                   fixedFace.b > fixedFace.r && fixedFace.luma() < moverFace.luma() - 0.1f});
+  cases.push_back({"stationary tile is a dark socket", blockFace, blockFace.luma() < 0.35f});
+  cases.push_back(
+      {"stationary differs from the backdrop", blockFace, Distance(blockFace, background) > 0.05f});
+  EXPECT_EQ(empty, 2);
+  for (const Case& c : cases)
+    EXPECT_TRUE(c.ok) << c.what << ": rgb(" << c.seen.r << ", " << c.seen.g << ", " << c.seen.b
+                      << ")";
+}
+
+TEST_F(RenderTest, SatisfiedSymbolsGlowGreenAndConflictsRed) {
+  content::PlayHarness play(1, kWidth, kHeight);
+  Play(play, R"({
+    "name": "render_symbols",
+    "camera": { "orthographicSize": 2.5 },
+    "boards": [{ "name": "Top", "places": ["...."] }],
+    "groups": [
+      { "name": "A", "tiles": [{ "cell": [0, 0], "featureType": "SYMBOLS", "feature": { "symbolType": "CIRCLE", "arms": ["RIGHT"] } }] },
+      { "name": "B", "tiles": [{ "cell": [1, 0], "featureType": "SYMBOLS", "feature": { "symbolType": "CIRCLE", "arms": ["LEFT"] } }] },
+      { "name": "C", "tiles": [{ "cell": [3, 0], "featureType": "SYMBOLS", "feature": { "symbolType": "SQUARE", "arms": ["LEFT", "RIGHT", "UP", "DOWN"] } }] },
+      { "name": "D", "tiles": [{ "cell": [2, 0], "featureType": "SYMBOLS", "feature": { "symbolType": "CIRCLE", "arms": ["RIGHT"] } }] }
+    ]
+  })");
+  int good = 0, bad = 0;
+  for (game::TileScript* tile : play.Tiles()) {
+    game::IFeature* f = tile->featureInterface.get();
+    ASSERT_NE(f, nullptr);
+    // Beside the symbol, on its glowing pad.
+    const Rgb c = AtWorld(FacePoint(*tile, 0.25f));
+    if (f->IsConflict()) {
+      ++bad;
+      EXPECT_GT(c.r, c.g + 0.1f) << tile->gameObject().name() << " is in conflict but not red";
+      EXPECT_GT(c.r, c.b + 0.1f) << tile->gameObject().name();
+    } else if (f->IsOk()) {
+      ++good;
+      EXPECT_GT(c.g, c.r + 0.1f) << tile->gameObject().name() << " is satisfied but not green";
+      EXPECT_GT(c.g, c.b + 0.1f) << tile->gameObject().name();
+    }
+  }
+  EXPECT_GT(good, 0) << "the level should hold a satisfied symbol";
+  EXPECT_GT(bad, 0) << "the level should hold a symbol in conflict";
+}
+
+TEST_F(RenderTest, ScreenshotFileIsWritten) {
+  content::PlayHarness play(1, kWidth, kHeight);
+  Play(play, R"({"name": "shot", "boards": [{ "name": "Top", "places": [".."] }],
+                 "groups": [{ "name": "A", "tiles": [{ "cell": [0, 0] }] }]})");
+  const std::string path = ::testing::TempDir() + "tilefold_render_test.png";
+  ASSERT_TRUE(app::WritePng(path, kWidth, kHeight, pixels_));
+  FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  unsigned char sig[8] = {};
+  EXPECT_EQ(std::fread(sig, 1, 8, f), 8u);
+  std::fclose(f);
+  EXPECT_EQ(sig[1], 'P');
+  EXPECT_EQ(sig[2], 'N');
+  EXPECT_EQ(sig[3], 'G');
+  EXPECT_FALSE(app::WritePng("/nonexistent-dir/x.png", kWidth, kHeight, pixels_));
+  EXPECT_FALSE(app::WritePng(path, kWidth, kHeight, {}));
+}
+
+}  // namespace
