@@ -1,8 +1,10 @@
 // Levels played headless through the scene chain, as a player would.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "content/PlayHarness.h"
 #include "content/SceneChain.h"
 #include "engine/LevelSelect.h"
+#include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
@@ -127,6 +130,37 @@ TEST(ShippedLevels, EveryLevelOfThePlayOrderLoadsAndStarts) {
     for (auto* t : play.Tiles())
       EXPECT_NE(t->GetMoveTileUnder(), nullptr) << t->gameObject().name();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A broken level in the chain: its scene loads empty and the log says why.
+TEST(ChainWithABrokenLevel, LoadsEmptyAndLogsTheError) {
+  engine::Runtime::Reset();
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("tilefold-broken-chain-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    std::ofstream(dir / "levels.json") << R"({"levels": ["good", "broken"]})";
+    std::ofstream(dir / "good.json") << R"({"boards": [{"places": ["."]}]})";
+    std::ofstream(dir / "broken.json") << R"({"boards": [{"places": ["."]}], "groups": 3})";
+  }
+  setenv("TILEFOLD_LEVELS_DIR", dir.c_str(), 1);
+  std::string logged;
+  engine::Log::SetSink([&](engine::LogLevel, std::string_view msg) { logged += msg; });
+  content::RegisterAll();
+  EXPECT_TRUE(engine::SceneManager::LoadScene("broken"));
+  engine::Log::SetSink(nullptr);
+  unsetenv("TILEFOLD_LEVELS_DIR");
+  std::filesystem::remove_all(dir);
+
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "broken");
+  EXPECT_TRUE(engine::SceneManager::GetActiveScene()->GetRootGameObjects().empty());
+  EXPECT_NE(logged.find("levels/broken.json: /groups: expected an array of groups"),
+            std::string::npos)
+      << logged;
 }
 
 }  // namespace
