@@ -23,8 +23,8 @@ struct Ray {
 // next frame or the next transform change on, whichever comes first.
 class BoxCollider : public Component {
  public:
-  Vector3 center;              // local
-  Vector3 size{1, 1, 1};       // local
+  Vector3 center;         // local
+  Vector3 size{1, 1, 1};  // local
   BoxCollider();
   ~BoxCollider() override;
   const std::string& tag() const;
