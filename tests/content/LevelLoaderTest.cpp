@@ -1,6 +1,10 @@
 // Level files: what a good file becomes, and what every kind of bad file is told.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
 #include <string>
 
 #include "content/Content.h"
@@ -330,6 +334,52 @@ TEST_F(LevelLoaderTest, MechanismsAreValidatedFirstAndBuiltOnTheFinishedLevel) {
     EXPECT_NE(br.errors[0].message.find(c.message), std::string::npos) << br.Message();
     EXPECT_TRUE(s->GetRootGameObjects().empty());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Damaged copies of a real level: each either loads or is refused with nothing built.
+TEST_F(LevelLoaderTest, DamagedFilesNeverCrashAndNeverHalfLoad) {
+  std::ifstream in(TILEFOLD_TEST_DATA "/levels/geometry.json");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string original = ss.str();
+  ASSERT_FALSE(original.empty());
+  const char* junk[] = {
+      "[",    "]",     "{",           "}",   "\"", ",",  ":",    "-1", "1e400",           "null",
+      "true", "\"x\"", "99999999999", "0.5", "[]", "{}", "\xc3", " ",  "\"cell\": [0, 0]"};
+  std::mt19937 rng(11);
+  int refused = 0;
+  for (int i = 0; i < 400; ++i) {
+    std::string s = original;
+    for (int m = 0, n = 1 + static_cast<int>(rng() % 3); m < n; ++m) {
+      const size_t pos = rng() % s.size();
+      switch (rng() % 3) {
+        case 0:
+          s.erase(pos, 1 + rng() % 6);
+          break;
+        case 1:
+          s.insert(pos, junk[rng() % std::size(junk)]);
+          break;
+        default:
+          s[pos] = static_cast<char>(rng() % 128);
+          break;
+      }
+    }
+    engine::Runtime::Reset();
+    engine::Scene* scene = engine::SceneManager::CreateScene("damaged");
+    LoadResult r = content::LoadLevelText(s, "damaged.json", *scene);
+    if (r.ok()) {
+      engine::Runtime::StepFrames(2);
+      continue;
+    }
+    ++refused;
+    EXPECT_FALSE(r.errors.front().message.empty());
+    ASSERT_TRUE(scene->GetRootGameObjects().empty()) << s;
+  }
+  EXPECT_GT(refused, 100);  // the damage is real, most copies are refused
 }
 
 }  // namespace
