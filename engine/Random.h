@@ -10,7 +10,7 @@ class Random {
  public:
   static void Seed(uint64_t seed);
   static uint64_t seed();
-  static float value();                     // [0, 1)
+  static float value();  // [0, 1)
   static float Range(float minInclusive, float maxInclusive);
   static int Range(int minInclusive, int maxExclusive);  // max <= min gives min
   static uint32_t NextU32();

@@ -46,8 +46,8 @@ class Mesh final : public Object {
   std::vector<Vector3> vertices;
   std::vector<Vector3> normals;
   std::vector<Vector2> uv;
-  std::vector<Color> colors;       // optional per-vertex colours
-  std::vector<uint32_t> indices;   // triangles; one list per submesh below
+  std::vector<Color> colors;            // optional per-vertex colours
+  std::vector<uint32_t> indices;        // triangles; one list per submesh below
   std::vector<uint32_t> submeshStarts;  // index offsets; empty means one submesh
   Vector3 boundsMin, boundsMax;
   void RecalculateBounds();
@@ -58,9 +58,9 @@ class Mesh final : public Object {
 class Sprite final : public Object {
  public:
   std::string name;
-  int width = 1, height = 1;   // pixels
+  int width = 1, height = 1;  // pixels
   float pixelsPerUnit = 100;
-  std::vector<uint8_t> rgba;   // width * height * 4, may be empty for a plain white quad
+  std::vector<uint8_t> rgba;  // width * height * 4, may be empty for a plain white quad
   Vector2 pivot{0.5f, 0.5f};
   uint64_t version = 0;
 };
@@ -70,7 +70,8 @@ using TemplateBuilder = std::function<GameObject*(Transform* parent)>;
 class Resources {
  public:
   // Registration (content/ and tests). A factory runs on the first load of its path.
-  static void RegisterMaterial(const std::string& path, std::function<std::unique_ptr<Material>()> f);
+  static void RegisterMaterial(const std::string& path,
+                               std::function<std::unique_ptr<Material>()> f);
   static void RegisterMesh(const std::string& path, std::function<std::unique_ptr<Mesh>()> f);
   static void RegisterSprite(const std::string& path, std::function<std::unique_ptr<Sprite>()> f);
   static void RegisterTemplate(const std::string& path, TemplateBuilder builder);

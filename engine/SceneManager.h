@@ -34,7 +34,7 @@ class SceneManager {
   static void ClearBuildList();
   static int AddToBuild(const std::string& name, SceneBuilder builder);  // returns the index
   static int sceneCountInBuildSettings();
-  static std::string GetSceneNameByBuildIndex(int index);  // "" when out of range
+  static std::string GetSceneNameByBuildIndex(int index);   // "" when out of range
   static int GetBuildIndexByName(const std::string& name);  // -1 when unknown
 
   // During a frame the load happens at the end of that frame; between frames at once.

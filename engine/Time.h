@@ -8,9 +8,9 @@ namespace engine {
 
 class Time {
  public:
-  static float deltaTime();          // scaled; 0 while the time scale is 0
+  static float deltaTime();  // scaled; 0 while the time scale is 0
   static float unscaledDeltaTime();
-  static float time();               // scaled seconds since start
+  static float time();  // scaled seconds since start
   static float unscaledTime();
   static float timeScale();
   static void SetTimeScale(float s);  // negative values clamp to 0
