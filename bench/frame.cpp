@@ -1,0 +1,68 @@
+// One frame of the game: a simulation step and an offscreen render at 1280x720, on a level
+// with 30 tile groups (symbols, so every check has work to do). Report the median.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "app/GlContext.h"
+#include "app/Renderer.h"
+#include "content/PlayHarness.h"
+#include "engine/Runtime.h"
+#include "engine/Time.h"
+
+namespace {
+
+std::string ThirtyGroups() {
+  const char* types[] = {"CIRCLE", "SQUARE", "X", "HEXA", "SIX"};
+  std::string groups;
+  int n = 0;
+  for (int row = 0; row < 5; ++row)
+    for (int col = 0; col < 6; ++col, ++n) {
+      if (!groups.empty()) groups += ",";
+      groups += R"({"name": "G)" + std::to_string(n) + R"(", "tiles": [{"cell": [)" +
+                std::to_string(col) + "," + std::to_string(row) +
+                R"(], "featureType": "SYMBOLS", "feature": {"symbolType": ")" + types[n % 5] +
+                R"("}}]})";
+    }
+  return R"({"name": "bench_frame", "camera": {"orthographicSize": 5},
+    "boards": [{"name": "Top", "places": ["......", "......", "......", "......", "......", "......"]}],
+    "groups": [)" +
+         groups + "]}";
+}
+
+void BM_Frame(benchmark::State& state) {
+  const int w = 1280, h = 720;
+  app::OffscreenContext context;
+  if (!context.Create()) {
+    state.SkipWithError(("no OpenGL ES 3 context: " + context.error()).c_str());
+    return;
+  }
+  content::PlayHarness play(1, w, h);
+  content::LoadResult r = play.LoadLevelText(ThirtyGroups(), "bench_frame.json");
+  if (!r.ok()) {
+    state.SkipWithError(r.Message().c_str());
+    return;
+  }
+  app::Renderer renderer;
+  app::OffscreenTarget target;
+  if (!renderer.Init() || !target.Resize(w, h)) {
+    state.SkipWithError("the renderer could not start");
+    return;
+  }
+  engine::QualitySettings::SetAntiAliasing(4);
+  play.StepSeconds(4);  // past the level's intro
+  for (auto _ : state) {
+    engine::Runtime::Step(engine::kFixedStep);
+    renderer.Render(w, h, target.fbo());
+    // Wait for the GPU, so the frame is measured whole.
+    std::vector<uint8_t> px = renderer.ReadPixels(1, 1, target.fbo());
+    benchmark::DoNotOptimize(px.data());
+  }
+  state.counters["draw_calls"] = renderer.drawCalls();
+}
+
+BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();
