@@ -1,0 +1,199 @@
+// The arms and the visual parts of symbols.
+#include <string>
+
+#include "engine/Renderers.h"
+#include "engine/Resources.h"
+#include "game/symbols/GlowPillarScript.h"
+#include "game/symbols/SymbolConnectorDeformer.h"
+#include "game/symbols/SymbolConnectorRynna.h"
+#include "game/symbols/SymbolFillScript.h"
+#include "game/symbols/SymbolGlowPillarsContainer.h"
+#include "game/symbols/SymbolGlowScript.h"
+#include "game/symbols/SymbolMesh.h"
+#include "game/symbols/SymbolNames.h"
+#include "tests/game/symbols/SymbolScenario.h"
+
+namespace tilefold_test {
+namespace {
+
+using engine::Vector3;
+using game::EHighlightState;
+using game::FeatureSymbolScript;
+using game::SymbolConnectorScript;
+
+using SymbolPartsTest = SymbolScenarioTest;
+
+std::string OneTile(const std::string& featureType, const std::string& feature,
+                    const std::string& movingType = "MOVABLE") {
+  return R"({ "name": "one", "boards": [{ "name": "Top", "places": ["..."] }],
+    "groups": [{ "name": "A", "tiles": [{ "cell": [1, 0], "tileMovingType": ")" +
+         movingType + R"(", "featureType": ")" + featureType + R"(", "feature": )" + feature +
+         " }] }] }";
+}
+
+TEST_F(SymbolPartsTest, AnArmWithoutItsLineBendOnlyRecordsTheState) {
+  LoadText(OneTile("SYMBOLS", R"({ "symbolType": "CIRCLE" })"));
+  SymbolConnectorScript* arm = Arm(Symbol(1, 0), "RIGHT");
+  ASSERT_TRUE(arm);
+  const Vector3 position = arm->transform().localPosition();
+  const Vector3 scale = arm->transform().localScale();
+
+  arm->AnimateConnected(EHighlightState::GOOD, 0.5f, false);
+  play->StepSeconds(0.2f);
+  EXPECT_EQ(arm->symbolState, EHighlightState::GOOD);
+  EXPECT_FALSE(arm->GetTileParent());
+  EXPECT_EQ(arm->transform().localPosition(), position);
+  EXPECT_EQ(arm->transform().localScale(), scale);
+}
+
+TEST_F(SymbolPartsTest, AnArmOnItsTileSlidesOutToTheWidthOfItsShapeAndHidesWhenOff) {
+  struct Case {
+    const char* type;
+    float width;
+    float shift;  // along the arm's right vector, at set-up
+  };
+  for (const Case c : {Case{"CIRCLE", 0.275f, -0.05f}, Case{"SQUARE_EMPTY", 0.275f, 0},
+                       Case{"HEXA", 0.215f, 0.04f}, Case{"REAL_HEXA", 0.475f, -0.2f}}) {
+    LoadText(OneTile("SYMBOLS", std::string(R"({ "symbolType": ")") + c.type + R"(" })"));
+    SymbolConnectorScript* arm = Arm(Symbol(1, 0), "UP");
+    ASSERT_TRUE(arm) << c.type;
+    const Vector3 before = arm->transform().position();
+    const Vector3 right = arm->transform().right();
+
+    arm->SetUpOnTile();
+    EXPECT_EQ(arm->GetTileParent(), Tile(1, 0)) << c.type;
+    EXPECT_NEAR(Vector3::Dot(arm->originalPosition - arm->hiddenPosition, Vector3(0, 0, 1)),
+                arm->originalPosition.z - 0.2f, 1e-5f);
+    EXPECT_EQ(arm->transform().localPosition().z, 0.2f) << c.type;
+    EXPECT_EQ(arm->symbolState, EHighlightState::OFF) << c.type;
+
+    arm->AnimateConnected(EHighlightState::GOOD, 0, false);
+    EXPECT_EQ(arm->transform().localPosition(), arm->originalPosition) << c.type;
+    const Vector3 shown = arm->transform().position();
+    EXPECT_NEAR(Vector3::Dot(shown - before, right), c.shift, 1e-4f) << c.type;
+    play->StepSeconds(0.15f);
+    EXPECT_NEAR(arm->transform().localScale().x, c.width, 1e-5f) << c.type;
+    ASSERT_FALSE(arm->meshRenderers.empty());
+    EXPECT_EQ(arm->meshRenderers[0]->drawnMaterial(0)->name(),
+              SymbolConnectorScript::GetMaterialFromState(EHighlightState::GOOD)->name());
+
+    arm->AnimateConnected(EHighlightState::OFF, 0, false);
+    play->StepSeconds(0.15f);
+    EXPECT_NEAR(arm->transform().localPosition().z, 0.2f, 1e-5f) << c.type;
+    EXPECT_NEAR(arm->transform().localScale().x, 0.01f, 1e-5f) << c.type;
+    EXPECT_EQ(arm->meshRenderers[0]->sharedMaterials[0],
+              SymbolConnectorScript::GetMaterialFromState(EHighlightState::OFF));
+  }
+}
+
+TEST_F(SymbolPartsTest, ArmsOfLaserTilesRecordTheirStateButAreNeverSeen) {
+  LoadText(OneTile("SYMBOL_LASERS", R"({ "symbolType": "X", "lasers": ["RIGHT"] })"));
+  SymbolConnectorScript* arm = Arm(Symbol(1, 0), "RIGHT");
+  ASSERT_TRUE(arm);
+  arm->SetUpOnTile();
+  arm->AnimateConnected(EHighlightState::GOOD, 0, false);
+  EXPECT_EQ(arm->symbolState, EHighlightState::GOOD);
+  ASSERT_FALSE(arm->meshRenderers.empty());
+  for (const auto& r : arm->meshRenderers) EXPECT_FALSE(r->enabled());
+}
+
+TEST_F(SymbolPartsTest, TheArmsRenderOrderPieceKeepsItsQueueAfterAMaterialChange) {
+  LoadText(OneTile("SYMBOLS", R"({ "symbolType": "CIRCLE" })"));
+  SymbolConnectorScript* arm = Arm(Symbol(1, 0), "LEFT");
+  arm->SetUpOnTile();
+  arm->AnimateConnected(EHighlightState::ERROR, 0, false);
+  ASSERT_TRUE(arm->connectorRynna);
+  for (const auto& r : arm->connectorRynna->renderers)
+    EXPECT_EQ(r->drawnMaterial(0)->renderQueue, game::SymbolConnectorRynna::kRenderQueue);
+}
+
+TEST_F(SymbolPartsTest, GlowAndPillarsFollowTheSymbolsState) {
+  LoadFixture("sym_conflict.json");
+  play->StepSeconds(1.0f);
+  struct Case {
+    int col;
+    engine::Color glow;
+    float pillarMin, pillarMax;
+  };
+  // The pillars have risen and breathe between 0.02 and 0.029.
+  for (const Case c : {Case{0, engine::Color(0, 1, 0, 0.5f), 0.019f, 0.1f},
+                       Case{2, engine::Color(1, 0, 0, 0.3f), 0.019f, 0.07f}}) {
+    FeatureSymbolScript* s = Symbol(c.col, 0);
+    ASSERT_TRUE(s->symbolGlow && s->symbolGlowPillarsContainer);
+    const engine::Color got = s->symbolGlow->spriteRenderer->color;
+    EXPECT_NEAR(got.r, c.glow.r, 1e-4f) << c.col;
+    EXPECT_NEAR(got.g, c.glow.g, 1e-4f) << c.col;
+    EXPECT_NEAR(got.a, c.glow.a, 1e-4f) << c.col;
+    ASSERT_EQ(s->symbolGlowPillarsContainer->glowPillarScripts.size(), 4u);
+    for (const auto& p : s->symbolGlowPillarsContainer->glowPillarScripts) {
+      EXPECT_GE(p->transform().localScale().y, c.pillarMin) << c.col;
+      EXPECT_LE(p->transform().localScale().y, c.pillarMax + 1e-4f) << c.col;
+    }
+  }
+
+  // Off again: the glow turns transparent and the pillars go down.
+  FeatureSymbolScript* s = Symbol(0, 0);
+  s->SetConnectionState(EHighlightState::OFF);
+  EXPECT_FALSE(s->IsOk());
+  play->StepSeconds(1.0f);
+  EXPECT_EQ(s->symbolGlow->spriteRenderer->color.a, 0.0f);
+  for (const auto& p : s->symbolGlowPillarsContainer->glowPillarScripts)
+    EXPECT_NEAR(p->transform().localScale().y, 0.0f, 1e-5f);
+}
+
+TEST_F(SymbolPartsTest, SymbolMeshFillAndGlowSpriteComeFromTheShape) {
+  struct Case {
+    const char* type;
+    const char* movingType;
+    bool lightLook;
+    bool ownFill;
+  };
+  for (const Case c :
+       {Case{"CIRCLE", "MOVABLE", false, true}, Case{"X", "UNMOVABLE", true, false},
+        Case{"HEXA", "STATIONARY", true, true}, Case{"SQUARE", "UNMOVABLE_ROTABLE", true, false}}) {
+    LoadText(
+        OneTile("SYMBOLS", std::string(R"({ "symbolType": ")") + c.type + R"(" })", c.movingType));
+    FeatureSymbolScript* s = Symbol(1, 0);
+    ASSERT_TRUE(s->symbolMesh) << c.type;
+    const std::string lower = game::SymbolNames::LowerSymbolTypeName(s->symbolType);
+    auto* mesh = s->symbolMesh->meshRenderer.get();
+    EXPECT_EQ(
+        mesh->sharedMaterials[0] == engine::Resources::LoadMaterial("Materials/SymbolMatOFF_Light"),
+        c.lightLook)
+        << c.type;
+    EXPECT_EQ(s->symbolGlow->spriteRenderer->sprite,
+              engine::Resources::LoadSprite("Sprites/glow_podkladka_" + lower))
+        << c.type;
+    ASSERT_TRUE(s->symbolFill) << c.type;
+    EXPECT_EQ(s->symbolFill->transform().localScale(), Vector3::zero()) << c.type;
+    const std::string fill =
+        c.ownFill ? "Models/symbol_" + lower + "_fill" : "Models/symbol_" + lower;
+    EXPECT_EQ(s->symbolFill->meshRenderer->mesh, engine::Resources::LoadMesh(fill)) << c.type;
+  }
+}
+
+TEST_F(SymbolPartsTest, TheDeformerStretchesItsPieceBetweenItsEnds) {
+  LoadText(OneTile("NONE", "{}"));
+  engine::GameObject* a = engine::GameObject::Create("A");
+  engine::GameObject* b = engine::GameObject::Create("B");
+  a->transform().SetPosition({1, 0, 0});
+  b->transform().SetPosition({1, 2, 0});
+  engine::GameObject* piece = engine::GameObject::Create("Piece");
+  auto* d = piece->AddComponent<game::SymbolConnectorDeformer>();
+  d->start = &a->transform();
+  d->SetPair(&b->transform());
+  d->factor = 0.5f;
+  play->Step(2);
+  EXPECT_TRUE(d->updateScale);
+  EXPECT_NEAR(Vector3::Distance(piece->transform().position(), {1, 1, 0}), 0, 1e-5f);
+  EXPECT_NEAR(piece->transform().localScale().x, 1.0f, 1e-5f);
+  EXPECT_NEAR(Vector3::Distance(piece->transform().right(), {0, 1, 0}), 0, 1e-5f);
+
+  d->SetUpdateScale(false);
+  b->transform().SetPosition({5, 2, 0});
+  play->Step();
+  EXPECT_NEAR(piece->transform().localScale().x, 1.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace tilefold_test
