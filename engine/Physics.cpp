@@ -42,6 +42,7 @@ struct PhysicsWorld {
   size_t dead = 0;                  // destroyed entries since the last rebuild
   std::vector<uint32_t> stamp;
   uint32_t queryStamp = 0;
+  std::vector<uint32_t> candidates;
 };
 
 PhysicsWorld& PW() {
@@ -72,16 +73,17 @@ bool IntersectBox(const BoxCollider& c, const Ray& ray, float maxDistance, Rayca
                a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
                a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
   if (std::fabs(det) < 1e-24) return false;
+  const double id = 1.0 / det;
   double inv[3][3];
-  inv[0][0] = (a[1][1] * a[2][2] - a[1][2] * a[2][1]) / det;
-  inv[0][1] = (a[0][2] * a[2][1] - a[0][1] * a[2][2]) / det;
-  inv[0][2] = (a[0][1] * a[1][2] - a[0][2] * a[1][1]) / det;
-  inv[1][0] = (a[1][2] * a[2][0] - a[1][0] * a[2][2]) / det;
-  inv[1][1] = (a[0][0] * a[2][2] - a[0][2] * a[2][0]) / det;
-  inv[1][2] = (a[0][2] * a[1][0] - a[0][0] * a[1][2]) / det;
-  inv[2][0] = (a[1][0] * a[2][1] - a[1][1] * a[2][0]) / det;
-  inv[2][1] = (a[0][1] * a[2][0] - a[0][0] * a[2][1]) / det;
-  inv[2][2] = (a[0][0] * a[1][1] - a[0][1] * a[1][0]) / det;
+  inv[0][0] = (a[1][1] * a[2][2] - a[1][2] * a[2][1]) * id;
+  inv[0][1] = (a[0][2] * a[2][1] - a[0][1] * a[2][2]) * id;
+  inv[0][2] = (a[0][1] * a[1][2] - a[0][2] * a[1][1]) * id;
+  inv[1][0] = (a[1][2] * a[2][0] - a[1][0] * a[2][2]) * id;
+  inv[1][1] = (a[0][0] * a[2][2] - a[0][2] * a[2][0]) * id;
+  inv[1][2] = (a[0][2] * a[1][0] - a[0][0] * a[1][2]) * id;
+  inv[2][0] = (a[1][0] * a[2][1] - a[1][1] * a[2][0]) * id;
+  inv[2][1] = (a[0][1] * a[2][0] - a[0][0] * a[2][1]) * id;
+  inv[2][2] = (a[0][0] * a[1][1] - a[0][1] * a[1][0]) * id;
 
   double rel[3] = {static_cast<double>(ray.origin.x) - m.m[3][0],
                    static_cast<double>(ray.origin.y) - m.m[3][1],
@@ -460,11 +462,32 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance) {
   if (ray.direction.sqrMagnitude() == 0 || !(maxDistance >= 0)) return hits;
   PhysicsWorld& w = PW();
   EnsureBuilt(w);
-  std::vector<uint32_t> candidates;
+  std::vector<uint32_t>& candidates = w.candidates;  // reused: queries never nest
+  candidates.clear();
   GatherCandidates(w, ray, maxDistance, candidates);
+  // Cheap reject on the (fresh, slightly grown) world bounds before the exact test.
+  double inv[3], org[3];
+  for (int i = 0; i < 3; ++i) {
+    org[i] = ray.origin[i];
+    inv[i] = ray.direction[i] != 0 ? 1.0 / ray.direction[i] : 1e300;
+  }
+  const double limit = std::isinf(maxDistance) ? 1e300 : static_cast<double>(maxDistance);
   for (uint32_t k : candidates) {
-    const BoxCollider* c = w.entries[k].collider;
-    if (!c || !Reportable(*c)) continue;
+    const Entry& e = w.entries[k];
+    const BoxCollider* c = e.collider;
+    if (!c) continue;
+    double t0 = 0, t1 = limit;
+    for (int i = 0; i < 3 && t0 <= t1; ++i) {
+      if (ray.direction[i] == 0) {
+        if (org[i] < e.min[i] || org[i] > e.max[i]) t0 = 1, t1 = 0;
+        continue;
+      }
+      double a = (e.min[i] - org[i]) * inv[i], b = (e.max[i] - org[i]) * inv[i];
+      if (a > b) std::swap(a, b);
+      t0 = std::max(t0, a);
+      t1 = std::min(t1, b);
+    }
+    if (t0 > t1 || !Reportable(*c)) continue;
     RaycastHit h;
     if (IntersectBox(*c, ray, maxDistance, h)) hits.push_back(h);
   }
