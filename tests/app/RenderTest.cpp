@@ -11,7 +11,9 @@
 #include "content/MeshBuilder.h"
 #include "content/PlayHarness.h"
 #include "engine/Camera.h"
+#include "engine/Renderers.h"
 #include "engine/Runtime.h"
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "game/core/IFeature.h"
 #include "game/input/MovePlaceTile.h"
@@ -193,6 +195,50 @@ TEST_F(RenderTest, ScreenshotFileIsWritten) {
   EXPECT_EQ(sig[3], 'G');
   EXPECT_FALSE(app::WritePng("/nonexistent-dir/x.png", kWidth, kHeight, pixels_));
   EXPECT_FALSE(app::WritePng(path, kWidth, kHeight, {}));
+}
+
+TEST_F(RenderTest, InterfaceDrawsLastInScreenSpace) {
+  content::PlayHarness play(1, kWidth, kHeight);
+  Play(play, R"({"name": "ui", "camera": { "orthographicSize": 1.5 },
+                 "boards": [{ "name": "Top", "places": ["."] }],
+                 "groups": [{ "name": "A", "tiles": [{ "cell": [0, 0] }] }]})");
+  // A panel over the middle of the board, and a line of text in the lower left corner.
+  engine::GameObject* panel = engine::GameObject::Create("Panel");
+  auto* image = panel->AddComponent<engine::Image>();
+  image->anchor = {0.5f, 0.5f};
+  image->size = {200, 200};  // reference pixels of a 1080-high screen
+  image->color = engine::Color(0.1f, 0.6f, 0.9f, 1);
+  engine::GameObject* label = engine::GameObject::Create("Label");
+  auto* text = label->AddComponent<engine::Text>();
+  text->anchor = {0, 0};
+  text->pivot = {0, 0};
+  text->size = {600, 200};
+  text->fontSize = 160;
+  text->text = "Level 12";
+  text->color = engine::Color(1, 0.9f, 0.2f, 1);
+  renderer_.Render(kWidth, kHeight, target_.fbo());
+  pixels_ = renderer_.ReadPixels(kWidth, kHeight, target_.fbo());
+
+  // The panel covers the tile that lies under it.
+  const Rgb centre = At({kWidth / 2.0f, kHeight / 2.0f});
+  EXPECT_NEAR(centre.r, 0.1f, 0.02f);
+  EXPECT_NEAR(centre.g, 0.6f, 0.02f);
+  EXPECT_NEAR(centre.b, 0.9f, 0.02f);
+  // Its rectangle scales with the screen height: 200 of 1080 is about 74 pixels here.
+  const float half = 200.0f / 1080.0f * kHeight / 2;
+  EXPECT_NEAR(At({kWidth / 2.0f + half - 3, kHeight / 2.0f}).b, 0.9f, 0.05f);
+  EXPECT_GT(Distance(At({kWidth / 2.0f + half + 4, kHeight / 2.0f}), centre), 0.2f);
+
+  if (!renderer_.textAvailable()) GTEST_SKIP() << "no font: texts are not drawn";
+  float textW, textH, textX, textY;
+  text->ScreenRect(textX, textY, textW, textH);
+  int yellow = 0;
+  for (int y = 0; y < static_cast<int>(textH); ++y)
+    for (int x = 0; x < static_cast<int>(textW); ++x) {
+      Rgb c = At({static_cast<float>(x), static_cast<float>(y)});
+      if (c.r > 0.8f && c.g > 0.7f && c.b < 0.4f) ++yellow;
+    }
+  EXPECT_GT(yellow, 50) << "the text's glyphs do not show";
 }
 
 }  // namespace
