@@ -35,12 +35,20 @@ struct Registry {
   }
   void Register(const std::string& path, std::function<std::unique_ptr<T>()> f) {
     factories[path] = std::move(f);
-    loaded.erase(path);  // a new factory makes a new resource on the next load
+    // A new factory makes a new resource on the next load; the old one stays alive for
+    // whoever still draws with it.
+    auto l = loaded.find(path);
+    if (l != loaded.end()) {
+      retired.push_back(std::move(l->second));
+      loaded.erase(l);
+    }
   }
   void Clear() {
     factories.clear();
     loaded.clear();
+    retired.clear();
   }
+  std::vector<std::unique_ptr<T>> retired;
 };
 
 struct Store {
