@@ -64,27 +64,39 @@ TEST_F(GroupTurnTest, APairBlockedOnOneTileSwingsAboutTheFreeOne) {
   EXPECT_TRUE(PlayedWith(AudioConfig::ROTATE, 1, 0.5f));
 }
 
-TEST_F(GroupTurnTest, ARotatorClickTurnsItsGroupAQuarterAndFourClicksRestoreIt) {
-  Load("rotator");
-  game::TileGroupScript* group = Group("Rot");
-  game::TileScript* rotator = Tile("Rot", 0);
-  game::TileScript* other = Tile("Rot", 1);
-  const Quaternion startRotation = group->transform().rotation();
-  const Vector3 otherStart = other->transform().position();
-  const Vector3 afterOne[] = {{1, 0, 0}, {0, -1, 0}, {1, -2, 0}, otherStart};
-  for (int click = 0; click < 4; ++click) {
-    SCOPED_TRACE(click);
-    play->ClickTile(rotator);
-    // The action stays open until the turn has ended.
-    EXPECT_TRUE(play->Manager()->isTileDrag);
-    play->StepSeconds(0.25f);
-    EXPECT_FALSE(play->Manager()->isTileDrag);
-    ExpectAt(other->transform().position(), afterOne[click]);
-    ExpectAt(rotator->transform().position(), {1, -1, 0});
-    EXPECT_NEAR(Quaternion::Angle(group->transform().rotation(), startRotation),
-                click == 1 ? 180.0f : (click == 3 ? 0.0f : 90.0f), 0.05f);
+// A rotator tile, and a plain tile of mobility UNMOVABLE_ROTABLE, turn their group on a click.
+TEST_F(GroupTurnTest, AClickTurnsARotatingGroupAQuarterAndFourClicksRestoreIt) {
+  for (const char* level : {"rotator", "rotable"}) {
+    SCOPED_TRACE(level);
+    Load(level);
+    game::TileGroupScript* group = Group("Rot");
+    game::TileScript* rotator = Tile("Rot", 0);
+    game::TileScript* other = Tile("Rot", 1);
+    const Quaternion startRotation = group->transform().rotation();
+    const Vector3 otherStart = other->transform().position();
+    const Vector3 afterClick[] = {{1, 0, 0}, {0, -1, 0}, {1, -2, 0}, otherStart};
+    for (int click = 0; click < 4; ++click) {
+      SCOPED_TRACE(click);
+      play->ClickTile(rotator);
+      // The action stays open until the turn has ended.
+      EXPECT_TRUE(play->Manager()->isTileDrag);
+      play->StepSeconds(0.25f);
+      EXPECT_FALSE(play->Manager()->isTileDrag);
+      ExpectAt(other->transform().position(), afterClick[click]);
+      ExpectAt(rotator->transform().position(), {1, -1, 0});
+      EXPECT_NEAR(Quaternion::Angle(group->transform().rotation(), startRotation),
+                  click == 1 ? 180.0f : (click == 3 ? 0.0f : 90.0f), 0.05f);
+    }
+    EXPECT_EQ(Played(AudioConfig::VIRRA_ROTATE), 4);
   }
-  EXPECT_EQ(Played(AudioConfig::VIRRA_ROTATE), 4);
+}
+
+TEST_F(GroupTurnTest, AGroupThatOnlyTakesClicksIsNeverDragged) {
+  Load("rotable");
+  play->DragTile(Tile("Rot", 1), {-2, 0, 0}, 8);
+  play->StepSeconds(0.5f);
+  ExpectAt(Tile("Rot", 1)->transform().position(), {2, -1, 0});
+  EXPECT_EQ(Played(AudioConfig::MOVE_1_SIDE), 0);
 }
 
 TEST_F(GroupTurnTest, APlaneButtonTurnsEveryGroupOfItsBoardAndRestoresTheParents) {
