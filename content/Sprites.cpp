@@ -168,10 +168,23 @@ void BuildTable() {
         0.01f);
   });
   Add("glow_pillar", [] {
-    // A beam fading towards its top: widest at the base.
-    return Paint(
-        "glow_pillar", 64, [](Vector2 p) { return std::fabs(p.x) - 0.3f * (0.5f - p.y) - 0.02f; },
-        0.08f);
+    // A soft beam of light, brightest at its base, fading out upwards and to the sides.
+    auto s = std::make_unique<engine::Sprite>();
+    s->name = "glow_pillar";
+    s->width = 16;
+    s->height = 64;
+    s->pixelsPerUnit = 64;
+    s->rgba.resize(16 * 64 * 4);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 16; ++x) {
+        float across = std::fabs((static_cast<float>(x) + 0.5f) / 16 - 0.5f) * 2;
+        float up = (static_cast<float>(y) + 0.5f) / 64;
+        float a = 0.6f * (1 - engine::mathf::SmoothStep(0, 1, across)) * (1 - up) * (1 - up);
+        size_t i = static_cast<size_t>((y * 16 + x) * 4);
+        s->rgba[i] = s->rgba[i + 1] = s->rgba[i + 2] = 255;
+        s->rgba[i + 3] = static_cast<uint8_t>(std::lround(a * 255));
+      }
+    return s;
   });
   Add("laser_pad", [] {
     return Paint(
