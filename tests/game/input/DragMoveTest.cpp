@@ -6,7 +6,10 @@
 #include "engine/Math.h"
 #include "engine/Tween.h"
 #include "game/core/AudioConfig.h"
+#include "game/core/MathHelper.h"
 #include "game/input/TileTouchCollider.h"
+#include "game/symbols/FeatureSymbolScript.h"
+#include "game/symbols/TileCheckedConnectorState.h"
 #include "tests/game/input/InputScenario.h"
 
 namespace tilefold_test {
@@ -157,6 +160,32 @@ TEST_F(DragMoveTest, IceCarriesTheGroupOnAndNormalPlacesStopIt) {
     EXPECT_EQ(Played(AudioConfig::MOVE_1_SIDE), 1);
     Release();
   }
+}
+
+// Two lasers face each other along the top row; the group "W" carries a wall on its right edge
+// and moves up into the beam.
+TEST_F(DragMoveTest, AWallMovedIntoABeamTakesDownTheLaserThatLookedAtIt) {
+  Load("wall_beam");
+  play->Manager()->CheckConnections(true);
+  play->StepSeconds(1);
+  game::FeatureSymbolScript* target =
+      Tile("T")->GetComponentInChildren<game::FeatureSymbolScript>();
+  game::FeatureSymbolScript* partner =
+      Tile("P")->GetComponentInChildren<game::FeatureSymbolScript>();
+  ASSERT_TRUE(target && partner);
+  const engine::Vector3Int towardsWall = game::MathHelper::ToGridPosition({-1, 0, 0});
+  game::TileCheckedConnectorState* record =
+      target->tileCheckedConnectorStateDictionary.Get(towardsWall);
+  ASSERT_TRUE(record);
+  ASSERT_EQ(record->connectedTile.get(), partner) << "the beam must stand before the move";
+
+  play->DragTile(Tile("W"), {0, 1, 0}, 6);
+  play->StepSeconds(1);
+  ExpectAt(Tile("W")->transform().position(), {2, 0, 0});
+  record = target->tileCheckedConnectorStateDictionary.Get(towardsWall);
+  ASSERT_TRUE(record);
+  EXPECT_FALSE(record->connectedTile);
+  EXPECT_FALSE(target->IsOk());
 }
 
 }  // namespace
