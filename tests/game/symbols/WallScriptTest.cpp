@@ -9,6 +9,7 @@
 namespace tilefold_test {
 namespace {
 
+using engine::Vector3;
 using game::WallScript;
 
 using WallTest = SymbolScenarioTest;
@@ -125,6 +126,44 @@ TEST_F(WallTest, AWallMovedIntoABeamTakesBackTheBeamOfTheLaserBeyondIt) {
   WallOf(w)->RaycastForFirstTileAndBreakConnection();
   EXPECT_TRUE(beam->laserBeamAnimators.empty());
   EXPECT_FALSE(beam->endOfLaserBall);
+}
+
+}  // namespace
+}  // namespace tilefold_test
+
+namespace tilefold_test {
+namespace {
+
+TEST_F(WallTest, DraggingAWallIntoABeamCutsIt) {
+  // The beam runs down column 2 from U to D; W's wall on its up edge will stand across it.
+  LoadText(R"({ "name": "cut_by_drag", "boards": [{ "name": "Top",
+      "places": ["...", "...", "...", "...", "..."] }],
+    "groups": [
+      { "name": "U", "tiles": [{ "cell": [2, 0], "featureType": "SYMBOL_LASERS",
+        "feature": { "symbolType": "X", "lasers": ["DOWN"] } }] },
+      { "name": "D", "tiles": [{ "cell": [2, 4], "featureType": "SYMBOL_LASERS",
+        "feature": { "symbolType": "X", "lasers": ["UP"] } }] },
+      { "name": "W", "tiles": [{ "cell": [1, 2], "featureType": "SYMBOLS",
+        "feature": { "symbolType": "CIRCLE", "walls": ["UP"] } }] }
+    ] })");
+  play->StepSeconds(0.3f);
+  engine::Ref<game::FeatureSymbolScript> up = Symbol(2, 0);
+  ASSERT_TRUE(up->IsOk());
+  game::LaserBeamContainer* beam = Container(up.get(), "DOWN");
+  ASSERT_EQ(beam->laserBeamAnimators.size(), 4u);
+
+  game::TileScript* w = Tile(1, 2);
+  Vector3 target;
+  for (game::MovePlaceTile* p : play->Places())
+    if (p->gameObject().name() == "Place_2_2") target = p->transform().position();
+  play->DragTile(w, target - w->transform().position(), 10);
+  play->StepSeconds(0.5f);
+  ASSERT_NEAR(Vector3::Distance(w->transform().position(), target), 0, 1e-3f)
+      << play->StateSummary();
+
+  EXPECT_TRUE(beam->laserBeamAnimators.empty());
+  EXPECT_FALSE(up->IsOk());
+  EXPECT_FALSE(Record(up.get(), "DOWN")->connectedTile);
 }
 
 }  // namespace
