@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/AudioDevice.h"
+#include "app/EventRouter.h"
 #include "app/Renderer.h"
 #include "app/Session.h"
 #include "engine/Audio.h"
@@ -23,32 +24,6 @@ engine::Vector2 PointToPixels(float x, float y, int windowW, int windowH, int dr
 }
 
 namespace {
-
-bool MapKey(SDL_Keycode k, engine::Key& out) {
-  switch (k) {
-    case SDLK_ESCAPE:
-    case SDLK_AC_BACK:
-      out = engine::Key::ESCAPE;
-      return true;
-    case SDLK_SPACE:
-      out = engine::Key::SPACE;
-      return true;
-    case SDLK_RETURN:
-      out = engine::Key::RETURN;
-      return true;
-    case SDLK_F11:
-      out = engine::Key::F11;
-      return true;
-    case SDLK_r:
-      out = engine::Key::R;
-      return true;
-    case SDLK_m:
-      out = engine::Key::M;
-      return true;
-    default:
-      return false;
-  }
-}
 
 struct Window {
   SDL_Window* window = nullptr;
@@ -70,10 +45,6 @@ struct Window {
     if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
       dpi = ddpi;
     engine::Screen::SetSize(drawW, drawH, dpi);
-  }
-
-  engine::Vector2 Pixels(float x, float y) const {
-    return PointToPixels(x, y, winW, winH, drawW, drawH);
   }
 };
 
@@ -125,89 +96,28 @@ int RunWindowed(const Options& o) {
   }
 
   FrameClock clock;
-  SDL_FingerID finger = 0;
-  bool fingerDown = false;
+  EventRouter router;
+  router.SetSizes(w->winW, w->winH, w->drawW, w->drawH);
   bool fullscreen = false;
   uint64_t last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   int framesLeft = o.frames;
-  bool running = true;
+  bool running = o.frames != 0;
   while (running) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-      switch (e.type) {
-        case SDL_QUIT:
-          running = false;
-          break;
-        case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-              e.window.event == SDL_WINDOWEVENT_RESIZED)
-            w->RefreshSize();
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SaveAll();
-          break;
-        case SDL_MOUSEMOTION:
-          if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-          engine::Input::SetTouch(false);
-          engine::Input::SetPointerPosition(
-              w->Pixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-          if (e.button.which == SDL_TOUCH_MOUSEID) break;
-          int button = e.button.button == SDL_BUTTON_LEFT    ? 0
-                       : e.button.button == SDL_BUTTON_RIGHT ? 1
-                                                             : -1;
-          if (button < 0) break;
-          engine::Input::SetTouch(false);
-          engine::Input::SetPointerPosition(
-              w->Pixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-          if (e.type == SDL_MOUSEBUTTONDOWN)
-            engine::Input::PressPointer(button);
-          else
-            engine::Input::ReleasePointer(button);
-          break;
-        }
-        case SDL_MOUSEWHEEL:
-          engine::Input::AddScroll({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)});
-          break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-          // One pointer: the first finger down drives it until it lifts.
-          if (e.type == SDL_FINGERDOWN && !fingerDown) {
-            fingerDown = true;
-            finger = e.tfinger.fingerId;
-          } else if (!fingerDown || e.tfinger.fingerId != finger) {
-            break;
-          }
-          engine::Input::SetTouch(true);
-          engine::Input::SetPointerPosition({e.tfinger.x * static_cast<float>(w->drawW),
-                                             (1.0f - e.tfinger.y) * static_cast<float>(w->drawH)});
-          if (e.type == SDL_FINGERDOWN) engine::Input::PressPointer(0);
-          if (e.type == SDL_FINGERUP) {
-            engine::Input::ReleasePointer(0);
-            fingerDown = false;
-          }
-          break;
-        }
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-          if (e.key.repeat) break;
-          if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
-            fullscreen = !fullscreen;
-            SDL_SetWindowFullscreen(w->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-            w->RefreshSize();
-          }
-          engine::Key key;
-          if (!MapKey(e.key.keysym.sym, key)) break;
-          if (e.type == SDL_KEYDOWN)
-            engine::Input::PressKey(key);
-          else
-            engine::Input::ReleaseKey(key);
-          break;
-        }
-        default:
-          break;
+      EventResult r = router.Handle(e);
+      if (r.quit) running = false;
+      if (r.resized) {
+        w->RefreshSize();
+        router.SetSizes(w->winW, w->winH, w->drawW, w->drawH);
+      }
+      if (r.focusLost) SaveAll();
+      if (r.toggleFullscreen) {
+        fullscreen = !fullscreen;
+        SDL_SetWindowFullscreen(w->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        w->RefreshSize();
+        router.SetSizes(w->winW, w->winH, w->drawW, w->drawH);
       }
     }
     if (!running) break;

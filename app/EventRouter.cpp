@@ -1,0 +1,126 @@
+#include "app/EventRouter.h"
+
+#include "app/Window.h"
+#include "engine/Input.h"
+
+namespace app {
+
+namespace {
+
+bool MapKey(SDL_Keycode k, engine::Key& out) {
+  switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      out = engine::Key::ESCAPE;
+      return true;
+    case SDLK_SPACE:
+      out = engine::Key::SPACE;
+      return true;
+    case SDLK_RETURN:
+      out = engine::Key::RETURN;
+      return true;
+    case SDLK_F11:
+      out = engine::Key::F11;
+      return true;
+    case SDLK_r:
+      out = engine::Key::R;
+      return true;
+    case SDLK_m:
+      out = engine::Key::M;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void EventRouter::SetSizes(int windowW, int windowH, int drawableW, int drawableH) {
+  winW_ = windowW;
+  winH_ = windowH;
+  drawW_ = drawableW;
+  drawH_ = drawableH;
+}
+
+engine::Vector2 EventRouter::Pixels(float x, float y) const {
+  return PointToPixels(x, y, winW_, winH_, drawW_, drawH_);
+}
+
+EventResult EventRouter::Handle(const SDL_Event& e) {
+  EventResult r;
+  switch (e.type) {
+    case SDL_QUIT:
+      r.quit = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          e.window.event == SDL_WINDOWEVENT_RESIZED)
+        r.resized = true;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) r.focusLost = true;
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) r.quit = true;
+      break;
+    case SDL_MOUSEMOTION:
+      // Mice only: fingers arrive as touches.
+      if (e.motion.which == SDL_TOUCH_MOUSEID || fingerDown_) break;
+      engine::Input::SetTouch(false);
+      engine::Input::SetPointerPosition(
+          Pixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID || fingerDown_) break;
+      int button = e.button.button == SDL_BUTTON_LEFT    ? 0
+                   : e.button.button == SDL_BUTTON_RIGHT ? 1
+                                                         : -1;
+      if (button < 0) break;
+      engine::Input::SetTouch(false);
+      engine::Input::SetPointerPosition(
+          Pixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      if (e.type == SDL_MOUSEBUTTONDOWN)
+        engine::Input::PressPointer(button);
+      else
+        engine::Input::ReleasePointer(button);
+      break;
+    }
+    case SDL_MOUSEWHEEL:
+      engine::Input::AddScroll({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)});
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // One pointer: the first finger down drives it until it lifts; others are ignored.
+      if (e.type == SDL_FINGERDOWN && !fingerDown_) {
+        fingerDown_ = true;
+        finger_ = e.tfinger.fingerId;
+      } else if (!fingerDown_ || e.tfinger.fingerId != finger_ || e.type == SDL_FINGERDOWN) {
+        break;
+      }
+      engine::Input::SetTouch(true);
+      engine::Input::SetPointerPosition({e.tfinger.x * static_cast<float>(drawW_),
+                                         (1.0f - e.tfinger.y) * static_cast<float>(drawH_)});
+      if (e.type == SDL_FINGERDOWN) engine::Input::PressPointer(0);
+      if (e.type == SDL_FINGERUP) {
+        engine::Input::ReleasePointer(0);
+        fingerDown_ = false;
+      }
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) break;
+      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) r.toggleFullscreen = true;
+      engine::Key key;
+      if (!MapKey(e.key.keysym.sym, key)) break;
+      if (e.type == SDL_KEYDOWN)
+        engine::Input::PressKey(key);
+      else
+        engine::Input::ReleaseKey(key);
+      break;
+    }
+    default:
+      break;
+  }
+  return r;
+}
+
+}  // namespace app
