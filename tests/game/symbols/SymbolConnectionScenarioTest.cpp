@@ -72,6 +72,29 @@ TEST_F(SymbolConnectionTest, ShapesThatDifferPutBothInConflictAndAnErrorArmOutwe
   EXPECT_FALSE(play->AllTilesSatisfied());
 }
 
+TEST_F(SymbolConnectionTest, TheStateIsReadFromTheArmsWhichMayMissTheMatchedSide) {
+  struct Case {
+    const char* arms;
+    bool ok;
+  };
+  // The partner stands to the right in every case.
+  for (const Case c : {Case{R"(["RIGHT"])", true}, Case{R"(["UP"])", false}, Case{R"([])", true},
+                       Case{R"(["UP", "RIGHT"])", true}}) {
+    LoadText(std::string(R"({ "name": "arms", "boards": [{ "name": "Top", "places": ["..."] }],
+      "groups": [
+        { "name": "A", "tiles": [{ "cell": [0, 0], "featureType": "SYMBOLS",
+          "feature": { "symbolType": "SIX", "arms": )") +
+             c.arms + R"( } }] },
+        { "name": "B", "tiles": [{ "cell": [1, 0], "featureType": "SYMBOLS",
+          "feature": { "symbolType": "SIX" } }] } ] })");
+    FeatureSymbolScript* a = Symbol(0, 0);
+    ASSERT_TRUE(a) << c.arms;
+    EXPECT_EQ(Record(a, "RIGHT")->connectedTile.get(), Symbol(1, 0)) << c.arms;
+    EXPECT_EQ(a->IsOk(), c.ok) << c.arms;
+    EXPECT_FALSE(a->IsConflict()) << c.arms;
+  }
+}
+
 TEST_F(SymbolConnectionTest, AWallOnTheEdgeStopsTheSearchButCountsAsFindingSomething) {
   LoadFixture("sym_wall.json");
   FeatureSymbolScript* a = Symbol(1, 0);
