@@ -29,6 +29,7 @@ namespace {
 
 constexpr int kBootSceneIndex = 1;
 constexpr const char* kFirstLevel = "1x";
+constexpr float kLevelOutSeconds = 1.0f + 3.5f;
 
 int BuildIndexOf(const engine::Component& c) {
   engine::Scene* scene = c.gameObject().scene();
@@ -358,8 +359,13 @@ void GameManagerScript::AnimateLevelProgress() {}
 void GameManagerScript::HideMenuButtonOnFinish() {}
 
 void GameManagerScript::StartLevelOutAnimation() {
-  // Without the out animation, move on the way its end would.
-  StartRoutine(StartNextSceneCO());
+  // Without the out animation, move on when its end would: the blinks' second, then the
+  // figure's flight. A level that keeps its board after the finish stays.
+  if (FORCE_NO_LEVEL_OUT_ANIMATION) return;
+  StartRoutine([](GameManagerScript* self) -> engine::Routine {
+    co_await engine::WaitForSeconds{kLevelOutSeconds};
+    self->NextScene();
+  }(this));
 }
 
 void GameManagerScript::StopTimeAndTweens() {

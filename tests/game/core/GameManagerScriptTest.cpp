@@ -227,8 +227,10 @@ TEST_F(GameManagerTest, SatisfiedTileInConflictHoldsTheFinishUnlessForced) {
   EXPECT_TRUE(LevelSelect::IsCompleted("1x"));
   EXPECT_FALSE(LevelSelect::IsLocked("2x"));
 
-  // Once finished, the level moves on and records the progress.
-  engine::Runtime::StepSeconds(0.3f);
+  // Once finished, the level animates out for a while, then moves on and records the progress.
+  engine::Runtime::StepSeconds(4);
+  EXPECT_EQ(ActiveSceneName(), "1x");
+  engine::Runtime::StepSeconds(1);
   EXPECT_EQ(ActiveSceneName(), "2x");
   EXPECT_EQ(engine::Prefs::file().GetInt(PrefsConfig::LEVEL_PROGRESS), 1);
 }
@@ -247,6 +249,20 @@ TEST_F(GameManagerTest, PassiveLevelFinishesAtTheFirstFinishTestNotAtTheFirstChe
   LevelSelect::SetCompleted("1x", false);
   manager->CheckLevelFinished(true);
   EXPECT_FALSE(LevelSelect::IsCompleted("1x"));
+}
+
+TEST_F(GameManagerTest, ALevelThatKeepsItsBoardStaysAfterTheFinish) {
+  RegisterChain({{{{""}}}});
+  AddBootObject();
+  LevelSelect::LoadLevel("1x");
+  GameManagerScript::Get()->FORCE_NO_LEVEL_OUT_ANIMATION = true;
+  engine::Runtime::StepFrames(3);
+  GameManagerScript* manager = GameManagerScript::Get();
+  manager->CheckLevelFinished(false);
+  ASSERT_TRUE(manager->IsLevelAnimation);
+  engine::Runtime::StepSeconds(10);
+  EXPECT_EQ(ActiveSceneName(), "1x");
+  EXPECT_EQ(GameManagerScript::Get(), manager);
 }
 
 TEST_F(GameManagerTest, FinishingTheLastLevelStartsOverAndProgressNeverDrops) {

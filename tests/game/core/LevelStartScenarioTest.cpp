@@ -68,6 +68,8 @@ TEST_F(LevelStartScenarioTest, TheSurvivorOfARemovalFinishesTheLevelAndTheLevelM
   EXPECT_TRUE(play.Manager()->isTileDrag) << "a finished level takes no further gesture";
   play.StepSeconds(0.5f);
   EXPECT_TRUE(play.IsFinished()) << play.StateSummary();
+  EXPECT_TRUE(survivor) << "the board stays while the level animates out";
+  play.StepSeconds(5);
   EXPECT_FALSE(survivor) << "the finished level gave way to the next one";
 }
 
