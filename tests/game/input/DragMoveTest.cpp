@@ -85,6 +85,22 @@ TEST_F(DragMoveTest, AHeldDragMovesCellAfterCellWhileThePointerLiesFarEnoughAhea
   }
 }
 
+TEST_F(DragMoveTest, ReversingAHeldDragLooksForADirectionAgainAndMovesBack) {
+  Load("lane");
+  const Vector3 start = Tile("T")->transform().position();
+  PressOn(start);
+  PointerTo(start);
+  PointerTo(start + Vector3(1.2f, 0, 0));
+  play->StepSeconds(0.4f);
+  EXPECT_FLOAT_EQ(X("T"), 1);
+  PointerTo(start + Vector3(-0.5f, 0, 0));
+  play->StepSeconds(0.6f);
+  // Back one cell; then the pointer lies only 0.5 beyond the tile.
+  EXPECT_FLOAT_EQ(X("T"), 0);
+  EXPECT_EQ(Played(AudioConfig::MOVE_1_SIDE), 2);
+  Release();
+}
+
 TEST_F(DragMoveTest, AReleaseDuringAMoveIsHandledWhenTheMoveEnds) {
   Load("lane");
   const Vector3 start = Tile("T")->transform().position();
@@ -159,6 +175,31 @@ TEST_F(DragMoveTest, IceCarriesTheGroupOnAndNormalPlacesStopIt) {
     EXPECT_TRUE(PlayedWith(AudioConfig::ICE_MOVE, 0.2f, 0.7f));
     EXPECT_EQ(Played(AudioConfig::MOVE_1_SIDE), 1);
     Release();
+  }
+}
+
+// One tile in the middle of a board on each of the three faces the camera sees; a drag along
+// each of the face's axes (as the pointer sees it) moves the tile one cell that way.
+TEST_F(DragMoveTest, OnEveryFaceADragMovesAlongTheWorldAxisItPointsAt) {
+  struct Case {
+    const char* group;
+    Vector3 offset;
+  };
+  const Case cases[] = {
+      {"OnTop", {1, 0, 0}},    {"OnTop", {-1, 0, 0}},  {"OnTop", {0, 0, 1}},
+      {"OnTop", {0, 0, -1}},   {"OnSide", {0, 1, 0}},  {"OnSide", {0, -1, 0}},
+      {"OnSide", {0, 0, 1}},   {"OnSide", {0, 0, -1}}, {"OnFront", {1, 0, 0}},
+      {"OnFront", {-1, 0, 0}}, {"OnFront", {0, 1, 0}}, {"OnFront", {0, -1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.group) + " dragged by " + std::to_string(c.offset.x) + "," +
+                 std::to_string(c.offset.y) + "," + std::to_string(c.offset.z));
+    Load("faces");
+    game::TileScript* tile = Tile(c.group);
+    const Vector3 start = tile->transform().position();
+    play->DragTile(tile, c.offset, 6);
+    play->StepSeconds(0.4f);
+    ExpectAt(tile->transform().position(), start + c.offset);
   }
 }
 
