@@ -26,12 +26,19 @@ struct Entry {
   bool stopped = false;
 };
 
+void DestroyChain(Routine::handle_type h);
+
 struct Scheduler {
   std::vector<std::unique_ptr<Entry>> entries;  // start order
   uint64_t nextId = 1;
   uint64_t tick = 0;
   int updating = 0;
   std::vector<Entry*> stack;  // entries being driven right now (nested starts)
+  // Routines still waiting when the program ends are freed with it.
+  ~Scheduler() {
+    for (auto& e : entries)
+      if (e->root && !e->running) DestroyChain(e->root);
+  }
 };
 
 Scheduler& S() {
