@@ -1,8 +1,10 @@
 // Sound on the device through OpenAL: the synthesised cues and the two music beds.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Audio.h"
 
@@ -11,6 +13,49 @@ namespace app {
 // Music playlists the front end starts; the game fades them by these names.
 constexpr const char* kDarkPlaylist = "dark";
 constexpr const char* kLightPlaylist = "light";
+
+// The OpenAL backend: one buffer per cue, a pool of voices, looping music sources.
+class OpenAlAudio : public engine::AudioBackend {
+ public:
+  OpenAlAudio() = default;
+  ~OpenAlAudio() override;
+  OpenAlAudio(const OpenAlAudio&) = delete;
+  OpenAlAudio& operator=(const OpenAlAudio&) = delete;
+
+  // Opens the default device and synthesises every cue; false without a device.
+  bool Open();
+  void Play(const engine::CuePlay& play) override;
+  void SetPlaylistVolume(const std::string& playlist, float volume) override;
+  void Update(float unscaledDt) override;
+
+  // For checks: cues waiting for their delay, voices sounding, a music source's gain.
+  size_t pendingCount() const { return pending_.size(); }
+  int playingVoices() const;
+  float lastPitch() const { return lastPitch_; }
+  float lastGain() const { return lastGain_; }
+  float musicGain(const std::string& playlist) const;
+  size_t cueCount() const { return buffers_.size(); }
+
+ private:
+  struct Pending {
+    engine::CuePlay play;
+    float wait;
+  };
+  struct Music {
+    unsigned buffer = 0, source = 0;
+  };
+  unsigned BufferFor(const std::string& cue);
+  void Start(const engine::CuePlay& play);
+
+  void* device_ = nullptr;
+  void* context_ = nullptr;
+  std::vector<unsigned> voices_;
+  size_t next_ = 0;
+  std::map<std::string, unsigned> buffers_;
+  std::map<std::string, Music> music_;
+  std::vector<Pending> pending_;
+  float lastPitch_ = 0, lastGain_ = 0;
+};
 
 // The device backend, or null when there is no audio device (logged once; the game then
 // runs silent).
