@@ -16,7 +16,7 @@ namespace tilefold_test {
 namespace {
 
 // Board "Board" holds the button and the first tile of group "Long"; `secondTileBoard` says
-// where Long's second tile lies.
+// where Long's second tile lies. A symbol without a partner keeps the level from finishing.
 std::string ButtonLevel(const std::string& secondTileBoard, int secondTileCol) {
   return R"({
   "name": "plane_button",
@@ -26,6 +26,8 @@ std::string ButtonLevel(const std::string& secondTileBoard, int secondTileCol) {
     { "name": "Far", "position": [0, -4, 0], "rotation": [0, 0, 0], "places": ["..."] }
   ],
   "groups": [
+    { "name": "Lonely", "board": "Far",
+      "tiles": [{ "cell": [2, 0], "featureType": "SYMBOLS", "feature": { "symbolType": "CIRCLE" } }] },
     { "name": "Button", "board": "Board",
       "tiles": [{ "cell": [3, 1], "featureType": "PLANE_ROTATOR_BUTTON" }] },
     { "name": "Long", "board": "Board",
@@ -43,20 +45,20 @@ class PlaneButtonScenarioTest : public ::testing::Test {
     play.StepSeconds(2);  // the intro and the first check
     button = play.GroupNamed("Button")->Tiles[0].get();
     board = button->GetMoveTileUnder()->GetPlaneArea();
-    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(board);
   }
 
   // Clicks the button and waits for any turn to end; returns how far the board turned.
   float ClickAndMeasureTurn() {
     const engine::Quaternion before = board->transform().rotation();
-    play.ClickTile(button);
+    play.ClickTile(button.get());
     play.StepSeconds(1);
     return engine::Quaternion::Angle(before, board->transform().rotation());
   }
 
   content::PlayHarness play;
-  game::TileScript* button = nullptr;
-  game::PlaneAreaScript* board = nullptr;
+  engine::Ref<game::TileScript> button;
+  engine::Ref<game::PlaneAreaScript> board;
 };
 
 TEST_F(PlaneButtonScenarioTest, GroupReachingOntoAnotherBoardLocksTheButton) {
