@@ -80,8 +80,8 @@ TEST_F(PlayTest, PassiveLevelRunsItsFirstCheckAndFinishesOnTheFirstAction) {
   EXPECT_TRUE(play.IsFinished()) << play.StateSummary();
   EXPECT_TRUE(engine::LevelSelect::IsCompleted("passive"));
   EXPECT_FALSE(engine::LevelSelect::IsLocked("geometry"));
-  // The game moves on to the next level of the chain.
-  play.StepSeconds(0.5f);
+  // After its out animation the game moves on to the next level of the chain.
+  for (int i = 0; i < 20 && play.levelName() == "passive"; ++i) play.StepSeconds(0.5f);
   EXPECT_EQ(play.levelName(), "geometry");
   EXPECT_TRUE(play.IsFinished());
 }
