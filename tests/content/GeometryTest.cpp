@@ -1,8 +1,9 @@
-// The geometry contract, measured with real raycasts in a loaded level: a top board and a side
-// board of one block (tests/data/levels/geometry.json).
+// The geometry contract, measured with real raycasts in a loaded level: boards on three faces
+// of one block (tests/data/levels/geometry.json).
 //
 //   Top (y = 1), row 1:  A(0,1) B(1,1) C(2,1)     D(1,0) above B
 //   Right (x = 3):       S, two tiles, one above the other
+//   Front (z = -3):      F, two tiles, diagonal
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -114,11 +115,13 @@ TEST_F(GeometryTest, TheCameraRayThroughATileMeetsOnlyItsOwnCell) {
 }
 
 TEST_F(GeometryTest, BoardsFaceTheWayTheirTilesReport) {
+  // The three faces the default camera sees: top, right (+x) and front (-z).
   for (game::TileScript* t : play->Tiles()) {
-    const bool top = t->transform().position().y > 0.5f;
-    EXPECT_EQ(t->DetectFacingDirection(),
-              top ? game::EDirection::Y_FRONT : game::EDirection::X_FRONT)
-        << t->gameObject().name();
+    const std::string board = t->transform().parent()->parent()->parent()->gameObject().name();
+    const game::EDirection expected = board == "Top"     ? game::EDirection::Y_FRONT
+                                      : board == "Right" ? game::EDirection::X_FRONT
+                                                         : game::EDirection::Z_FRONT;
+    EXPECT_EQ(t->DetectFacingDirection(), expected) << t->gameObject().name() << " on " << board;
   }
 }
 
