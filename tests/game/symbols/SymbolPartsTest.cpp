@@ -1,4 +1,5 @@
 // The arms and the visual parts of symbols.
+#include <set>
 #include <string>
 
 #include "engine/Renderers.h"
@@ -193,6 +194,18 @@ TEST_F(SymbolPartsTest, TheDeformerStretchesItsPieceBetweenItsEnds) {
   b->transform().SetPosition({5, 2, 0});
   play->Step();
   EXPECT_NEAR(piece->transform().localScale().x, 1.0f, 1e-5f);
+}
+
+TEST_F(SymbolPartsTest, RandomizeDrawsEveryShapeButNone) {
+  LoadText(OneTile("SYMBOLS", R"({ "symbolType": "CIRCLE" })"));
+  FeatureSymbolScript* s = Symbol(1, 0);
+  std::set<int> seen;
+  for (int i = 0; i < 400; ++i) {
+    const game::ESymbolType t = s->Randomize();
+    EXPECT_EQ(s->GetSymbolType(), t);
+    seen.insert(static_cast<int>(t));
+  }
+  EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
 }  // namespace
