@@ -4,8 +4,10 @@
 
 #include "engine/Input.h"
 #include "engine/Math.h"
+#include "engine/Physics.h"
 #include "engine/Tween.h"
 #include "game/core/AudioConfig.h"
+#include "game/core/LayersAndTags.h"
 #include "game/core/MathHelper.h"
 #include "game/input/TileTouchCollider.h"
 #include "game/symbols/FeatureSymbolScript.h"
@@ -176,6 +178,47 @@ TEST_F(DragMoveTest, IceCarriesTheGroupOnAndNormalPlacesStopIt) {
     EXPECT_EQ(Played(AudioConfig::MOVE_1_SIDE), 1);
     Release();
   }
+}
+
+// A solid blocker ("CollisionCollider") standing in the lane; its parent faces as given.
+engine::GameObject* AddBlocker(Vector3 at, engine::Quaternion parentRotation) {
+  engine::GameObject* parent = engine::GameObject::Create("Blocker");
+  parent->transform().SetRotation(parentRotation);
+  engine::GameObject* box = engine::GameObject::Create("BlockerCollider", &parent->transform());
+  box->transform().SetPosition(at);
+  box->SetTag(game::LayersAndTags::Tag::COLLISION_COLLIDER);
+  box->AddComponent<engine::BoxCollider>()->size = {1, 1, 0.5f};
+  return parent;
+}
+
+TEST_F(DragMoveTest, ABlockerWithinOneCellAheadStopsTheTile) {
+  struct Case {
+    float blockerAt;  // x of the blocker's centre; the tile stands at 0
+    bool sameFacing;
+    bool free;
+  };
+  const Case cases[] = {
+      {1.5f, true, false},  // met at exactly 1.0
+      {1.51f, true, true},  // met at 1.01
+      {1.5f, false, true},  // a blocker of another face is no blocker here
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.blockerAt << (c.sameFacing ? "" : " other face"));
+    Load("lane");
+    AddBlocker({c.blockerAt, 0, 0},
+               c.sameFacing ? engine::Quaternion::identity() : engine::Quaternion::Euler(90, 0, 0));
+    EXPECT_EQ(Tile("T")->IsFreeInDirection({1, 0, 0}), c.free);
+  }
+  // In play: the tile moves up to the blocker and no further.
+  Load("lane");
+  AddBlocker({3, 0, 0}, engine::Quaternion::identity());
+  const Vector3 start = Tile("T")->transform().position();
+  PressOn(start);
+  PointerTo(start);
+  PointerTo(start + Vector3(4, 0, 0));
+  play->StepSeconds(1.5f);
+  EXPECT_FLOAT_EQ(X("T"), 2);
+  Release();
 }
 
 // One tile in the middle of a board on each of the three faces the camera sees; a drag along
