@@ -1,5 +1,6 @@
 // One frame of the game: a simulation step and an offscreen render at 1280x720, on a level
-// with 30 tile groups (symbols, so every check has work to do). Report the median.
+// with 30 tile groups (symbols, so every check has work to do), without and with 4x
+// multisampling. Report the median.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -49,7 +50,7 @@ void BM_Frame(benchmark::State& state) {
     state.SkipWithError("the renderer could not start");
     return;
   }
-  engine::QualitySettings::SetAntiAliasing(4);
+  engine::QualitySettings::SetAntiAliasing(static_cast<int>(state.range(0)));
   play.StepSeconds(4);  // past the level's intro
   for (auto _ : state) {
     engine::Runtime::Step(engine::kFixedStep);
@@ -61,7 +62,13 @@ void BM_Frame(benchmark::State& state) {
   state.counters["draw_calls"] = renderer.drawCalls();
 }
 
-BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// The argument is the anti-aliasing sample count.
+BENCHMARK(BM_Frame)
+    ->Arg(0)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
