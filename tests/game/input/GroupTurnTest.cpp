@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/SceneGraph.h"
@@ -65,6 +66,53 @@ TEST_F(GroupTurnTest, APairBlockedOnOneTileSwingsAboutTheFreeOne) {
 }
 
 // A rotator tile, and a plain tile of mobility UNMOVABLE_ROTABLE, turn their group on a click.
+// A ghost of the pair, shifted over the board: free only over two places and no other group.
+TEST_F(GroupTurnTest, AGhostPoseIsFreeOnlyOverOnePlacePerTileAndNoOtherGroup) {
+  Load("swing");
+  game::TileGroupScript* pair = Group("Pair");
+  engine::GameObject* object = engine::GameObject::Create("ghost under test");
+  object->transform().SetPosition(pair->transform().position());
+  object->transform().SetRotation(pair->transform().rotation());
+  auto* ghost = object->AddComponent<game::TileGroupGhost>();
+  ghost->CreateGhostFrom(pair->Tiles, false, nullptr);
+  ASSERT_EQ(ghost->tiles.size(), 2u);
+
+  struct Case {
+    Vector3 shift;
+    bool collides;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, false},  // where the pair stands
+      {{0, 1, 0}, true},   // the right probe meets the other group's tile
+      {{1, 0, 0}, true},   // the right probe hangs over no place
+      {{-1, 0, 0}, true},
+  };
+  const Vector3 home = pair->transform().position();
+  for (const Case& c : cases) {
+    object->transform().SetPosition(home + c.shift);
+    EXPECT_EQ(ghost->IsCollisionWithOtherTile(pair), c.collides) << c.shift;
+  }
+  object->transform().SetPosition(home);
+
+  // No place at the pivot: nothing is marked.
+  EXPECT_TRUE(ghost->GetMoveTilesUnderTiles({0, 1, 0}, home, {5, 5, 0}, 1, {}).empty());
+  EXPECT_FALSE(Place("Board", 0, 2)->rotationGhostGroup);
+
+  // Distances count from the reference point in whole cells, plus one: 1.04 gives 2, 2.04 gives 3.
+  const std::vector<game::MovePlaceTile*> places =
+      ghost->GetMoveTilesUnderTiles({0, 1, 0}, {-1.04f, -2, 0}, {0, -2, 0}, -1, {});
+  ASSERT_EQ(places.size(), 2u);
+  game::MovePlaceTile* pivot = Place("Board", 0, 2);
+  EXPECT_EQ(pivot->LastDetectedDistance, 2);
+  EXPECT_EQ(Place("Board", 1, 2)->LastDetectedDistance, 3);
+  EXPECT_EQ(pivot->rotationGhostGroup.get(), ghost);
+  EXPECT_TRUE(pivot->isRotation && pivot->useRotatorGhost);
+  EXPECT_EQ(pivot->rotationDirectionSign, -1);
+  EXPECT_FALSE(Place("Board", 1, 2)->rotationGhostGroup);
+  play->Manager()->DisableHighlightMovePositions(false);
+  engine::DestroyImmediate(object);
+}
+
 TEST_F(GroupTurnTest, AClickTurnsARotatingGroupAQuarterAndFourClicksRestoreIt) {
   for (const char* level : {"rotator", "rotable"}) {
     SCOPED_TRACE(level);
