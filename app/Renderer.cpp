@@ -34,14 +34,17 @@ const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
+out vec4 vColor;
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
+  vColor = aColor;
   vWorld = w.xyz;
   vNormal = uNormalMat * aNormal;
   vUv = aUv;
@@ -54,6 +57,7 @@ precision highp float;
 in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
+in vec4 vColor;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform int uMode;      // 0 lit, 1 unlit, 2 fog
@@ -66,11 +70,13 @@ uniform float uFogStart;
 uniform float uFogHeight;
 out vec4 oColor;
 void main() {
-  vec4 c = uColor;
+  vec4 c = uColor * vColor;
   if (uTexMode == 1) c *= texture(uTex, vUv);
   if (uTexMode == 2) c.a *= texture(uTex, vUv).r;
   if (uMode == 0) {
-    vec3 n = normalize(vNormal);
+    // A mesh without normals is shaded flat, face by face.
+    vec3 n = dot(vNormal, vNormal) > 1e-6 ? normalize(vNormal)
+                                          : normalize(cross(dFdx(vWorld), dFdy(vWorld)));
     if (dot(n, uViewDir) > 0.0) n = -n;  // both sides face the viewer
     float diffuse = max(dot(n, uLightDir), 0.0);
     float facing = clamp(-dot(n, uViewDir), 0.0, 1.0);
@@ -102,7 +108,7 @@ GLuint Compile(GLenum type, const char* src) {
 }
 
 struct Vertex {
-  float p[3], n[3], uv[2];
+  float p[3], n[3], uv[2], c[4];
 };
 
 struct GpuMesh {
@@ -135,15 +141,20 @@ void SetupLayout() {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, c)));
 }
 
 std::vector<Vertex> Interleave(const engine::Mesh& m, const std::vector<Vector3>* positions) {
   const std::vector<Vector3>& pos = positions ? *positions : m.vertices;
   std::vector<Vertex> out(pos.size());
   for (size_t i = 0; i < pos.size(); ++i) {
-    Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3::up();
+    // No normal: the shader finds the face's own.
+    Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3::zero();
     engine::Vector2 uv = i < m.uv.size() ? m.uv[i] : engine::Vector2{};
-    out[i] = {{pos[i].x, pos[i].y, pos[i].z}, {n.x, n.y, n.z}, {uv.x, uv.y}};
+    Color c = i < m.colors.size() ? m.colors[i] : Color::white();
+    out[i] = {{pos[i].x, pos[i].y, pos[i].z}, {n.x, n.y, n.z}, {uv.x, uv.y}, {c.r, c.g, c.b, c.a}};
   }
   return out;
 }
@@ -376,8 +387,10 @@ struct Renderer::Impl {
 
   void DrawUiQuad(float x, float y, float w, float h, float u0, float v0, float u1, float v1,
                   std::vector<Vertex>& out) {
-    Vertex a{{x, y, 0}, {0, 0, -1}, {u0, v0}}, b{{x + w, y, 0}, {0, 0, -1}, {u1, v0}},
-        c{{x + w, y + h, 0}, {0, 0, -1}, {u1, v1}}, d{{x, y + h, 0}, {0, 0, -1}, {u0, v1}};
+    Vertex a{{x, y, 0}, {0, 0, -1}, {u0, v0}, {1, 1, 1, 1}},
+        b{{x + w, y, 0}, {0, 0, -1}, {u1, v0}, {1, 1, 1, 1}},
+        c{{x + w, y + h, 0}, {0, 0, -1}, {u1, v1}, {1, 1, 1, 1}},
+        d{{x, y + h, 0}, {0, 0, -1}, {u0, v1}, {1, 1, 1, 1}};
     out.insert(out.end(), {a, b, c, a, c, d});
   }
 

@@ -241,4 +241,64 @@ TEST_F(RenderTest, InterfaceDrawsLastInScreenSpace) {
   EXPECT_GT(yellow, 50) << "the text's glyphs do not show";
 }
 
+// A scene built by hand: only what it holds is drawn, in queue order, blended over opaque.
+TEST_F(RenderTest, DrawsWhatTheSceneHoldsInQueueOrder) {
+  engine::Screen::SetSize(kWidth, kHeight);
+  engine::Scene* scene = engine::SceneManager::CreateScene("hand_built");
+  engine::GameObject* camObj = scene->CreateObject("Main Camera");
+  camObj->SetTag("MainCamera");
+  auto* cam = camObj->AddComponent<engine::Camera>();
+  cam->orthographicSize = 2;
+  cam->backgroundColor = engine::Color(0, 0, 0, 1);
+
+  // A unit square facing the camera (local x-y plane), with no normals: shaded face by face.
+  engine::Mesh square;
+  square.vertices = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+  square.indices = {0, 1, 2, 0, 2, 3};
+  square.RecalculateBounds();
+  engine::Material blue("blue"), red("red"), hidden("hidden");
+  blue.shader = "unlit";
+  blue.SetColor("_MainColor", engine::Color(0, 0, 1, 1));
+  red.shader = "unlit";
+  red.renderQueue = 3000;
+  red.SetColor("_MainColor", engine::Color(1, 0, 0, 0.5f));
+  hidden.SetColor("_MainColor", engine::Color(0, 1, 0, 1));
+  auto put = [&](const char* name, Vector3 at, float size, engine::Material* m) {
+    engine::GameObject* g = scene->CreateObject(name);
+    g->transform().SetPosition(at);
+    g->transform().SetLocalScale({size, size, 1});
+    auto* r = g->AddComponent<engine::MeshRenderer>();
+    r->mesh = &square;
+    r->sharedMaterials = {m};
+    return g;
+  };
+  // The blended square is nearer, but the opaque one behind it still shows through it.
+  put("Back", {0, 0, 5}, 2, &blue);
+  put("Front", {0.5f, 0, 3}, 1, &red);
+  put("Off", {-0.6f, 0.6f, 1}, 0.5f, &hidden)
+      ->GetComponent<engine::MeshRenderer>()
+      ->SetEnabled(false);
+  put("Inactive", {0.6f, 0.6f, 1}, 0.5f, &hidden)->SetActive(false);
+  // A lit square with no normals: the shader finds its face.
+  engine::Material lit("lit");
+  lit.SetColor("_MainColor", engine::Color(1, 1, 1, 1));
+  put("Lit", {-0.75f, -0.75f, 2}, 0.4f, &lit);
+
+  renderer_.Render(kWidth, kHeight, target_.fbo());
+  pixels_ = renderer_.ReadPixels(kWidth, kHeight, target_.fbo());
+  auto at = [&](Vector3 w) { return AtWorld(w); };
+  Rgb backOnly = at({-0.5f, -0.3f, 5});
+  EXPECT_NEAR(backOnly.b, 1, 0.02f);
+  EXPECT_NEAR(backOnly.r, 0, 0.02f);
+  Rgb both = at({0.5f, 0, 3});
+  EXPECT_NEAR(both.r, 0.5f, 0.03f) << "red at half alpha over blue";
+  EXPECT_NEAR(both.b, 0.5f, 0.03f);
+  EXPECT_LT(at({-0.6f, 0.6f, 1}).g, 0.05f) << "a disabled renderer is drawn";
+  EXPECT_LT(at({0.6f, 0.6f, 1}).g, 0.05f) << "an inactive object is drawn";
+  Rgb litFace = at({-0.75f, -0.75f, 2});
+  EXPECT_GT(litFace.r, 0.5f) << "a mesh without normals is dark";
+  EXPECT_NEAR(litFace.r, litFace.g, 0.02f);
+  EXPECT_LT(at({1.5f, -1.5f, 5}).b, 0.05f) << "outside the squares only the backdrop shows";
+}
+
 }  // namespace
