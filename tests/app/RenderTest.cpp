@@ -11,6 +11,7 @@
 #include "content/MeshBuilder.h"
 #include "content/PlayHarness.h"
 #include "engine/Camera.h"
+#include "engine/Deform.h"
 #include "engine/Renderers.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
@@ -299,6 +300,47 @@ TEST_F(RenderTest, DrawsWhatTheSceneHoldsInQueueOrder) {
   EXPECT_GT(litFace.r, 0.5f) << "a mesh without normals is dark";
   EXPECT_NEAR(litFace.r, litFace.g, 0.02f);
   EXPECT_LT(at({1.5f, -1.5f, 5}).b, 0.05f) << "outside the squares only the backdrop shows";
+}
+
+TEST_F(RenderTest, DeformationShowsOnScreen) {
+  engine::Screen::SetSize(kWidth, kHeight);
+  engine::Scene* scene = engine::SceneManager::CreateScene("deformed");
+  engine::GameObject* camObj = scene->CreateObject("Main Camera");
+  camObj->SetTag("MainCamera");
+  auto* cam = camObj->AddComponent<engine::Camera>();
+  cam->orthographicSize = 2;
+  cam->backgroundColor = engine::Color(0, 0, 0, 1);
+  // A column from y = 0 to 1 facing the camera.
+  engine::Mesh column;
+  column.vertices = {{-0.1f, 0, 0}, {0.1f, 0, 0}, {0.1f, 1, 0}, {-0.1f, 1, 0}};
+  column.indices = {0, 1, 2, 0, 2, 3};
+  column.RecalculateBounds();
+  engine::Material white("white");
+  white.shader = "unlit";
+  white.SetColor("_MainColor", engine::Color(1, 1, 1, 1));
+  engine::GameObject* g = scene->CreateObject("Column");
+  g->transform().SetPosition({0, -1, 2});
+  auto* r = g->AddComponent<engine::MeshRenderer>();
+  r->mesh = &column;
+  r->sharedMaterials = {&white};
+  g->AddComponent<engine::ModifierHost>();
+  auto* stretch = g->AddComponent<engine::StretchModifier>();
+  stretch->axis = 1;
+
+  auto frame = [&] {
+    renderer_.Render(kWidth, kHeight, target_.fbo());
+    pixels_ = renderer_.ReadPixels(kWidth, kHeight, target_.fbo());
+  };
+  const Vector3 aboveTop{0, 0.4f, 2};  // 1.4 up the column's axis
+  frame();
+  EXPECT_LT(AtWorld(aboveTop).r, 0.05f);
+  stretch->amount = 1;  // twice as long
+  frame();
+  EXPECT_GT(AtWorld(aboveTop).r, 0.95f) << "the stretched column does not reach up";
+  stretch->amount = 0;
+  frame();
+  EXPECT_LT(AtWorld(aboveTop).r, 0.05f)
+      << "the column keeps its stretch after the modifier is reset";
 }
 
 }  // namespace
