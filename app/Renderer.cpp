@@ -502,6 +502,26 @@ void Renderer::Render(int width, int height, unsigned target) {
   glUniform1i(I.uTex, 0);
 
   if (cam) {
+    // The backdrop: the camera's colour, a shade lighter at the top and deeper at the bottom.
+    auto shade = [&](float k) {
+      return Color(std::min(1.0f, bg.r * k), std::min(1.0f, bg.g * k), std::min(1.0f, bg.b * k), 1);
+    };
+    Color top = shade(1.2f), bottom = shade(0.8f);
+    std::vector<Vertex> backdrop = {
+        {{-1, -1, 0}, {0, 0, -1}, {0, 0}, {bottom.r, bottom.g, bottom.b, 1}},
+        {{1, -1, 0}, {0, 0, -1}, {1, 0}, {bottom.r, bottom.g, bottom.b, 1}},
+        {{1, 1, 0}, {0, 0, -1}, {1, 1}, {top.r, top.g, top.b, 1}},
+        {{-1, 1, 0}, {0, 0, -1}, {0, 1}, {top.r, top.g, top.b, 1}}};
+    backdrop = {backdrop[0], backdrop[1], backdrop[2], backdrop[0], backdrop[2], backdrop[3]};
+    glUniformMatrix4fv(I.uViewProj, 1, GL_FALSE, Matrix4x4::identity().data());
+    I.SetModel(Matrix4x4::identity());
+    I.SetMaterialUniforms(Color::white(), Color(0, 0, 0, 0), 1, 0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    I.DrawStream(backdrop);
+  }
+
+  if (cam) {
     Matrix4x4 view = cam->viewMatrix();
     Matrix4x4 viewProj = cam->projectionMatrix() * view;
     glUniformMatrix4fv(I.uViewProj, 1, GL_FALSE, viewProj.data());
