@@ -101,6 +101,24 @@ bool HasActiveDeformation(const engine::GameObject& object) {
   return false;
 }
 
+std::vector<float> DeformSignature(const engine::GameObject& object) {
+  std::vector<float> sig;
+  if (!HasActiveDeformation(object)) return sig;
+  for (const auto& c : object.components()) {
+    if (!Changes(c.get())) continue;
+    if (auto* b = dynamic_cast<const engine::BendModifier*>(c.get()))
+      sig.insert(sig.end(), {1, b->angle, static_cast<float>(b->axis)});
+    if (auto* m = dynamic_cast<const engine::MeltModifier*>(c.get()))
+      sig.insert(sig.end(), {2, m->amount, m->spread, m->flatness});
+    if (auto* s = dynamic_cast<const engine::StretchModifier*>(c.get()))
+      sig.insert(sig.end(), {3, s->amount, s->amplification, s->regionFrom, s->regionTo,
+                             s->useLimits ? 1.0f : 0.0f, static_cast<float>(s->axis)});
+    if (auto* r = dynamic_cast<const engine::RippleModifier*>(c.get()))
+      sig.insert(sig.end(), {4, r->amplitude, r->flex, r->wave, r->phase});
+  }
+  return sig;
+}
+
 bool DeformVertices(const engine::GameObject& object, const engine::Mesh& mesh,
                     std::vector<Vector3>& out) {
   if (!HasActiveDeformation(object)) return false;

@@ -12,6 +12,10 @@ namespace app {
 // Whether the object carries an enabled modifier host with any modifier that changes shape.
 bool HasActiveDeformation(const engine::GameObject& object);
 
+// The values of the modifiers that change the shape, in order; empty when nothing deforms.
+// Equal signatures give equal vertices, so a renderer can keep what it made last time.
+std::vector<float> DeformSignature(const engine::GameObject& object);
+
 // Deformed copies of the mesh's vertices (in mesh space). Modifiers apply in the order they sit
 // on the object. Returns false (and leaves `out` alone) when nothing deforms.
 bool DeformVertices(const engine::GameObject& object, const engine::Mesh& mesh,

@@ -117,6 +117,7 @@ struct GpuMesh {
   std::vector<uint32_t> starts;  // submesh index offsets, with the end appended
   int64_t lastUsed = 0;
   size_t vertexCount = 0;
+  std::vector<float> signature;  // of the modifiers that made a deformed copy
   void Release() {
     if (vao) glDeleteVertexArrays(1, &vao);
     if (vbo) glDeleteBuffers(1, &vbo);
@@ -300,13 +301,19 @@ struct Renderer::Impl {
 
   const GpuMesh* MeshFor(const engine::MeshRenderer& r) {
     const engine::Mesh& m = *r.mesh;
-    if (DeformVertices(r.gameObject(), m, scratch)) {
+    std::vector<float> sig = DeformSignature(r.gameObject());
+    if (!sig.empty()) {
       GpuMesh& g = deformed[r.instanceId()];
       if (g.id != m.instanceId()) {
         g.Release();
         g = GpuMesh{};
       }
-      Upload(g, m, &scratch, true);
+      // Resting modifiers (the usual case between moves) keep last frame's vertices.
+      if (g.vao == 0 || g.version != m.version || g.signature != sig) {
+        DeformVertices(r.gameObject(), m, scratch);
+        Upload(g, m, &scratch, true);
+        g.signature = std::move(sig);
+      }
       g.lastUsed = frame;
       return &g;
     }
