@@ -331,16 +331,18 @@ TEST_F(RenderTest, DeformationShowsOnScreen) {
     renderer_.Render(kWidth, kHeight, target_.fbo());
     pixels_ = renderer_.ReadPixels(kWidth, kHeight, target_.fbo());
   };
-  const Vector3 aboveTop{0, 0.4f, 2};  // 1.4 up the column's axis
+  const Vector3 nearTop{0, 0.8f, 2};  // 1.8 up the column's axis
   frame();
-  EXPECT_LT(AtWorld(aboveTop).r, 0.05f);
-  stretch->amount = 1;  // twice as long
+  EXPECT_LT(AtWorld(nearTop).r, 0.05f);
+  stretch->amount = 1;  // twice as long: up to 2
   frame();
-  EXPECT_GT(AtWorld(aboveTop).r, 0.95f) << "the stretched column does not reach up";
+  EXPECT_GT(AtWorld(nearTop).r, 0.95f) << "the stretched column does not reach up";
+  stretch->amount = 0.5f;  // up to 1.5
+  frame();
+  EXPECT_LT(AtWorld(nearTop).r, 0.05f) << "a changed stretch keeps the old shape";
   stretch->amount = 0;
   frame();
-  EXPECT_LT(AtWorld(aboveTop).r, 0.05f)
-      << "the column keeps its stretch after the modifier is reset";
+  EXPECT_LT(AtWorld({0, 0.2f, 2}).r, 0.05f) << "the column keeps its stretch after the reset";
 }
 
 }  // namespace
