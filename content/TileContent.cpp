@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include "content/Content.h"
 #include "content/FeatureBuilders.h"
 #include "content/SceneChain.h"
@@ -71,11 +74,64 @@ FeatureBuilder PassiveOfChoice(const char* objectName, bool lantern) {
   return b;
 }
 
+// The character reaches with one arm per side it names ("hands": ["RIGHT", "UP"]). An arm's
+// right vector points where its hand reaches.
+constexpr EnumName<int> kHandSides[] = {
+    {"RIGHT", 0},
+    {"UP", 90},
+    {"LEFT", 180},
+    {"DOWN", 270},
+};
+
+void ReadHands(const nlohmann::json& settings, std::vector<int>& angles, ErrorSink& errors) {
+  auto it = settings.find("hands");
+  if (it == settings.end()) return;
+  if (!it->is_array()) {
+    errors.Error("hands", "expected an array of sides (" + EnumNameList(kHandSides) + ")");
+    return;
+  }
+  ErrorSink at = errors.At("hands");
+  for (size_t i = 0; i < it->size(); ++i) {
+    const auto& v = (*it)[i];
+    int angle = 0;
+    if (!v.is_string() || !ParseEnumName(v.get<std::string>(), kHandSides, angle)) {
+      at.Error(i, "expected one of " + EnumNameList(kHandSides));
+      continue;
+    }
+    for (int a : angles)
+      if (a == angle) at.Error(i, "this side has a hand already");
+    angles.push_back(angle);
+  }
+}
+
+FeatureBuilder Character() {
+  FeatureBuilder b;
+  b.validate = [](const nlohmann::json& settings, ErrorSink& errors) {
+    CheckKeys(settings, {"hands"}, errors);
+    std::vector<int> angles;
+    ReadHands(settings, angles, errors);
+  };
+  b.build = [](engine::GameObject&, engine::GameObject& holder, const nlohmann::json& settings,
+               ErrorSink& errors) {
+    engine::GameObject* go = engine::GameObject::Create("Character", &holder.transform());
+    go->AddComponent<game::FeatureCharacterScript>();
+    std::vector<int> angles;
+    ReadHands(settings, angles, errors);
+    for (int angle : angles) {
+      engine::GameObject* arm = engine::GameObject::Create(
+          "Arm_" + std::string(EnumToName(angle, kHandSides)), &go->transform());
+      arm->transform().SetLocalEulerAngles({0, 0, static_cast<float>(angle)});
+      engine::GameObject::Create("Hand", &arm->transform());
+    }
+  };
+  return b;
+}
+
 }  // namespace
 
 void RegisterTileContent() {
   RegisterFeatureBuilder("NONE", Passive<game::FeatureNoneScript>("FeatureNone"));
-  RegisterFeatureBuilder("CHARACTER", Passive<game::FeatureCharacterScript>("Character"));
+  RegisterFeatureBuilder("CHARACTER", Character());
   RegisterFeatureBuilder("PLANE_ROTATOR", Passive<game::FeaturePlaneRotatorScript>("PlaneRotator"));
   // Rotators and plane-rotator buttons get their full builders from the input content; these
   // keep such tiles loadable until then.

@@ -184,6 +184,12 @@ const BadCase kBadCases[] = {
     {"feature setting bad value",
      R"({"boards": [{"places": ["."]}], "groups": [{"tiles": [{"cell": [0, 0], "featureType": "ARROWS", "feature": {"passive": "SYMBOLS"}}]}]})",
      nullptr, "/groups/0/tiles/0/feature/passive", "unknown value \"SYMBOLS\""},
+    {"hand on no side",
+     R"({"boards": [{"places": ["."]}], "groups": [{"tiles": [{"cell": [0, 0], "featureType": "CHARACTER", "feature": {"hands": ["NORTH"]}}]}]})",
+     nullptr, "/groups/0/tiles/0/feature/hands/0", "expected one of RIGHT, UP, LEFT, DOWN"},
+    {"two hands on one side",
+     R"({"boards": [{"places": ["."]}], "groups": [{"tiles": [{"cell": [0, 0], "featureType": "CHARACTER", "feature": {"hands": ["UP", "UP"]}}]}]})",
+     nullptr, "/groups/0/tiles/0/feature/hands/1", "has a hand already"},
     {"cell missing", R"({"boards": [{"places": ["."]}], "groups": [{"tiles": [{}]}]})", nullptr,
      "/groups/0/tiles/0/cell", "missing required field"},
     {"cell not a pair",
@@ -380,6 +386,31 @@ TEST_F(LevelLoaderTest, DamagedFilesNeverCrashAndNeverHalfLoad) {
     ASSERT_TRUE(scene->GetRootGameObjects().empty()) << s;
   }
   EXPECT_GT(refused, 100);  // the damage is real, most copies are refused
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelLoaderTest, TheCharactersArmsPointWhereItsHandsReach) {
+  engine::Scene* scene = engine::SceneManager::CreateScene("c");
+  LoadResult r = content::LoadLevelText(
+      R"({"boards": [{"places": ["."]}], "groups": [{"tiles": [{"cell": [0, 0], "turn": 90,
+          "featureType": "CHARACTER", "feature": {"hands": ["RIGHT", "DOWN"]}}]}]})",
+      "c.json", *scene);
+  ASSERT_TRUE(r.ok()) << r.Message();
+  auto* tile = engine::GameObject::FindObjectOfType<game::TileScript>();
+  ASSERT_NE(tile, nullptr);
+  auto* right = engine::GameObject::Find("Arm_RIGHT");
+  auto* down = engine::GameObject::Find("Arm_DOWN");
+  ASSERT_TRUE(right && down);
+  auto near = [](engine::Vector3 a, engine::Vector3 b) {
+    return engine::Vector3::Distance(a, b) < 1e-4f;
+  };
+  // The arms turn with the tile.
+  EXPECT_TRUE(near(right->transform().right(), tile->transform().right()));
+  EXPECT_TRUE(near(down->transform().right(), -tile->transform().up()));
+  EXPECT_NE(right->transform().Find("Hand"), nullptr);
 }
 
 }  // namespace
