@@ -6,6 +6,7 @@
 
 #include "content/Content.h"
 #include "content/FeatureBuilders.h"
+#include "content/MeshBuilder.h"
 #include "engine/Renderers.h"
 #include "engine/Resources.h"
 #include "engine/SceneGraph.h"
@@ -33,6 +34,7 @@ FeatureBuilder TurningFeature(const char* objectName, const char* markMesh,
     engine::GameObject* mark = engine::GameObject::Create("Mark", &feature->transform());
     mark->transform().SetLocalPosition(kMarkOffset);
     mark->transform().SetLocalScale(markScale);
+    mark->transform().SetLocalEulerAngles(kModelEuler);  // models are authored y-up
     auto* renderer = mark->AddComponent<engine::MeshRenderer>();
     renderer->mesh = engine::Resources::LoadMesh(markMesh);
     renderer->sharedMaterials.push_back(engine::Resources::LoadMaterial("Materials/SymbolMat"));
