@@ -118,6 +118,7 @@ struct GpuMesh {
   int64_t lastUsed = 0;
   size_t vertexCount = 0;
   std::vector<float> signature;  // of the modifiers that made a deformed copy
+  bool valid = true;             // every index names a vertex
   void Release() {
     if (vao) glDeleteVertexArrays(1, &vao);
     if (vbo) glDeleteBuffers(1, &vbo);
@@ -292,6 +293,13 @@ struct Renderer::Impl {
       SetupLayout();
       g.starts = m.submeshStarts.empty() ? std::vector<uint32_t>{0} : m.submeshStarts;
       g.starts.push_back(static_cast<uint32_t>(m.indices.size()));
+      // A broken mesh is not drawn (the GPU would read past its vertices).
+      g.valid = true;
+      for (uint32_t i : m.indices)
+        if (i >= verts.size()) g.valid = false;
+      for (uint32_t start : g.starts)
+        if (start > m.indices.size()) g.valid = false;
+      if (!g.valid) engine::Log::Warning("mesh " + m.name + " has indices past its vertices");
     }
     glBindVertexArray(0);
     g.vertexCount = verts.size();
@@ -628,7 +636,7 @@ void Renderer::Render(int width, int height, unsigned target) {
           glUniform1f(I.uFogHeight, m.GetFloat("_FogHeight"));
         }
         const GpuMesh& g = *it.gpu;
-        if (it.submesh + 1 >= g.starts.size()) continue;
+        if (!g.valid || it.submesh + 1 >= g.starts.size()) continue;
         uint32_t first = g.starts[it.submesh], last = g.starts[it.submesh + 1];
         if (last <= first) continue;
         glBindVertexArray(g.vao);

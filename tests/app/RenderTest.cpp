@@ -285,9 +285,18 @@ TEST_F(RenderTest, DrawsWhatTheSceneHoldsInQueueOrder) {
   lit.SetColor("_MainColor", engine::Color(1, 1, 1, 1));
   put("Lit", {-0.75f, -0.75f, 2}, 0.4f, &lit);
 
+  // A broken mesh (an index past its vertices) is left out, not read past its end.
+  engine::Mesh broken;
+  broken.vertices = square.vertices;
+  broken.indices = {0, 1, 2, 0, 2, 400};
+  broken.RecalculateBounds();
+  put("Broken", {0.6f, -0.6f, 1}, 0.5f, &hidden)->GetComponent<engine::MeshRenderer>()->mesh =
+      &broken;
+
   renderer_.Render(kWidth, kHeight, target_.fbo());
   pixels_ = renderer_.ReadPixels(kWidth, kHeight, target_.fbo());
   auto at = [&](Vector3 w) { return AtWorld(w); };
+  EXPECT_LT(at({0.6f, -0.6f, 1}).g, 0.05f) << "a broken mesh is drawn";
   Rgb backOnly = at({-0.5f, -0.3f, 5});
   EXPECT_NEAR(backOnly.b, 1, 0.02f);
   EXPECT_NEAR(backOnly.r, 0, 0.02f);
