@@ -57,10 +57,11 @@ int Run(const Options& o) {
       std::cout << "wrote " << o.screenshot << " (" << start.level << ")\n";
       return 0;
     }
-    int frames = o.frames < 0 ? 600 : o.frames;
-    for (int i = 0; i < frames && !engine::Application::quitRequested(); ++i)
+    int frames = o.frames < 0 ? 600 : o.frames, ran = 0;
+    for (; ran < frames && !engine::Application::quitRequested(); ++ran)
       engine::Runtime::Step(engine::kFixedStep);
     SaveAll();
+    std::cout << "ran " << start.level << " for " << ran << " frames\n";
     return 0;
   }
   return RunWindowed(o);
