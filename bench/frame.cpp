@@ -5,13 +5,17 @@
 
 #include <string>
 
+#ifdef TILEFOLD_HAS_APP
 #include "app/GlContext.h"
 #include "app/Renderer.h"
 #include "content/PlayHarness.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
+#endif
 
 namespace {
+
+#ifdef TILEFOLD_HAS_APP
 
 std::string ThirtyGroups() {
   const char* types[] = {"CIRCLE", "SQUARE", "X", "HEXA", "SIX"};
@@ -69,6 +73,16 @@ BENCHMARK(BM_Frame)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+#else
+// Built without the front end (SDL2, OpenAL, OpenGL ES or stb missing): nothing to draw with.
+void BM_Frame(benchmark::State& state) {
+  state.SkipWithError("built without the front end");
+  for (auto _ : state) {
+  }
+}
+BENCHMARK(BM_Frame);
+#endif
 
 }  // namespace
 

@@ -21,6 +21,8 @@ target_include_directories(tilefold_app PUBLIC ${STB_INCLUDE_DIR} ${SDL2_INCLUDE
                                               ${OPENAL_INCLUDE_DIR} ${GLES3_INCLUDE_DIR})
 target_link_libraries(tilefold_app PUBLIC content ${SDL2_LIBRARIES} ${OPENAL_LIBRARY}
                                           ${GLESV2_LIBRARY} ${EGL_LIBRARY})
+# Programs that may be built without the front end (the frame benchmark) look for this.
+target_compile_definitions(tilefold_app PUBLIC TILEFOLD_HAS_APP=1)
 if(EXISTS ${CMAKE_SOURCE_DIR}/app/main.cpp)
   add_executable(tilefold app/main.cpp)
   target_link_libraries(tilefold PRIVATE tilefold_app)
