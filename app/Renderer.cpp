@@ -81,7 +81,10 @@ void main() {
     float diffuse = max(dot(n, uLightDir), 0.0);
     float facing = clamp(-dot(n, uViewDir), 0.0, 1.0);
     float light = (0.56 + 0.5 * diffuse) * mix(0.8, 1.0, facing);
-    c.rgb *= light;
+    // A soft gloss on the rounded edges.
+    vec3 h = normalize(uLightDir - uViewDir);
+    float gloss = pow(max(dot(n, h), 0.0), 48.0) * 0.12;
+    c.rgb = c.rgb * light + vec3(gloss);
   } else if (uMode == 2) {
     float f = clamp((uFogStart - vWorld.y) / max(uFogHeight, 0.001), 0.0, 1.0);
     c = mix(c, uFogColor, f * uFogColor.a);
