@@ -4,6 +4,7 @@
 
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "app/AudioDevice.h"
 #include "app/EventRouter.h"
@@ -11,6 +12,7 @@
 #include "app/Session.h"
 #include "engine/Audio.h"
 #include "engine/Input.h"
+#include "engine/LevelSelect.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 
@@ -103,6 +105,7 @@ int RunWindowed(const Options& o) {
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   int framesLeft = o.frames;
   bool running = o.frames != 0;
+  std::string shownLevel;
   while (running) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -134,6 +137,13 @@ int RunWindowed(const Options& o) {
     if (engine::Application::moveTaskToBackRequested()) {
       SDL_MinimizeWindow(w->window);
       if (!engine::Application::quitRequested()) engine::Application::ClearRequests();
+    }
+
+    // The window names the level being played.
+    std::string level = engine::LevelSelect::CurrentLevel();
+    if (level != shownLevel) {
+      shownLevel = level;
+      SDL_SetWindowTitle(w->window, level.empty() ? "Tilefold" : ("Tilefold - " + level).c_str());
     }
 
     renderer.Render(w->drawW, w->drawH, 0);
