@@ -89,7 +89,6 @@ int RunWindowed(const Options& o) {
   engine::Application::SetPlatform(engine::RuntimePlatform::DESKTOP);
   std::shared_ptr<engine::AudioBackend> audio = CreateDeviceAudio();
   if (audio) engine::AudioManager::SetBackend(audio);
-  StartMusic();
 
   Renderer renderer;
   if (!renderer.Init()) {
@@ -106,6 +105,7 @@ int RunWindowed(const Options& o) {
   int framesLeft = o.frames;
   bool running = o.frames != 0;
   std::string shownLevel;
+  bool musicStarted = false;
   while (running) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -129,6 +129,11 @@ int RunWindowed(const Options& o) {
     double dt = static_cast<double>(now - last) / freq;
     last = now;
     int steps = clock.Advance(dt);
+    // Music once the level has run its first frames: it may bring playlists of its own.
+    if (!musicStarted && engine::Time::frameCount() >= 2) {
+      StartMusic();
+      musicStarted = true;
+    }
     if (framesLeft > 0) {
       framesLeft -= steps;
       if (framesLeft <= 0) running = false;
