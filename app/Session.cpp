@@ -21,6 +21,8 @@ StartResult StartGame(const std::string& level, int width, int height, float dpi
   engine::Runtime::Reset(seed);
   engine::Screen::SetSize(width, height, dpi);
   engine::Application::SetPlatform(engine::RuntimePlatform::DESKTOP);
+  // The desktop's starting quality; the game's own quality settings change it later.
+  engine::QualitySettings::SetAntiAliasing(4);
   content::RegisterAll();
 
   std::string name = level;
