@@ -202,11 +202,16 @@ void TileTouchCollider::SetStationaryNoBg() {
 bool TileTouchCollider::IsPlaceValid(MovePlaceTile* place, Vector3 directionIn) {
   TileGroupScript* group = Group();
   if (!place || !group) return false;
-  if (!UtilHelper::IsTheSameMovingPlane(&transform(), &place->transform())) return false;
+  const bool sameFacing = UtilHelper::IsTheSameMovingPlane(&transform(), &place->transform());
+  // A roll target lies on the next face: it must face the way the rolled group will.
+  const TileGroupGhost* ghost = place->isRotation ? place->rotationGhostGroup.get() : nullptr;
+  const bool rollFacing =
+      ghost && UtilHelper::IsTheSamePlane(&place->transform(), &ghost->transform());
+  if (!sameFacing && !rollFacing) return false;
   const bool isPossible =
       std::any_of(group->possibleMoveTiles.begin(), group->possibleMoveTiles.end(),
                   [&](const engine::Ref<MovePlaceTile>& p) { return p == place; });
-  if (isPossible && CheckTilesHavePlacesNew(directionIn, place)) return true;
+  if (sameFacing && isPossible && CheckTilesHavePlacesNew(directionIn, place)) return true;
   return CheckCanTileRotateNew(place);
 }
 
@@ -375,6 +380,9 @@ void TileTouchCollider::TurnOffAnimationLockNew(engine::Quaternion rotationSnap,
     }
     group->TryRevertParent();
     group->ResetTileVectorsAfterRotation();
+    // After a roll the tiles face the next face; a drag that goes on reads them that way.
+    for (const engine::Ref<TileScript>& tile : group->Tiles)
+      if (tile) tile->facingDirection = tile->DetectFacingDirection();
   } else {
     group->transform().SetPosition(moveSnap);
   }

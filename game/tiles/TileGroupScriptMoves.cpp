@@ -80,6 +80,23 @@ engine::Transform* GroupOfTouchHit(const RaycastHit& hit) {
   return tile ? tile->parent() : nullptr;
 }
 
+// Only a flat group that stands right at the edge of its places, held back by no tile, rolls;
+// a flat level has no other face to roll onto.
+bool CanRollOverEdge(const GameManagerScript* manager,
+                     const std::vector<engine::Ref<TileScript>>& members,
+                     const std::vector<TileToDirectionDistance>& records, float maximum,
+                     const std::vector<TileScript*>& farther) {
+  if (!manager || !manager->is3D || maximum != 0 || !farther.empty() || records.empty())
+    return false;
+  for (const TileToDirectionDistance& record : records)
+    if (!record.GetTile() || record.GetTileHitted()) return false;
+  const TileScript* first = members.empty() ? nullptr : members.front().get();
+  if (!first) return false;
+  for (const engine::Ref<TileScript>& tile : members)
+    if (tile && !UtilHelper::IsTheSamePlane(&tile->transform(), &first->transform())) return false;
+  return true;
+}
+
 float& MaxFor(std::vector<std::pair<Vector3, float>>& maxima, Vector3 d) {
   for (auto& [key, value] : maxima)
     if (key == d) return value;
@@ -187,6 +204,14 @@ void TileGroupScript::FindPossibleMovesNew(bool firstCheck) {
       }
       if (pivotNeighbour)
         CheckCollisionOnTargetRotationPosition(c, pivotNeighbour, d * (MaxFor(maxima, d) + 1),
+                                               possibleMoveTiles);
+    }
+
+    // A group standing at the end of its places on every front tile may roll over that edge
+    // onto the next face; each front tile offers the roll onto the place one step ahead.
+    if (CanRollOverEdge(manager, Tiles, list, maximum, farther)) {
+      for (TileScript* c : stopped)
+        CheckCollisionOnTargetRotationPosition(c, c, d * (MaxFor(maxima, d) + 1),
                                                possibleMoveTiles);
     }
   }

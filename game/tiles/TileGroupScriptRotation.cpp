@@ -1,5 +1,5 @@
-// Quarter turns of a group: rotator clicks, plane-rotator buttons, and the swings of a drag
-// around a temporary pivot.
+// Quarter turns of a group: rotator clicks, plane-rotator buttons, and the swings and rolls of
+// a drag around a temporary pivot.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -30,6 +30,12 @@ constexpr float kButtonLift = 0.2f;
 // A quarter turn about the local z axis, the axis the tiles face.
 Quaternion QuarterTurn(float degrees = 90) {
   return Quaternion::AngleAxis(degrees, Vector3::forward());
+}
+
+// The quarter turn about `edge` that brings `facing` round to the reverse of the move.
+float RollAngle(Vector3 facing, Vector3 directionIn, Vector3 edge) {
+  const float a = Vector3::SignedAngle(facing, -directionIn, edge);
+  return (a < 0 ? -1.0f : 1.0f) * 90.0f;
 }
 
 }  // namespace
@@ -149,14 +155,23 @@ bool TileGroupScript::CheckCollisionOnTargetRotationPosition(
   ghost->CreateGhostFrom(Tiles, false, nullptr);
   ghost->SaveCreationPosition(c->transform().position());
 
+  // A swing turns about the axis the tiles face. A roll over the edge ahead (no stopped
+  // neighbour: the tile itself is the one held back) turns about the edge line instead: the
+  // pivot's z axis lies in the plane, across the move.
+  const bool isRoll = c == s;
+  const Vector3 facing = c->transform().forward();
+  const Vector3 edge = MathHelper::GetPerpendicularVectorTo(directionIn, facing).normalized();
   engine::GameObject* pivot = engine::GameObject::Create("rotation ghost pivot");
-  pivot->transform().SetRotation(ghostObject->transform().rotation());
+  pivot->transform().SetRotation(isRoll ? Quaternion::LookRotation(edge, facing)
+                                        : ghostObject->transform().rotation());
   pivot->transform().SetPosition(MathHelper::RoundGhostPosition(c->transform().position()));
   ghostObject->transform().SetParent(&pivot->transform());
   pivot->transform().SetPosition(
       MathHelper::RoundGhostPosition(pivot->transform().position() + directionIn));
 
-  const float angle = CalculateRotationAngle(directionIn, c, s);
+  // Rolled, the tiles' faces turn to look back against the move: the next face's way.
+  const float angle =
+      isRoll ? RollAngle(facing, directionIn, edge) : CalculateRotationAngle(directionIn, c, s);
   const float sign = angle < 0 ? -1.0f : 1.0f;
   ghost->rotationDirection = sign;
   pivot->transform().SetLocalRotation(pivot->transform().localRotation() * QuarterTurn(angle));
