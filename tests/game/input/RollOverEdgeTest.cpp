@@ -1,8 +1,7 @@
-// A group dragged off the edge of the top face rolls over that edge onto the side face. The
-// side face's first row lies one cell beyond the top face's last column, level with it.
+// A group dragged off the edge of a face rolls over that edge onto the next face, whose first
+// row lies one cell beyond the edge, level with the face the group leaves.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -24,48 +23,63 @@ using RollOverEdgeTest = InputScenarioTest;
 
 const Vector3 kOffTheEdge{1, 0, 0};
 
-void ExpectOnGrid(Vector3 p, const std::string& what) {
-  EXPECT_NEAR(p.x, std::round(p.x), 1e-3f) << what;
-  EXPECT_NEAR(p.y, std::round(p.y), 1e-3f) << what;
-  EXPECT_NEAR(p.z, std::round(p.z), 1e-3f) << what;
-}
+struct Cell {
+  int col, row;
+};
 
 struct RollCase {
   const char* group;
+  Vector3 drag;  // world offset of the pointer from the first tile
   std::vector<Vector3> before;
-  std::vector<Vector3> after;  // empty: the roll is refused
-  std::vector<int> sideCells;  // the side face's columns (row 0) the tiles land on
+  std::vector<Vector3> after;
+  const char* board;  // the face the tiles land on, on these cells
+  std::vector<Cell> cells;
+  Vector3 forward;
+  EDirection facing;
 };
 
 class RollScenario : public RollOverEdgeTest {
  protected:
-  // Press on the group's first tile, drag it past the top face's edge, let the move end.
-  void DragOffTheEdge(const std::string& group) {
+  // Press on the group's first tile, drag it past the edge of its face, let the move end.
+  void DragOffTheEdge(const std::string& group, Vector3 drag = kOffTheEdge) {
     const Vector3 start = Tile(group)->transform().position();
     PressOn(start);
     PointerTo(start);
-    PointerTo(start + kOffTheEdge * 1.2f);
+    PointerTo(start + drag * 1.2f);
     play->StepSeconds(0.4f);
     Release();
     play->Step(2);
   }
-
-  void ExpectStayedOnTop(const RollCase& c) {
-    game::TileGroupScript* group = Group(c.group);
-    for (size_t i = 0; i < c.before.size(); ++i) {
-      game::TileScript* tile = Tile(c.group, static_cast<int>(i));
-      ExpectAt(tile->transform().position(), c.before[i], "stays");
-      EXPECT_EQ(tile->facingDirection, EDirection::Y_FRONT);
-    }
-    EXPECT_EQ(group->transform().parent(),
-              engine::GameObject::Find("Top")->transform().Find("Tiles"));
-  }
 };
 
-TEST_F(RollScenario, AGroupAtTheTopEdgeRollsOntoThePlacesOfTheSideFace) {
+// One and Pair lie at the top face's +x edge, Pair along it; Up lies at the front face's top
+// edge, below the top face's last row.
+TEST_F(RollScenario, AGroupAtAnEdgeRollsOntoThePlacesOfTheNextFace) {
   const RollCase cases[] = {
-      {"One", {{2, 1, 0}}, {{3, 1, 0}}, {3}},
-      {"Pair", {{2, 1, -2}, {2, 1, -3}}, {{3, 1, -2}, {3, 1, -3}}, {1, 0}},
+      {"One",
+       kOffTheEdge,
+       {{2, 1, 0}},
+       {{3, 1, 0}},
+       "Side",
+       {{3, 0}},
+       {-1, 0, 0},
+       EDirection::X_FRONT},
+      {"Pair",
+       kOffTheEdge,
+       {{2, 1, -2}, {2, 1, -3}},
+       {{3, 1, -2}, {3, 1, -3}},
+       "Side",
+       {{1, 0}, {0, 0}},
+       {-1, 0, 0},
+       EDirection::X_FRONT},
+      {"Up",
+       {0, 1, 0},
+       {{0, 0, -3}},
+       {{0, 1, -3}},
+       "Top",
+       {{0, 3}},
+       {0, -1, 0},
+       EDirection::Y_FRONT},
   };
   for (const RollCase& c : cases) {
     SCOPED_TRACE(c.group);
@@ -73,30 +87,29 @@ TEST_F(RollScenario, AGroupAtTheTopEdgeRollsOntoThePlacesOfTheSideFace) {
     for (size_t i = 0; i < c.before.size(); ++i)
       ExpectAt(Tile(c.group, static_cast<int>(i))->transform().position(), c.before[i]);
 
-    // Planning marks the side place ahead of the first tile as a roll target whose ghost
-    // already faces the side face's way.
+    // Planning marks the place ahead of the first tile as a roll target whose ghost already
+    // faces the next face's way.
     PressOn(c.before[0]);
-    game::MovePlaceTile* target = Place("Side", c.sideCells[0], 0);
+    game::MovePlaceTile* target = Place(c.board, c.cells[0].col, c.cells[0].row);
     ASSERT_TRUE(target->rotationGhostGroup);
     EXPECT_TRUE(target->isRotation && target->isPossibleMove);
-    ExpectAt(target->rotationGhostGroup->transform().forward(), {-1, 0, 0}, "ghost facing");
+    ExpectAt(target->rotationGhostGroup->transform().forward(), c.forward, "ghost facing");
     Release();
     play->Step(2);
     audio->played.clear();
 
-    DragOffTheEdge(c.group);
+    DragOffTheEdge(c.group, c.drag);
     game::TileGroupScript* group = Group(c.group);
     for (size_t i = 0; i < c.after.size(); ++i) {
       game::TileScript* tile = Tile(c.group, static_cast<int>(i));
       const Vector3 p = tile->transform().position();
-      ExpectAt(p, c.after[i], "rolled");
-      ExpectOnGrid(p, "snapped");
-      EXPECT_EQ(tile->GetMoveTileUnder(), Place("Side", c.sideCells[i], 0));
-      ExpectAt(tile->transform().forward(), {-1, 0, 0}, "faces the side face's way");
-      EXPECT_EQ(tile->facingDirection, EDirection::X_FRONT);
+      ExpectAt(p, c.after[i], "rolled and snapped to the grid");
+      EXPECT_EQ(tile->GetMoveTileUnder(), Place(c.board, c.cells[i].col, c.cells[i].row));
+      ExpectAt(tile->transform().forward(), c.forward, "faces the next face's way");
+      EXPECT_EQ(tile->facingDirection, c.facing);
     }
     EXPECT_EQ(group->transform().parent(),
-              engine::GameObject::Find("Side")->transform().Find("Tiles"));
+              engine::GameObject::Find(c.board)->transform().Find("Tiles"));
     EXPECT_FALSE(play->Manager()->isTileDrag);
     EXPECT_TRUE(PlayedWith(AudioConfig::ROTATE, 1, 0.5f));
     ExpectBoardConsistent();
@@ -126,15 +139,25 @@ TEST_F(RollScenario, AfterARollTheHeldDragGoesOnDownTheSideFace) {
 
 // The One's place ahead on the side face is missing; one of the Pair's is taken by a tile.
 TEST_F(RollScenario, ARollIsRefusedWhenAPlaceAheadOnTheSideFaceIsMissingOrTaken) {
-  const RollCase cases[] = {
-      {"One", {{2, 1, 0}}, {}, {}},
-      {"Pair", {{2, 1, -2}, {2, 1, -3}}, {}, {}},
+  struct Case {
+    const char* group;
+    std::vector<Vector3> at;
   };
-  for (const RollCase& c : cases) {
+  const Case cases[] = {
+      {"One", {{2, 1, 0}}},
+      {"Pair", {{2, 1, -2}, {2, 1, -3}}},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.group);
     Load("roll_refused");
     DragOffTheEdge(c.group);
-    ExpectStayedOnTop(c);
+    for (size_t i = 0; i < c.at.size(); ++i) {
+      game::TileScript* tile = Tile(c.group, static_cast<int>(i));
+      ExpectAt(tile->transform().position(), c.at[i], "stays");
+      EXPECT_EQ(tile->facingDirection, EDirection::Y_FRONT);
+    }
+    EXPECT_EQ(Group(c.group)->transform().parent(),
+              engine::GameObject::Find("Top")->transform().Find("Tiles"));
     ExpectAt(Tile("Block")->transform().position(), {3, 1, -2}, "the blocker stays");
     EXPECT_EQ(Played(AudioConfig::MOVE_1_SIDE), 0);
     EXPECT_EQ(Played(AudioConfig::ROTATE), 0);
