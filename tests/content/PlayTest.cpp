@@ -164,3 +164,26 @@ TEST(ChainWithABrokenLevel, LoadsEmptyAndLogsTheError) {
 }
 
 }  // namespace
+
+namespace {
+
+// Level 3x is built for rolls: a group dragged off the top's edge lands on the right face.
+TEST(ShippedLevels, In3xAGroupRollsOffTheTopOntoTheRightFace) {
+  unsetenv("TILEFOLD_LEVELS_DIR");
+  content::PlayHarness play;
+  ASSERT_TRUE(play.LoadLevel("3x").ok());
+  play.Step(3);
+  game::TileScript* roller = play.TileAt({2, 1, -1});
+  ASSERT_NE(roller, nullptr);
+  EXPECT_EQ(roller->facingDirection, game::EDirection::Y_FRONT);
+  const engine::Vector3 start = roller->transform().position();
+  play.PressWorld(start);
+  for (int i = 1; i <= 15; ++i) play.MoveWorld(start + engine::Vector3{i / 10.0f, 0, 0});
+  play.StepSeconds(1.0f);
+  play.Release();
+  EXPECT_EQ(play.TileAt({3, 1, -1}), roller) << play.StateSummary();
+  EXPECT_EQ(roller->facingDirection, game::EDirection::X_FRONT);
+  EXPECT_EQ(roller->transform().parent()->parent()->parent()->gameObject().name(), "Right");
+}
+
+}  // namespace
