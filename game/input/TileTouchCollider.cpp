@@ -381,8 +381,20 @@ void TileTouchCollider::TurnOffAnimationLockNew(engine::Quaternion rotationSnap,
     group->TryRevertParent();
     group->ResetTileVectorsAfterRotation();
     // After a roll the tiles face the next face; a drag that goes on reads them that way.
-    for (const engine::Ref<TileScript>& tile : group->Tiles)
-      if (tile) tile->facingDirection = tile->DetectFacingDirection();
+    bool changedFace = false;
+    for (const engine::Ref<TileScript>& tile : group->Tiles) {
+      if (!tile) continue;
+      const Vector3 before = tile->currentUp;
+      tile->facingDirection = tile->DetectFacingDirection();
+      if (!(tile->currentUp == before)) changedFace = true;
+    }
+    // The old face's drag directions mean nothing on the new one: the drag is read afresh
+    // from where the pointer is now.
+    if (changedFace) {
+      group->isFirstDrag = true;
+      group->startedSearchForDirection = false;
+      group->lastDragDirection = Vector3::zero();
+    }
   } else {
     group->transform().SetPosition(moveSnap);
   }

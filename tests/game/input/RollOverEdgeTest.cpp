@@ -116,25 +116,30 @@ TEST_F(RollScenario, AGroupAtAnEdgeRollsOntoThePlacesOfTheNextFace) {
   }
 }
 
-// Once rolled, the tile is dragged as a tile of the side face: the held pointer going down the
-// screen moves it down that face.
-TEST_F(RollScenario, AfterARollTheHeldDragGoesOnDownTheSideFace) {
+// Once rolled, the group is dragged as a group of the side face, from where the pointer is
+// then: the pointer lying far past the edge does not carry it along the side face, and the
+// held pointer going down the screen moves it down that face.
+TEST_F(RollScenario, AfterARollTheHeldDragIsReadAfreshOnTheSideFace) {
   Load("roll");
-  game::TileScript* tile = Tile("One");
-  const Vector3 start = tile->transform().position();
+  game::TileScript* first = Tile("Pair", 0);
+  game::TileScript* second = Tile("Pair", 1);
+  const Vector3 start = first->transform().position();
+  const Vector3 farPastTheEdge = start + kOffTheEdge * 2.4f;
   PressOn(start);
   PointerTo(start);
-  PointerTo(start + kOffTheEdge * 1.2f);
-  play->StepSeconds(0.4f);
-  ExpectAt(tile->transform().position(), {3, 1, 0}, "rolled");
-  EXPECT_EQ(tile->facingDirection, EDirection::X_FRONT) << "read as a side-face tile mid-drag";
+  PointerTo(farPastTheEdge);
+  play->StepSeconds(0.5f);
+  ExpectAt(first->transform().position(), {3, 1, -2}, "rolled, and no farther");
+  ExpectAt(second->transform().position(), {3, 1, -3}, "rolled, and no farther");
+  EXPECT_EQ(first->facingDirection, EDirection::X_FRONT) << "read as a side-face tile mid-drag";
 
-  PointerTo({3, -0.2f, 0});
-  play->StepSeconds(0.4f);
+  PointerTo(farPastTheEdge + Vector3(0, -1.5f, 0));
+  play->StepSeconds(0.5f);
   Release();
   play->Step(2);
-  ExpectAt(tile->transform().position(), {3, 0, 0}, "one place down the side face");
-  EXPECT_EQ(tile->GetMoveTileUnder(), Place("Side", 3, 1));
+  ExpectAt(first->transform().position(), {3, 0, -2}, "one place down the side face");
+  ExpectAt(second->transform().position(), {3, 0, -3}, "one place down the side face");
+  EXPECT_EQ(first->GetMoveTileUnder(), Place("Side", 1, 1));
 }
 
 // The One's place ahead on the side face is missing; one of the Pair's is taken by a tile.
