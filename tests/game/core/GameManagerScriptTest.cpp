@@ -302,12 +302,23 @@ TEST_F(GameManagerTest, PreviousAndSameLevel) {
 
   manager = GameManagerScript::Get();
   ASSERT_NE(manager, nullptr);
+  float value = 0;
+  engine::tween::To([&] { return value; }, [&](float v) { value = v; }, 1, 10);
   manager->ResetScene();
+  EXPECT_EQ(engine::tween::ActiveCount(), 0) << "no tween outlives its scene";
+  EXPECT_EQ(engine::Time::timeScale(), 1);
   engine::Runtime::StepFrames(3);
   EXPECT_EQ(ActiveSceneName(), "1x");
   GameManagerScript* reloaded = GameManagerScript::Get();
   ASSERT_NE(reloaded, nullptr);
   EXPECT_EQ(reloaded->Tiles.size(), 1u);
+
+  // With no level before this one there is nowhere to go, and the game keeps running.
+  LevelSelect::SetCurrentLevel("logo_scene_tuvak");
+  reloaded->PrevScene();
+  engine::Runtime::Step();
+  EXPECT_EQ(ActiveSceneName(), "1x");
+  EXPECT_EQ(engine::Time::timeScale(), 1);
 }
 
 TEST_F(GameManagerTest, RandomDeletionIsBoundedByTheNumberOfGroups) {
