@@ -167,11 +167,11 @@ TEST(ChainWithABrokenLevel, LoadsEmptyAndLogsTheError) {
 
 namespace {
 
-// Level 3x is built for rolls: a group dragged off the top's edge lands on the right face.
-TEST(ShippedLevels, In3xAGroupRollsOffTheTopOntoTheRightFace) {
-  unsetenv("TILEFOLD_LEVELS_DIR");
+// A block of three faces built for rolls: a group dragged off the top's edge lands on the
+// right face.
+TEST(RollBlock, AGroupRollsOffTheTopOntoTheRightFace) {
   content::PlayHarness play;
-  ASSERT_TRUE(play.LoadLevel("3x").ok());
+  ASSERT_TRUE(play.LoadLevelFile(TILEFOLD_TEST_DATA "/levels/roll_block.json").ok());
   play.Step(3);
   game::TileScript* roller = play.TileAt({2, 1, -1});
   ASSERT_NE(roller, nullptr);
