@@ -35,9 +35,17 @@ constexpr engine::Vector3 kSymbolColliderSize{1.1f, 1.1f, kSlab};
 // (beyond the joiner's reach of 1.3).
 constexpr engine::Vector3 kJoinerColliderSize{1.1f, 1.1f, kSlab};
 
-// Walls stand on a tile edge: centre 0.5 from the tile's centre along the edge's outward
-// direction, 0.2 thick across the edge, so either tile's symbol meets the wall at 0.4, before
-// the neighbour's symbol collider at 0.45.
+// Symbol arms start at the symbol's outline, 0.22 from the centre along their side, and reach
+// the tile's edge at full length; hidden, they rest inside the tile.
+constexpr float kArmStart = 0.22f;
+constexpr float kArmHiddenZ = 0.2f;
+
+// Walls: the wall object (its rays start there) stands 0.4 from the tile's centre along its
+// side, inside its own tile; a ray must not start inside the neighbour's symbol collider,
+// which reaches 0.05 over the edge, so that collider is met at 0.05 (a symbol d cells away
+// at d - 0.95). The collider sits on the edge, 0.5 from the centre, 0.2 thick across it:
+// either tile's symbol meets the wall at 0.4, before the neighbour's symbol collider at 0.45.
+constexpr float kWallOriginOffset = 0.4f;
 constexpr float kWallEdgeOffset = 0.5f;
 constexpr engine::Vector3 kWallColliderSize{1.0f, 0.2f, kSlab};  // local x along the edge
 
@@ -51,8 +59,11 @@ constexpr engine::Vector3 kConnectorNodeColliderSize{0.1f, 0.1f, 0.1f};
 constexpr float kJoinerNodeEdgeOffset = 0.5f;
 constexpr engine::Vector3 kJoinerNodeColliderSize{0.1f, 0.1f, 0.1f};
 
-// Laser beam containers sit at the symbol's centre, forward along their shooting side.
-constexpr engine::Vector3 kLaserContainerOffset{0.0f, 0.0f, 0.0f};
+// Laser sides (the beam containers) stand 0.55 from the symbol along their shooting side,
+// forward out of it: the offset rounds to the side's direction (more than 0.5, less than
+// 1.5). Beams run at z = -0.15, just over the tile's face (z = -0.1).
+constexpr float kLaserContainerOffset = 0.55f;
+constexpr float kLaserBeamHeight = -0.15f;
 
 // Mechanism colliders (multi-plane rotators, plane rails) fill the cell they stand in; a
 // segment end on the neighbouring tile meets them at 0.2, within 0.75.

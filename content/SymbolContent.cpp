@@ -64,16 +64,12 @@ constexpr EnumName<Side> kSideNames[] = {
 };
 
 // Geometry of the symbol's parts, in the tile's frame (z into the block, the face at -0.1).
+// Where arms, walls and laser sides stand is the geometry contract: content/Geometry.h.
 constexpr float kFaceZ = -kTileFace;
-// Arms start at the symbol's outline and reach the tile's edge at full length.
-constexpr float kArmStart = 0.22f;
-// Laser sides stand past the tile's edge so that their offset rounds to their direction
-// (more than 0.5 and less than 1.5 from the symbol); beams run just above the faces.
-constexpr float kLaserSideOffset = 0.55f;
-constexpr float kLaserBeamHeight = -0.15f;
-// A wall's origin sits just inside its tile: a ray from it must not start inside the
-// neighbour's symbol collider, which reaches 0.05 over the edge.
-constexpr float kWallOriginOffset = 0.4f;
+using geometry::kArmStart;
+using geometry::kLaserBeamHeight;
+using geometry::kLaserContainerOffset;
+using geometry::kWallOriginOffset;
 constexpr float kPillarOffset = 0.3f;
 // Sprites are scaled by their game code (a pad shows at 0.015): sizes make up for it.
 constexpr float kPadSpriteSize = 20.0f;
@@ -218,7 +214,7 @@ void BuildArm(GameObject& arms, Side side) {
   AddMesh(*rynna, "Models/symbol_connector_rynna", {"Materials/SymbolConnectorMatOFF"});
   rynna->AddComponent<game::SymbolConnectorRynna>();
   // Arms come out only once connected; until then they rest hidden in the tile.
-  arm->transform().SetLocalPosition({at.x, at.y, 0.2f});
+  arm->transform().SetLocalPosition({at.x, at.y, geometry::kArmHiddenZ});
   arm->transform().SetLocalScale({0.01f, 1, 1});
 }
 
@@ -226,7 +222,7 @@ void BuildLaserSide(GameObject& symbol, Side side) {
   const Vector3 dir = SideVector(side);
   // Forward out of the side, up out of the face.
   GameObject* go = Child(std::string("LaserSide_") + SideName(side), symbol,
-                         dir * kLaserSideOffset + Vector3(0, 0, kLaserBeamHeight),
+                         dir * kLaserContainerOffset + Vector3(0, 0, kLaserBeamHeight),
                          Quaternion::LookRotation(dir, Vector3(0, 0, -1)));
   Child("Container", *go)->AddComponent<game::LaserBeamContainer>();
 

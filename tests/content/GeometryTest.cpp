@@ -15,8 +15,12 @@
 #include "engine/Camera.h"
 #include "engine/Physics.h"
 #include "game/core/FeatureContainer.h"
+#include "game/core/MathHelper.h"
 #include "game/core/UtilHelper.h"
 #include "game/input/MovePlaceTile.h"
+#include "game/symbols/FeatureSymbolScript.h"
+#include "game/symbols/LaserBeamContainer.h"
+#include "game/symbols/WallScript.h"
 #include "game/tiles/TileScript.h"
 
 namespace {
@@ -183,6 +187,71 @@ TEST_F(GeometryTest, FeatureSlotsMeetTheirNeighboursWithinTheQueriesReach) {
   ASSERT_EQ(joiner.size(), 2u);
   EXPECT_LE(joiner[0], 1.3f);
   EXPECT_GT(joiner[1], 1.3f);
+}
+
+// Symbols, walls and lasers as the level files build them (tests/data/levels/
+// fix_geometry_symbols.json, a top board at y = 1):
+//
+//   row 0:  A(0,0) with a wall on its right edge, B(1,0)
+//   row 1:  laser L(0,1) shooting right, laser M(3,1) shooting left, three cells on
+TEST(SymbolGeometry, WallsAndLaserSidesStandWhereTheQueriesLookForThem) {
+  content::PlayHarness play;
+  auto r = play.LoadLevelFile(TILEFOLD_TEST_DATA "/levels/fix_geometry_symbols.json");
+  ASSERT_TRUE(r.ok()) << r.Message();
+  play.Step(2);  // the first full check has run
+  game::TileScript* a = play.TileAt({0, 1, 0});
+  game::TileScript* b = play.TileAt({1, 1, 0});
+  game::TileScript* l = play.TileAt({0, 1, -1});
+  game::TileScript* m = play.TileAt({3, 1, -1});
+  ASSERT_TRUE(a && b && l && m);
+  auto* wall = a->GetComponentInChildren<game::WallScript>();
+  auto* container = l->GetComponentInChildren<game::LaserBeamContainer>();
+  ASSERT_TRUE(wall && container);
+  const Vector3 right = a->transform().right();
+  const Vector3 pa = a->transform().position();
+
+  auto first = [](Vector3 origin, Vector3 dir, const std::string& tag) {
+    for (const auto& h :
+         game::UtilHelper::GetSortedListFromArray(engine::Physics::RaycastAll(origin, dir)))
+      if (h.collider->tag() == tag) return h.distance;
+    return -1.0f;  // nothing
+  };
+  struct Row {
+    const char* what;
+    float measured;
+    float contract;
+  };
+  const Row rows[] = {
+      {"wall origin, from its tile's centre",
+       Vector3::Dot(wall->transform().position() - pa, right), geo::kWallOriginOffset},
+      {"symbol to the wall on its own edge", first(pa, right, "WallOnTileCollider"), 0.4f},
+      {"symbol to the neighbour's symbol, behind the wall", first(pa, right, "FeatureSymbol"),
+       0.45f},
+      {"symbol to the wall on the shared edge",
+       first(b->transform().position(), -right, "WallOnTileCollider"), 0.4f},
+      {"wall origin to the neighbour's symbol (reported)",
+       first(wall->transform().position(), wall->transform().right(), "FeatureSymbol"), 0.05f},
+      {"laser side, from its symbol along the side",
+       Vector3::Dot(container->transform().position() - l->transform().position(), right),
+       geo::kLaserContainerOffset},
+      {"laser side, over the face",
+       -Vector3::Dot(container->transform().position() - l->transform().position(),
+                     l->transform().forward()),
+       -geo::kLaserBeamHeight},
+      {"laser partner 3 cells away", first(l->transform().position(), right, "FeatureSymbol"),
+       3 - 0.55f},
+  };
+  for (const Row& row : rows) EXPECT_NEAR(row.measured, row.contract, 1e-4f) << row.what;
+  EXPECT_LT(geo::kWallOriginOffset, geo::kWallEdgeOffset) << "a wall's rays start in its tile";
+
+  // The laser side's offset rounds to its direction, so the symbol keeps a record there.
+  const Vector3 offset = container->transform().position() - l->transform().position();
+  EXPECT_EQ(game::MathHelper::ToGridPosition(offset), game::MathHelper::ToGridPosition(right));
+  // The game's own queries through these numbers: the wall finds the symbol beyond it, and
+  // the lasers see each other.
+  EXPECT_EQ(wall->RaycastForFirstTile(false), b);
+  EXPECT_TRUE(l->featureInterface->IsOk());
+  EXPECT_TRUE(m->featureInterface->IsOk());
 }
 
 }  // namespace
