@@ -17,8 +17,13 @@ namespace content {
 
 namespace {
 
-// Drawn a little in front of the tile's face, towards the camera.
-constexpr engine::Vector3 kMarkOffset{0, 0, -0.26f};
+// The mark's local position that sets the foot of its model on the tile's face. Models are
+// authored y-up and turned by kModelEuler, so model y runs towards the camera (local -z) and
+// the face lies at z = -kTileFace.
+engine::Vector3 MarkOnFace(const engine::Mesh* mesh, engine::Vector3 scale) {
+  const float foot = mesh ? mesh->boundsMin.y * scale.y : 0.0f;
+  return {0, 0, -kTileFace + foot};
+}
 
 template <class T>
 FeatureBuilder TurningFeature(const char* objectName, const char* markMesh,
@@ -32,11 +37,12 @@ FeatureBuilder TurningFeature(const char* objectName, const char* markMesh,
     engine::GameObject* feature = engine::GameObject::Create(objectName, &holder.transform());
     feature->AddComponent<T>();
     engine::GameObject* mark = engine::GameObject::Create("Mark", &feature->transform());
-    mark->transform().SetLocalPosition(kMarkOffset);
+    engine::Mesh* mesh = engine::Resources::LoadMesh(markMesh);
+    mark->transform().SetLocalPosition(MarkOnFace(mesh, markScale));
     mark->transform().SetLocalScale(markScale);
     mark->transform().SetLocalEulerAngles(kModelEuler);  // models are authored y-up
     auto* renderer = mark->AddComponent<engine::MeshRenderer>();
-    renderer->mesh = engine::Resources::LoadMesh(markMesh);
+    renderer->mesh = mesh;
     renderer->sharedMaterials.push_back(engine::Resources::LoadMaterial("Materials/SymbolMat"));
   };
   return b;
@@ -46,7 +52,7 @@ FeatureBuilder TurningFeature(const char* objectName, const char* markMesh,
 
 void RegisterInputContent() {
   RegisterFeatureBuilder("ROTATOR", TurningFeature<game::FeatureRotator>(
-                                        "Rotator", "Models/domino_circle", {0.6f, 0.6f, 0.6f}));
+                                        "Rotator", "Models/domino_circle", {0.6f, 0.15f, 0.6f}));
   RegisterFeatureBuilder("PLANE_ROTATOR_BUTTON",
                          TurningFeature<game::FeaturePlaneRotatorButton>(
                              "PlaneRotatorButton", "Models/cylinder", {0.4f, 0.05f, 0.4f}));

@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Renderers.h"
+#include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "game/core/FeatureContainer.h"
 #include "game/core/GameManagerScript.h"
@@ -208,6 +209,7 @@ constexpr int kMaxGridSide = 64;
 struct PlaceKind {
   EMoveTileType type;
   EMoveTileBehaviourType behaviour;
+  bool blocker = false;  // a solid blocker stands on the place
 };
 
 // A character for messages: 'x', or its code when it is not printable ASCII.
@@ -360,6 +362,7 @@ class Parser {
       std::map<char, PlaceKind> legend{
           {'.', {base.type, EMoveTileBehaviourType::NORMAL}},
           {'i', {base.type, EMoveTileBehaviourType::ICE}},
+          {'#', {base.type, EMoveTileBehaviourType::NORMAL, true}},
       };
       if (const json* lg = Member(b, "legend")) {
         ErrorSink lat = bat.At("legend");
@@ -375,7 +378,8 @@ class Parser {
               continue;
             }
             PlaceKind kind = base;
-            ReadPlaceKind(*it, kind, kat, {});
+            ReadPlaceKind(*it, kind, kat, {"blocker"});
+            ReadBool(*it, "blocker", kind.blocker, kat);
             legend[it.key()[0]] = kind;
           }
         }
@@ -409,8 +413,8 @@ class Parser {
                                std::to_string(c));
               continue;
             }
-            board.places.push_back(
-                {static_cast<int>(c), static_cast<int>(r), k->second.type, k->second.behaviour});
+            board.places.push_back({static_cast<int>(c), static_cast<int>(r), k->second.type,
+                                    k->second.behaviour, k->second.blocker});
           }
         }
       }
@@ -576,8 +580,12 @@ class Parser {
 
         if (boardOk && cellOk && tile.board < static_cast<int>(out_.boards.size())) {
           const BoardData& board = out_.boards[static_cast<size_t>(tile.board)];
-          if (!board.FindPlace(tile.col, tile.row)) {
+          const PlaceData* place = board.FindPlace(tile.col, tile.row);
+          if (!place) {
             tat.Error("cell", "no place at cell [" + std::to_string(tile.col) + ", " +
+                                  std::to_string(tile.row) + "] of board \"" + board.name + "\"");
+          } else if (place->blocker) {
+            tat.Error("cell", "a blocker stands on cell [" + std::to_string(tile.col) + ", " +
                                   std::to_string(tile.row) + "] of board \"" + board.name + "\"");
           } else {
             auto key = std::make_tuple(tile.board, tile.col, tile.row);
@@ -748,6 +756,11 @@ class Builder {
     gm->removeMPTonLOW_END = f.removeMPTonLOW_END;
     gm->overrideLevelInAnimation = f.overrideLevelInAnimation;
     gm->TRANSPARENT_MPT_BRIGHTER = f.TRANSPARENT_MPT_BRIGHTER;
+    // An ice place flags the level when it wakes, which is before the tiles of its own board
+    // but after those of earlier boards; the flag is the file's, so every outline sees it.
+    for (const auto& b : level_.boards)
+      for (const auto& p : b.places)
+        if (p.moveTileBehaviourType == EMoveTileBehaviourType::ICE) gm->isIceLevel = true;
   }
 
   void BuildCamera() {
@@ -782,8 +795,10 @@ class Builder {
     plane->transform().SetPosition(board.position);
     plane->transform().SetRotation(engine::Quaternion::Euler(board.rotation));
     plane->AddComponent<game::PlaneAreaScript>();
-    tilesContainers_.push_back(&Child("Tiles", &plane->transform())->transform());
+    // Places before "Tiles": objects wake in hierarchy order, and an ice place must flag the
+    // level before the tile outlines look for the flag to lay their ice trails.
     engine::Transform* places = &Child("MovePlaces", &plane->transform())->transform();
+    tilesContainers_.push_back(&Child("Tiles", &plane->transform())->transform());
     for (const auto& p : board.places) {
       engine::GameObject* go =
           Child("Place_" + std::to_string(p.col) + "_" + std::to_string(p.row), places,
@@ -800,6 +815,27 @@ class Builder {
       // The editor's operations, so a place from a file is the same as one made by hand.
       mpt->SetMoveTileTypeAndActivate(p.moveTileType);
       mpt->SetMoveTileBehaviourTypeAndActivate(p.moveTileBehaviourType);
+    }
+    BuildBlockers(board, plane->transform());
+  }
+
+  // Solid blockers stand on their places like tiles and stop the tiles of their board. The
+  // free-space test takes the facing from the collider's parent: the container faces as the
+  // board does.
+  void BuildBlockers(const BoardData& board, engine::Transform& plane) {
+    engine::Transform* blockers = nullptr;
+    for (const auto& p : board.places) {
+      if (!p.blocker) continue;
+      if (!blockers) blockers = &Child("Blockers", &plane)->transform();
+      engine::GameObject* go =
+          Child("Blocker_" + std::to_string(p.col) + "_" + std::to_string(p.row), blockers,
+                {static_cast<float>(p.col), -static_cast<float>(p.row), 0});
+      AddBox(go, game::LayersAndTags::Tag::COLLISION_COLLIDER, geometry::kBlockerColliderSize);
+      engine::GameObject* mesh = Child("Mesh", &go->transform());
+      mesh->transform().SetLocalEulerAngles(kModelEuler);  // models are authored y-up
+      auto* renderer = mesh->AddComponent<engine::MeshRenderer>();
+      renderer->mesh = engine::Resources::LoadMesh("Models/domino_bg");
+      renderer->sharedMaterials.push_back(engine::Resources::LoadMaterial("Materials/WallMat"));
     }
   }
 
@@ -854,11 +890,12 @@ class Builder {
     engine::GameObject* holder = Child("Feature", tr);
     holder->AddComponent<game::FeatureContainer>();
 
-    // The editor's operations, in the order a designer applies them.
+    // The editor's operations: the shape first, then the mobility, whose rotable looks put
+    // the round body over the shape's mesh.
+    tile->UpdateTileTypeInEditor(t.tileType);
     tile->SetMovingTypeAndActivate(t.tileMovingType);
     if (auto* mts = go->GetComponentInChildren<game::TileMovingTypeScript>(true))
       mts->tileMovingType = t.tileMovingType;
-    tile->UpdateTileTypeInEditor(t.tileType);
     if (t.isUnmovable) ttc->isUnmovable = *t.isUnmovable;
     ttc->isJoiner = t.isJoiner;
 

@@ -50,6 +50,7 @@ struct PlaceData {
   int col = 0, row = 0;
   game::EMoveTileType moveTileType = game::EMoveTileType::ROUNDED_4;
   game::EMoveTileBehaviourType moveTileBehaviourType = game::EMoveTileBehaviourType::NORMAL;
+  bool blocker = false;  // a solid blocker ("CollisionCollider") stands on the place
 };
 
 // A plane with its grid. Cell (col, row) lies at the plane's local point (col, -row, 0); the
