@@ -217,6 +217,9 @@ struct Renderer::Impl {
   int64_t frame = 0;
   // Multisampled frame, resolved into the target.
   GLuint msFbo = 0, msColor = 0, msDepth = 0;
+  // Single-sample copy of the multisampled picture: a window's own framebuffer may have
+  // another colour format, and a multisampled blit must not convert formats.
+  GLuint resolveFbo = 0, resolveColor = 0;
   int msWidth = 0, msHeight = 0, msSamples = 0;
   std::vector<Vector3> scratch;
 
@@ -236,7 +239,9 @@ struct Renderer::Impl {
     if (msFbo) glDeleteFramebuffers(1, &msFbo);
     if (msColor) glDeleteRenderbuffers(1, &msColor);
     if (msDepth) glDeleteRenderbuffers(1, &msDepth);
-    msFbo = msColor = msDepth = 0;
+    if (resolveFbo) glDeleteFramebuffers(1, &resolveFbo);
+    if (resolveColor) glDeleteRenderbuffers(1, &resolveColor);
+    msFbo = msColor = msDepth = resolveFbo = resolveColor = 0;
     msWidth = msHeight = msSamples = 0;
   }
 
@@ -262,6 +267,16 @@ struct Renderer::Impl {
     glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      ReleaseMultisample();
+      return 0;
+    }
+    glGenFramebuffers(1, &resolveFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+    glGenRenderbuffers(1, &resolveColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
       ReleaseMultisample();
       return 0;
@@ -717,6 +732,9 @@ void Renderer::Render(int width, int height, unsigned target) {
   glDisable(GL_BLEND);
   if (fbo) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, I.resolveFbo);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, I.resolveFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
