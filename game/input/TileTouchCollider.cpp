@@ -128,19 +128,14 @@ void TileTouchCollider::SetDidMoveInAllTouchColliders(bool stateIn) {
 }
 
 void TileTouchCollider::ResetAfterAction() {
-  currentMPT.reset();
-  SetDidMoveInAllTouchColliders(false);
-  GameManagerScript* manager = GameManagerScript::Get();
-  if (manager) manager->DisableHighlightMovePositions(true);
-  if (TileGroupScript* group = Group()) {
-    group->isRotating = false;
-    group->ClearPossibleMoveTiles();
-    group->OnMoveComplete();
-  }
-  if (manager) manager->SetIsTileDrag(false);
+  EndAction(true);
 }
 
 void TileTouchCollider::ResetAfterActionWithoutOnMoveComplete() {
+  EndAction(false);
+}
+
+void TileTouchCollider::EndAction(bool completeMove) {
   currentMPT.reset();
   SetDidMoveInAllTouchColliders(false);
   GameManagerScript* manager = GameManagerScript::Get();
@@ -148,6 +143,7 @@ void TileTouchCollider::ResetAfterActionWithoutOnMoveComplete() {
   if (TileGroupScript* group = Group()) {
     group->isRotating = false;
     group->ClearPossibleMoveTiles();
+    if (completeMove) group->OnMoveComplete();
   }
   if (manager) manager->SetIsTileDrag(false);
 }

@@ -64,6 +64,8 @@ class TileTouchCollider : public engine::Component {
 
  private:
   TileGroupScript* Group() const;
+  // Closes the action: clears the move state and the drag flag.
+  void EndAction(bool completeMove);
   bool IsPlaceValid(MovePlaceTile* place, engine::Vector3 directionIn);
   void StartStraightMove(engine::Vector3 directionIn, float slide, bool iceSeen);
   void StartTurningMove(engine::Vector3 directionIn, MovePlaceTile* target,
