@@ -1,0 +1,150 @@
+// Every shipped level is solved by its stored solution, played as a player would; and the
+// verifier rejects solutions that do not really solve a level.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/LevelVerifier.h"
+#include "content/SceneChain.h"
+#include "engine/Runtime.h"
+
+namespace {
+
+using content::Solution;
+
+class ShippedLevelsSolveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Runtime::Reset();
+    unsetenv("TILEFOLD_LEVELS_DIR");
+  }
+  void TearDown() override { unsetenv("TILEFOLD_LEVELS_DIR"); }
+
+  static Solution Parse(const std::string& text) {
+    std::map<std::string, Solution> all;
+    std::string error;
+    EXPECT_TRUE(content::ParseSolutions(R"({"level": )" + text + "}", all, error)) << error;
+    return all["level"];
+  }
+};
+
+TEST_F(ShippedLevelsSolveTest, EveryLevelOfThePlayOrderIsSolvedByItsStoredSolution) {
+  std::vector<std::string> levels;
+  const content::LoadResult index = content::ReadLevelIndex(levels);
+  ASSERT_TRUE(index.ok()) << index.Message();
+  std::map<std::string, Solution> solutions;
+  std::string error;
+  ASSERT_TRUE(content::ReadSolutionsFile(content::SolutionsFilePath(), solutions, error)) << error;
+
+  for (const std::string& level : levels) {
+    SCOPED_TRACE(level);
+    auto it = solutions.find(level);
+    ASSERT_NE(it, solutions.end()) << "no stored solution";
+    const content::VerifyResult r = content::VerifyLevel(level, it->second);
+    EXPECT_TRUE(r.ok) << r.message << "\n" << r.finalState;
+  }
+  const std::set<std::string> listed(levels.begin(), levels.end());
+  for (const auto& [name, solution] : solutions)
+    EXPECT_TRUE(listed.count(name)) << "a solution for " << name << ", not in the play order";
+}
+
+// 4x: the slider runs over ice past its partner unless the stopper stands in the ice first.
+TEST_F(ShippedLevelsSolveTest, SolutionsThatDoNotReallySolveALevelFail) {
+  struct Case {
+    const char* what;
+    const char* actions;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"the slider slides past its partner", R"([{"drag": "Slider", "dir": "+x"}])",
+       "not finished after its 1 actions"},
+      {"an action after the finish",
+       R"([{"drag": "Stopper", "dir": "+z"}, {"drag": "Slider", "dir": "+x"},
+           {"drag": "Stopper", "dir": "-z"}])",
+       "finished after action 2 of 3"},
+      {"a drag against the board's edge", R"([{"drag": "Slider", "dir": "-x"}])", "nothing moved"},
+      {"a stationary tile", R"([{"drag": "Partner", "dir": "+x"}])", "the press was not taken"},
+      {"off the face", R"([{"drag": "Slider", "dir": "+y"}])",
+       "does not run along the tile's face"},
+      {"no such group", R"([{"drag": "Nobody", "dir": "+x"}])", "no group \"Nobody\""},
+      {"an empty cell", R"([{"drag": [4, 0], "board": "Top", "dir": "+x"}])",
+       "no tile on that cell"},
+      {"no actions", "[]", "no actions"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const content::VerifyResult r = content::VerifyLevel("4x", Parse(c.actions));
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
+  }
+}
+
+// The same level solved through cells and screen directions, as a player sees the board.
+TEST_F(ShippedLevelsSolveTest, TilesByCellAndScreenDirectionsReachTheSameFinish) {
+  // On the top face +z runs up and to the right on screen, +x down and to the right.
+  const content::VerifyResult r =
+      content::VerifyLevel("4x", Parse(R"([{"drag": [3, 2], "board": "Top", "dir": "up-right"},
+                      {"drag": [0, 1], "dir": "down-right"}])"));
+  EXPECT_TRUE(r.ok) << r.message << "\n" << r.finalState;
+}
+
+TEST_F(ShippedLevelsSolveTest, ALevelSolvedAtTheStartFails) {
+  // The test levels' "passive" has no symbols: satisfied before any action.
+  setenv("TILEFOLD_LEVELS_DIR", TILEFOLD_TEST_DATA "/levels", 1);
+  const content::VerifyResult r =
+      content::VerifyLevel("passive", Parse(R"([{"drag": "Mover", "dir": "+x"}])"));
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.message, "already solved at the start");
+}
+
+TEST_F(ShippedLevelsSolveTest, BadSolutionFilesAreRejectedWithTheLevelAndAction) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"[1]", "expected an object"},
+      {R"({"1x": {}})", "1x: expected a list of actions"},
+      {R"({"1x": [{"drag": "A"}]})", "1x: action 1: a drag needs \"dir\""},
+      {R"({"1x": [{"drag": "A", "dir": "+w"}]})", "\"dir\" is one of"},
+      {R"({"1x": [{"drag": "A", "click": "B"}]})", "either \"drag\" or \"click\""},
+      {R"({"1x": [{"click": "A"}, {"click": "A", "dir": "+x"}]})",
+       "1x: action 2: unknown field \"dir\""},
+      {R"({"1x": [{"drag": "A", "dir": "+x", "cells": 0}]})", "\"cells\" is a whole number"},
+      {R"({"1x": [{"drag": [1], "dir": "+x"}]})", "a group name or a cell"},
+      {R"({"1x": [{"drag": "A", "board": "Top", "dir": "+x"}]})", "\"board\" goes with a cell"},
+      {"{", "not valid JSON"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::map<std::string, Solution> out;
+    std::string error;
+    EXPECT_FALSE(content::ParseSolutions(c.text, out, error));
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
+TEST_F(ShippedLevelsSolveTest, TheSearchFindsAShortestSolutionThatVerifies) {
+  // 4x: two moves, the stopper before the slider; never the slider alone.
+  const content::SearchResult first = content::SearchSolution("4x", 500, 2);
+  ASSERT_TRUE(first.found) << first.message;
+  ASSERT_EQ(first.solution.size(), 2u);
+  EXPECT_EQ(first.solution[0].group, "Stopper");
+  EXPECT_EQ(first.solution[1].group, "Slider");
+  EXPECT_TRUE(content::VerifyLevel("4x", first.solution).ok);
+  // Deterministic: the same answer again.
+  const content::SearchResult again = content::SearchSolution("4x", 500, 2);
+  ASSERT_EQ(again.solution.size(), first.solution.size());
+  for (size_t i = 0; i < first.solution.size(); ++i)
+    EXPECT_EQ(again.solution[i].ToJson(), first.solution[i].ToJson());
+  // A budget too small to reach it says so.
+  const content::SearchResult small = content::SearchSolution("4x", 2, 2);
+  EXPECT_FALSE(small.found);
+  EXPECT_TRUE(small.budgetExhausted) << small.message;
+}
+
+}  // namespace
