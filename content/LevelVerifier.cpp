@@ -66,10 +66,6 @@ bool IsDirectionName(const std::string& dir) {
   return false;
 }
 
-std::string Describe(const SolutionAction& a) {
-  return a.ToJson();
-}
-
 bool IsMovable(const game::TileScript* t) {
   return t->tileMovingType == game::ETileMovingType::MOVABLE ||
          t->tileMovingType == game::ETileMovingType::MOVABLE_ROTABLE;
@@ -128,6 +124,7 @@ class Player {
     const Vector2 from = play_->WorldToViewport(tile->transform().position());
     if (a.kind == SolutionAction::Kind::CLICK) {
       play_->PressViewport(from);
+      if (!PressTaken(tile, error)) return false;
       play_->Release();
       Settle();
     } else {
@@ -137,11 +134,7 @@ class Player {
       const Vector2 to =
           play_->WorldToViewport(start + axis * (static_cast<float>(a.cells) + kPointerBeyond));
       play_->PressViewport(from);
-      if (!play_->Manager()->isTileDrag) {
-        error = "the press was not taken";
-        play_->Release();
-        return false;
-      }
+      if (!PressTaken(tile, error)) return false;
       play_->MoveViewport(from);  // the drag's start is taken on the first frame after the press
       const int frames = kFramesPerCell * std::max(1, a.cells);
       for (int i = 1; i <= frames; ++i) {
@@ -221,6 +214,21 @@ class Player {
   }
 
  private:
+  // The press must reach the tile meant: refused presses and tiles hidden behind others
+  // from the camera are the solution's fault, not the game's.
+  bool PressTaken(game::TileScript* tile, std::string& error) {
+    game::TileGroupScript* group = tile->TileGroupParent.get();
+    if (!play_->Manager()->isTileDrag)
+      error = "the press was not taken";
+    else if (group && group->tileToMoveWith.get() != tile)
+      error = "the press landed on another tile";
+    else
+      return true;
+    play_->Release();
+    Settle();
+    return false;
+  }
+
   game::TileScript* Target(const SolutionAction& a, std::string& error) const {
     if (a.hasCell) {
       engine::GameObject* board = nullptr;
@@ -483,11 +491,11 @@ VerifyResult Verify(Player& player, const Solution& solution, std::string* trace
   for (size_t i = 0; i < solution.size(); ++i) {
     const SolutionAction& a = solution[i];
     if (!player.Apply(a, error)) {
-      result.message = "action " + std::to_string(i + 1) + " " + Describe(a) + ": " + error;
+      result.message = "action " + std::to_string(i + 1) + " " + a.ToJson() + ": " + error;
       return result;
     }
     result.actionsPlayed = static_cast<int>(i + 1);
-    if (trace) *trace += "after " + Describe(a) + ":\n" + player.play().StateSummary();
+    if (trace) *trace += "after " + a.ToJson() + ":\n" + player.play().StateSummary();
     if (player.Finished() && i + 1 < solution.size()) {
       result.message = "finished after action " + std::to_string(i + 1) + " of " +
                        std::to_string(solution.size()) + "; drop the rest";
