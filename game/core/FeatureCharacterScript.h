@@ -1,19 +1,10 @@
 // The gripping character's tile; its hands do the work, the feature itself is always satisfied.
 #pragma once
 
-#include "engine/SceneGraph.h"
-#include "game/core/IFeature.h"
+#include "game/core/PassiveFeature.h"
 
 namespace game {
 
-class FeatureCharacterScript : public engine::Component, public IFeature {
- public:
-  bool IsOk() const override { return true; }
-  bool IsConflict() const override { return false; }
-  void ResetState() override {}
-  void CheckConnections(bool& /*connected*/) override {}
-  void BreakConnectionsOnMove(bool /*includeWallsCheck*/) override {}
-  void ResetTileVectorsAfterRotation() override {}
-};
+class FeatureCharacterScript : public PassiveFeature {};
 
 }  // namespace game

@@ -1,19 +1,10 @@
 // A tile with nothing on it to connect.
 #pragma once
 
-#include "engine/SceneGraph.h"
-#include "game/core/IFeature.h"
+#include "game/core/PassiveFeature.h"
 
 namespace game {
 
-class FeatureNoneScript : public engine::Component, public IFeature {
- public:
-  bool IsOk() const override { return true; }
-  bool IsConflict() const override { return false; }
-  void ResetState() override {}
-  void CheckConnections(bool& /*connected*/) override {}
-  void BreakConnectionsOnMove(bool /*includeWallsCheck*/) override {}
-  void ResetTileVectorsAfterRotation() override {}
-};
+class FeatureNoneScript : public PassiveFeature {};
 
 }  // namespace game

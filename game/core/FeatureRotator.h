@@ -1,19 +1,10 @@
 // A rotator tile; the turning belongs to its group, the feature is always satisfied.
 #pragma once
 
-#include "engine/SceneGraph.h"
-#include "game/core/IFeature.h"
+#include "game/core/PassiveFeature.h"
 
 namespace game {
 
-class FeatureRotator : public engine::Component, public IFeature {
- public:
-  bool IsOk() const override { return true; }
-  bool IsConflict() const override { return false; }
-  void ResetState() override {}
-  void CheckConnections(bool& /*connected*/) override {}
-  void BreakConnectionsOnMove(bool /*includeWallsCheck*/) override {}
-  void ResetTileVectorsAfterRotation() override {}
-};
+class FeatureRotator : public PassiveFeature {};
 
 }  // namespace game
