@@ -87,19 +87,21 @@ void TileTouchCollider::HandleMouseUp(bool isClick) {
       if (auto* rotator = tile->GetComponentInChildren<FeaturePlaneRotatorScript>())
         rotator->Rotate(tile->GetMoveTileUnder());
     }
+    // A turn that has nowhere to land is no turn: the release ends like any other.
     if (feature == EFeatureType::ROTATOR) {
-      group->RotateByRotator(this);
-      AudioManager::Play(AudioConfig::VIRRA_ROTATE, 0.5f, 1);
-      return;
-    }
-    if (feature == EFeatureType::PLANE_ROTATOR_BUTTON) {
+      if (group->CanRotateByRotator()) {
+        group->RotateByRotator(this);
+        AudioManager::Play(AudioConfig::VIRRA_ROTATE, 0.5f, 1);
+        return;
+      }
+      if (group->IsGroupped()) group->GroupCascade(false);
+    } else if (feature == EFeatureType::PLANE_ROTATOR_BUTTON) {
       tile->BreakConnectionsOnMove(true);
       AudioManager::Play(AudioConfig::VIRRA_ROTATE, 0.1f, 1);
       AudioManager::Play(AudioConfig::VIRRA_PLANE_ROTATOR, 0.5f, 1);
       group->RotatePlaneByRotatorButton(this);
       return;
-    }
-    if (IsRotable(tile->tileMovingType)) {
+    } else if (IsRotable(tile->tileMovingType) && group->CanRotateByRotator()) {
       if (feature == EFeatureType::SYMBOL_LASERS) {
         AudioManager::Play(AudioConfig::VIRRA_ROTATE, 0.5f, 1);
         group->BreakConnectionsForRotator();

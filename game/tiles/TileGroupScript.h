@@ -98,6 +98,9 @@ class TileGroupScript : public engine::Component {
 
   // Rotation (TileGroupScriptRotation.cpp).
   void BreakConnectionsForRotator();
+  // Every tile of the turned group would stand on a place of its facing, none on another
+  // group's tile.
+  bool CanRotateByRotator();
   void RotateByRotator(TileTouchCollider* callingTouchColliderIn);
   void OnRotatorRotationComplete(TileTouchCollider* callingTouchColliderIn);
   void RotatePlaneByRotatorButton(TileTouchCollider* callingTouchColliderIn);

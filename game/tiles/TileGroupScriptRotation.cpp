@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Camera.h"
 #include "engine/Random.h"
 #include "engine/Tween.h"
 #include "game/core/GameManagerScript.h"
@@ -45,7 +46,31 @@ void TileGroupScript::BreakConnectionsForRotator() {
     if (tile) tile->BreakConnectionsOnMove(true);
 }
 
+bool TileGroupScript::CanRotateByRotator() {
+  // Without a camera no place can be looked up: the turn goes ahead unchecked.
+  if (!engine::Camera::main()) return true;
+  engine::Transform& t = transform();
+  const Quaternion r = t.localRotation();
+  // Tried in the pose the turn ends in, the way a drag's swing is; linked groups hang under
+  // this one and land with it.
+  t.SetLocalRotation(r * QuarterTurn());
+  bool free = true;
+  for (TileGroupScript* group : GetComponentsInChildren<TileGroupScript>())
+    if (group->IsCollisionWithOtherTile(group)) free = false;
+  t.SetLocalRotation(r);
+  return free;
+}
+
 void TileGroupScript::RotateByRotator(TileTouchCollider* callingTouchColliderIn) {
+  if (!CanRotateByRotator()) {
+    // A tile would land off the board or on another tile: close the action, nothing turns.
+    if (callingTouchColliderIn) {
+      UngroupAfterAction(callingTouchColliderIn);
+    } else if (GameManagerScript* manager = GameManagerScript::Get()) {
+      manager->SetIsTileDrag(false);
+    }
+    return;
+  }
   engine::Transform& t = transform();
   const Quaternion r = t.localRotation();
   const Quaternion target = r * QuarterTurn();
