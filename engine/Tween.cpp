@@ -922,14 +922,16 @@ Sequence CreateSequence(const Object* target) {
 }
 
 int Kill(const Object* target, bool complete) {
-  int count = 0;
+  // Called for every tile in every check: pick the few matches first instead of copying
+  // the whole list, and drop what is over so the list stays short between frames.
   TargetQuery query(target);
-  for (auto& s : Snapshot()) {
-    if (!s->active || s->nested || !query.Matches(*s)) continue;
-    KillState(s, complete);
-    ++count;
-  }
-  return count;
+  std::vector<StatePtr> matches;
+  for (auto& s : R().tweens)
+    if (s->active && !s->nested && query.Matches(*s)) matches.push_back(s);
+  for (auto& s : matches) KillState(s, complete);
+  if (!matches.empty() && R().updating == 0)
+    std::erase_if(R().tweens, [](const StatePtr& s) { return !s->active || s->nested; });
+  return static_cast<int>(matches.size());
 }
 
 int Complete(const Object* target) {
