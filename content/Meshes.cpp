@@ -4,6 +4,7 @@
 #include <functional>
 #include <utility>
 
+#include "content/AssetTable.h"
 #include "content/MeshBuilder.h"
 #include "engine/Resources.h"
 
@@ -14,10 +15,10 @@ using engine::Vector3;
 
 namespace {
 
-using Factory = std::function<std::unique_ptr<engine::Mesh>()>;
+using Factory = AssetFactory<engine::Mesh>;
 
-std::vector<std::pair<std::string, Factory>>& Table() {
-  static std::vector<std::pair<std::string, Factory>> table;
+AssetTable<engine::Mesh>& Table() {
+  static AssetTable<engine::Mesh> table;
   return table;
 }
 
@@ -471,11 +472,7 @@ void RegisterMeshes() {
 }
 
 const std::vector<std::string>& MeshPaths() {
-  static std::vector<std::string> paths;
-  if (paths.empty()) {
-    BuildTable();
-    for (const auto& entry : Table()) paths.push_back(entry.first);
-  }
+  static const std::vector<std::string> paths = (BuildTable(), PathsOf(Table()));
   return paths;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "content/AssetTable.h"
 #include "engine/Resources.h"
 
 namespace content {
@@ -112,10 +113,10 @@ Sdf SegmentShape(const std::string& kind, float width) {
   return [width](Vector2 p) { return Capsule(p, {-0.5f, 0}, {0.5f, 0}, width); };
 }
 
-using Factory = std::function<std::unique_ptr<engine::Sprite>()>;
+using Factory = AssetFactory<engine::Sprite>;
 
-std::vector<std::pair<std::string, Factory>>& Table() {
-  static std::vector<std::pair<std::string, Factory>> table;
+AssetTable<engine::Sprite>& Table() {
+  static AssetTable<engine::Sprite> table;
   return table;
 }
 
@@ -210,11 +211,7 @@ void RegisterSprites() {
 }
 
 const std::vector<std::string>& SpritePaths() {
-  static std::vector<std::string> paths;
-  if (paths.empty()) {
-    BuildTable();
-    for (const auto& entry : Table()) paths.push_back(entry.first);
-  }
+  static const std::vector<std::string> paths = (BuildTable(), PathsOf(Table()));
   return paths;
 }
 
