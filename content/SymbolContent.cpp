@@ -22,6 +22,7 @@
 #include "engine/Resources.h"
 #include "game/core/FeatureLasers.h"
 #include "game/core/LayersAndTags.h"
+#include "game/networks/ConnectorLineBend.h"
 #include "game/symbols/EndOfLaserTransform.h"
 #include "game/symbols/FeatureSymbolScript.h"
 #include "game/symbols/GlowPillarScript.h"
@@ -207,14 +208,16 @@ SymbolSettings ReadSymbolSettings(const json& settings, bool lasers, ErrorSink& 
 void BuildArm(GameObject& arms, Side side) {
   const Vector3 at = SideVector(side) * kArmStart + Vector3(0, 0, kFaceZ);
   GameObject* arm = Child(std::string("Arm_") + SideName(side), arms, at, RightAlong(side));
-  arm->AddComponent<game::SymbolConnectorScript>();
+  auto* connector = arm->AddComponent<game::SymbolConnectorScript>();
+  // The bar is the arm's line bend: the arm shows, hides and colours it.
   GameObject* mesh = Child("Mesh", *arm, {}, Quaternion::Euler(kModelEuler));
   AddMesh(*mesh, "Models/symbol_connector", {"Materials/SymbolConnectorMatOFF"});
+  connector->connectorLineBend = mesh->AddComponent<game::ConnectorLineBend>();
   GameObject* rynna = Child("Rynna", *arm, {}, Quaternion::Euler(kModelEuler));
   AddMesh(*rynna, "Models/symbol_connector_rynna", {"Materials/SymbolConnectorMatOFF"});
   rynna->AddComponent<game::SymbolConnectorRynna>();
-  // Arms come out only once connected; until then they rest hidden in the tile.
-  arm->transform().SetLocalPosition({at.x, at.y, geometry::kArmHiddenZ});
+  // Placed where it shows: the arm hides itself in the tile when it is set up. Thin from the
+  // start so the bar does not flash at full length while it slides in.
   arm->transform().SetLocalScale({0.01f, 1, 1});
 }
 

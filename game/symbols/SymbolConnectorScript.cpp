@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Tween.h"
+#include "game/networks/ConnectorLineBend.h"
 #include "game/symbols/FeatureSymbolScript.h"
 #include "game/symbols/SymbolConnectorRynna.h"
 #include "game/symbols/SymbolNames.h"
@@ -154,20 +155,25 @@ void SymbolConnectorScript::CallCheckConnectionsOnTileParent() {
   tileParent->CheckConnections(connected);
 }
 
-// Line bends, line starts and waterfalls come with the connector networks; until then an arm
-// has none of them and these stay empty.
+// Line starts and waterfalls come with the connector networks; until then an arm has none of
+// them and these stay empty.
 void SymbolConnectorScript::SetConnectorLineStart(ConnectorLineStart* clsIn) {
   (void)clsIn;
 }
-void SymbolConnectorScript::ActivateConnectorLineBend() {}
+void SymbolConnectorScript::ActivateConnectorLineBend() {
+  if (connectorLineBend) connectorLineBend->gameObject().SetActive(true);
+}
 void SymbolConnectorScript::FindConnectorWaterfall() {}
 void SymbolConnectorScript::AnimateConnectorLineStart(EHighlightState stateIn) {
   (void)stateIn;
 }
 void SymbolConnectorScript::AnimateConnectorLineBend(EHighlightState stateIn,
                                                      bool isPerpendicular) {
-  (void)stateIn;
-  (void)isPerpendicular;
+  if (!connectorLineBend) return;
+  if (isPerpendicular || stateIn == EHighlightState::OFF)
+    connectorLineBend->AnimateConnected(stateIn, 0.5f);
+  else
+    connectorLineBend->ChangeColor(stateIn);
 }
 void SymbolConnectorScript::ShowConnectorWaterfall(bool state) {
   (void)state;

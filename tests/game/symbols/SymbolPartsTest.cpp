@@ -1,9 +1,11 @@
 // The arms and the visual parts of symbols.
 #include <set>
 #include <string>
+#include <utility>
 
 #include "engine/Renderers.h"
 #include "engine/Resources.h"
+#include "game/networks/ConnectorLineBend.h"
 #include "game/symbols/GlowPillarScript.h"
 #include "game/symbols/SymbolConnectorDeformer.h"
 #include "game/symbols/SymbolConnectorRynna.h"
@@ -34,8 +36,11 @@ std::string OneTile(const std::string& featureType, const std::string& feature,
 
 TEST_F(SymbolPartsTest, AnArmWithoutItsLineBendOnlyRecordsTheState) {
   LoadText(OneTile("SYMBOLS", R"({ "symbolType": "CIRCLE" })"));
-  SymbolConnectorScript* arm = Arm(Symbol(1, 0), "RIGHT");
-  ASSERT_TRUE(arm);
+  SymbolConnectorScript* built = Arm(Symbol(1, 0), "RIGHT");
+  ASSERT_TRUE(built);
+  // Level arms come with their bend; a bare one beside them has none.
+  engine::GameObject* bare = engine::GameObject::Create("Bare", built->transform().parent());
+  SymbolConnectorScript* arm = bare->AddComponent<SymbolConnectorScript>();
   const Vector3 position = arm->transform().localPosition();
   const Vector3 scale = arm->transform().localScale();
 
@@ -45,6 +50,38 @@ TEST_F(SymbolPartsTest, AnArmWithoutItsLineBendOnlyRecordsTheState) {
   EXPECT_FALSE(arm->GetTileParent());
   EXPECT_EQ(arm->transform().localPosition(), position);
   EXPECT_EQ(arm->transform().localScale(), scale);
+}
+
+TEST_F(SymbolPartsTest, LineBendsOfAPairShowGoodAndThoseOfALoneSymbolShrinkToNothing) {
+  auto bendOf = [](SymbolConnectorScript* arm) {
+    return arm ? arm->connectorLineBend.get() : nullptr;
+  };
+  auto drawn = [](game::ConnectorLineBend* bend) {
+    return bend->meshRenderer ? bend->meshRenderer->drawnMaterial(0) : nullptr;
+  };
+
+  LoadFixture("sym_pair.json");
+  play->StepSeconds(0.5f);
+  for (auto [col, side] : {std::pair{1, "RIGHT"}, std::pair{2, "LEFT"}}) {
+    SymbolConnectorScript* arm = Arm(Symbol(col, 0), side);
+    game::ConnectorLineBend* bend = bendOf(arm);
+    ASSERT_TRUE(bend) << col;
+    EXPECT_EQ(arm->symbolState, EHighlightState::GOOD) << col;
+    EXPECT_EQ(bend->transform().localScale(), bend->originalScale) << col;
+    EXPECT_NE(bend->originalScale, Vector3::zero()) << col;
+    EXPECT_EQ(drawn(bend), game::ConnectorLineBend::GetMaterialFromState(EHighlightState::GOOD))
+        << col;
+  }
+
+  LoadText(OneTile("SYMBOLS", R"({ "symbolType": "CIRCLE" })"));
+  play->StepSeconds(0.5f);
+  for (const char* side : {"UP", "DOWN", "RIGHT", "LEFT"}) {
+    game::ConnectorLineBend* bend = bendOf(Arm(Symbol(1, 0), side));
+    ASSERT_TRUE(bend) << side;
+    EXPECT_EQ(bend->transform().localScale(), Vector3::zero()) << side;
+    EXPECT_EQ(drawn(bend), game::ConnectorLineBend::GetMaterialFromState(EHighlightState::OFF))
+        << side;
+  }
 }
 
 TEST_F(SymbolPartsTest, AnArmOnItsTileSlidesOutToTheWidthOfItsShapeAndHidesWhenOff) {

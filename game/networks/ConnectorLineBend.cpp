@@ -1,0 +1,66 @@
+#include "game/networks/ConnectorLineBend.h"
+
+#include "engine/Tween.h"
+#include "game/symbols/SymbolNames.h"
+
+namespace game {
+
+namespace {
+
+bool IsShownState(EHighlightState stateIn) {
+  return stateIn == EHighlightState::GOOD || stateIn == EHighlightState::ERROR ||
+         stateIn == EHighlightState::OFF_BUT_CONNECT;
+}
+
+}  // namespace
+
+void ConnectorLineBend::Awake() {
+  RememberCreationScale();
+  FindRenderer();
+}
+
+void ConnectorLineBend::RememberCreationScale() {
+  if (hasOriginalScale) return;
+  originalScale = transform().localScale();
+  hasOriginalScale = true;
+}
+
+void ConnectorLineBend::FindRenderer() {
+  if (meshRenderer) return;
+  meshRenderer = GetComponentInChildren<engine::MeshRenderer>(true);
+}
+
+void ConnectorLineBend::AnimateConnected(EHighlightState stateIn, float distance) {
+  (void)distance;
+  // The owner may call before this piece's own creation ran.
+  RememberCreationScale();
+  FindRenderer();
+  engine::Transform& t = transform();
+  if (stateIn == EHighlightState::OFF) {
+    engine::tween::Kill(&t);
+    engine::tween::Scale(t, engine::Vector3(0, 0, 0), kHideTime);
+    SetMaterial(GetMaterialFromState(EHighlightState::OFF));
+  } else if (IsShownState(stateIn)) {
+    engine::tween::Kill(&t);
+    t.SetLocalScale(originalScale);
+    SetMaterial(GetMaterialFromState(stateIn));
+  }
+}
+
+void ConnectorLineBend::ChangeColor(EHighlightState stateIn) {
+  // On one face the bend is the arm's own piece: a shown state must also bring it back from
+  // the hidden scale, or a connected arm would stay invisible.
+  AnimateConnected(stateIn, 0);
+}
+
+engine::Material* ConnectorLineBend::GetMaterialFromState(EHighlightState stateIn) {
+  return engine::Resources::LoadMaterial("Materials/SymbolConnectorMat" +
+                                         SymbolNames::HighlightStateName(stateIn));
+}
+
+void ConnectorLineBend::SetMaterial(engine::Material* materialIn) {
+  if (!materialIn || !meshRenderer) return;
+  meshRenderer->SetSharedMaterial(0, materialIn);
+}
+
+}  // namespace game
