@@ -9,12 +9,12 @@
 #include <set>
 #include <sstream>
 
+#include "content/BoardCheck.h"
 #include "content/LevelLoader.h"
 #include "content/PlayHarness.h"
 #include "engine/Math.h"
 #include "engine/SceneGraph.h"
 #include "engine/Time.h"
-#include "engine/Tween.h"
 #include "game/core/Enums.h"
 #include "game/core/GameManagerScript.h"
 #include "game/core/IFeature.h"
@@ -299,26 +299,12 @@ class Player {
     return true;
   }
 
-  bool Busy(bool released) const {
-    game::GameManagerScript* gm = play_->Manager();
-    if (!gm) return false;
-    if (gm->rotatingPivotAreasCounter > 0) return true;
-    if (released && gm->isTileDrag) return true;
-    // A rotator's turn and a plane's turn are tweens that raise no flag.
-    for (game::TileGroupScript* g : play_->Groups())
-      if (g->isAnimating || g->isRotating || engine::tween::IsTweening(&g->transform()))
-        return true;
-    for (game::PlaneAreaScript* p : engine::GameObject::FindObjectsOfType<game::PlaneAreaScript>())
-      if (engine::tween::IsTweening(&p->transform())) return true;
-    return false;
-  }
-
   void WaitQuiet(int quietFrames, bool released) {
     int quiet = 0;
     for (int i = 0; i < kMaxWaitFrames && quiet < quietFrames; ++i) {
       play_->Step();
       if (play_->IsFinished()) return;
-      quiet = Busy(released) ? 0 : quiet + 1;
+      quiet = BoardInMotion(released) ? 0 : quiet + 1;
     }
   }
 

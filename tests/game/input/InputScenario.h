@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "content/BoardCheck.h"
 #include "content/PlayHarness.h"
 #include "engine/Audio.h"
 #include "engine/SceneGraph.h"
@@ -75,41 +76,12 @@ class InputScenarioTest : public ::testing::Test {
     return false;
   }
 
-  // Every tile stands on a place of its own facing, no two tiles share a place, no action is
-  // left open and nothing the moves create temporarily is left in the scene.
+  // The board invariant (content/BoardCheck.h), each break a failure of its own; the board
+  // follows once, to read them by.
   void ExpectBoardConsistent() {
-    std::map<game::MovePlaceTile*, std::string> taken;
-    for (game::TileScript* tile : play->Tiles()) {
-      const std::string name = tile->TileGroupParent ? tile->TileGroupParent->gameObject().name() +
-                                                           "/" + tile->gameObject().name()
-                                                     : tile->gameObject().name();
-      game::MovePlaceTile* place = tile->GetMoveTileUnder();
-      if (!place) {
-        ADD_FAILURE() << name << " stands on no place";
-        continue;
-      }
-      EXPECT_TRUE(game::UtilHelper::IsTheSamePlane(&place->transform(), &tile->transform()))
-          << name << " stands on a place facing another way";
-      auto [it, fresh] = taken.emplace(place, name);
-      EXPECT_TRUE(fresh) << name << " shares its place with " << it->second;
-    }
-    for (game::TileGroupScript* group : play->Groups()) {
-      EXPECT_FALSE(group->isAnimating) << group->gameObject().name();
-      EXPECT_TRUE(group->tileGroupGhostsNew.empty()) << group->gameObject().name();
-    }
-    game::GameManagerScript* manager = play->Manager();
-    ASSERT_NE(manager, nullptr);
-    EXPECT_FALSE(manager->isTileDrag) << "an action is still open";
-    bool leftover = false;
-    engine::GameObject::VisitAll(true, [&](const engine::GameObject& g) {
-      const std::string& n = g.name();
-      if (n.rfind("rotation ghost", 0) == 0 || n == "pivot") {
-        ADD_FAILURE() << "left in the scene: " << n;
-        leftover = true;
-      }
-      return true;
-    });
-    EXPECT_FALSE(leftover);
+    const std::vector<std::string> broken = content::CheckBoard();
+    for (const std::string& b : broken) ADD_FAILURE() << b;
+    if (!broken.empty()) ADD_FAILURE() << play->StateSummary();
   }
 
   std::unique_ptr<content::PlayHarness> play;
