@@ -19,7 +19,8 @@ void SymbolGlowScript::Awake() {
 }
 
 void SymbolGlowScript::Start() {
-  if (Renderer()) spriteRenderer->color = engine::Color::red();
+  // Nothing is known until the level's first check: the glow shows no state before it.
+  if (Renderer()) spriteRenderer->color = colorTransparent;
 }
 
 engine::SpriteRenderer* SymbolGlowScript::Renderer() {

@@ -179,6 +179,31 @@ TEST_F(SymbolPartsTest, GlowAndPillarsFollowTheSymbolsState) {
     EXPECT_NEAR(p->transform().localScale().y, 0.0f, 1e-5f);
 }
 
+TEST_F(SymbolPartsTest, NothingShowsAStateBeforeTheLevelsFirstCheck) {
+  // Checked, the pair on the left is good and the square beside it in conflict.
+  play = std::make_unique<content::PlayHarness>();
+  ASSERT_TRUE(
+      play->LoadLevelFile(std::string(TILEFOLD_TEST_DATA) + "/levels/sym_conflict.json").ok());
+  play->Step(1);
+  ASSERT_TRUE(play->Manager()->IsLevelAnimation) << "the first check must not have run yet";
+  for (int col : {0, 1, 2}) {
+    FeatureSymbolScript* s = Symbol(col, 0);
+    ASSERT_TRUE(s->symbolGlow && s->symbolGlowPillarsContainer) << col;
+    EXPECT_EQ(s->symbolGlow->spriteRenderer->color.a, 0.0f) << col;
+    for (const auto& p : s->symbolGlowPillarsContainer->glowPillarScripts)
+      EXPECT_EQ(p->transform().localScale().y, 0.0f) << col;
+    for (const auto& arm : s->symbolConnectors) {
+      EXPECT_EQ(arm->symbolState, EHighlightState::OFF) << col;
+      EXPECT_NEAR(arm->transform().localPosition().z, 0.2f, 1e-4f) << col << " arm hidden";
+    }
+  }
+
+  play->Step(1);
+  ASSERT_FALSE(play->Manager()->IsLevelAnimation);
+  play->StepSeconds(0.1f);
+  EXPECT_GT(Symbol(2, 0)->symbolGlow->spriteRenderer->color.a, 0.2f) << "checked, it shows";
+}
+
 TEST_F(SymbolPartsTest, SymbolMeshFillAndGlowSpriteComeFromTheShape) {
   struct Case {
     const char* type;
