@@ -1,6 +1,7 @@
 #include "game/symbols/FeatureSymbolScript.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/Audio.h"
 #include "engine/Log.h"
@@ -140,33 +141,23 @@ engine::Transform* FeatureSymbolScript::TileGroupObject() const {
   return tile ? tile->parent() : nullptr;
 }
 
-void FeatureSymbolScript::RaycastForConnectionNew(Vector3 directionInV3, bool checkBack) {
-  const Vector3Int key = MathHelper::ToGridPosition(directionInV3);
+FeatureSymbolScript::SearchStop FeatureSymbolScript::FindSearchStop(Vector3Int key) const {
   const Vector3Int backKey = Negate(key);
-  TileCheckedConnectorState* record = tileCheckedConnectorStateDictionary.Get(key);
-  if (!record || record->wasChecked) return;
-  record->wasChecked = true;
-
   const std::vector<engine::RaycastHit> hits = UtilHelper::GetSortedListFromArray(
       engine::Physics::RaycastAll(transform().position(), key.ToVector3()));
 
-  bool found = false;
   for (const engine::RaycastHit& hit : hits) {
     if (!hit.collider) continue;
     const std::string& tag = hit.collider->tag();
     engine::Transform* hitParent = hit.transform().parent();
     const bool inReach = hit.distance <= maxSearchDistance;
 
-    if (tag == LayersAndTags::Tag::WALL_ON_TILE_COLLIDER && hitParent != &transform() && inReach) {
-      record->wasChecked = false;
-      found = true;
-      break;
-    }
+    if (tag == LayersAndTags::Tag::WALL_ON_TILE_COLLIDER && hitParent != &transform() && inReach)
+      return {SearchStop::Kind::WALL, hit, nullptr, nullptr};
 
-    if (tag == LayersAndTags::Tag::CONNECTOR_NODE && inReach &&
-        TryConnectThroughConnectorNetwork(hit, key, *record)) {
-      found = true;
-      break;
+    if (tag == LayersAndTags::Tag::CONNECTOR_NODE && inReach) {
+      if (std::shared_ptr<ConnectorCascadeLine> line = LineOfNode(hit))
+        return {SearchStop::Kind::NETWORK, hit, nullptr, std::move(line)};
     }
 
     if (tag != LayersAndTags::Tag::FEATURE_SYMBOL || hitParent == &transform() || !inReach)
@@ -178,51 +169,80 @@ void FeatureSymbolScript::RaycastForConnectionNew(Vector3 directionInV3, bool ch
     if (IsLasers() != other->IsLasers()) continue;
     if (IsLasers() && !other->tileCheckedConnectorStateDictionary.ContainsKey(backKey)) {
       // A laser side facing our way blocks the beam; any other laser is passed by.
-      if (other->tileCheckedConnectorStateDictionary.ContainsKey(key)) break;
+      if (other->tileCheckedConnectorStateDictionary.ContainsKey(key))
+        return {SearchStop::Kind::BLOCKED, hit, nullptr, nullptr};
       continue;
     }
+    return {SearchStop::Kind::SYMBOL, hit, other, nullptr};
+  }
+  return {};
+}
 
-    const bool isPerpendicular = !SameFacing(transform(), other->transform());
-    const Vector3 firstPerpendicular = isPerpendicular ? transform().forward() : Vector3::zero();
-    const EHighlightState state =
-        symbolType == other->symbolType ? EHighlightState::GOOD : EHighlightState::ERROR;
+void FeatureSymbolScript::RaycastForConnectionNew(Vector3 directionInV3, bool checkBack) {
+  const Vector3Int key = MathHelper::ToGridPosition(directionInV3);
+  const Vector3Int backKey = Negate(key);
+  TileCheckedConnectorState* record = tileCheckedConnectorStateDictionary.Get(key);
+  if (!record || record->wasChecked) return;
+  record->wasChecked = true;
 
-    LaserBeamContainer* container = GetLaserBeamContainerByDirection(key.ToVector3());
-    if (SymbolConnectorScript* arm = GetSymbolConnectorByDirection(key.ToVector3()))
-      arm->AnimateConnected(state, hit.distance, isPerpendicular);
+  const SearchStop stop = FindSearchStop(key);
+  bool found = false;
+  switch (stop.kind) {
+    case SearchStop::Kind::WALL:
+      record->wasChecked = false;
+      found = true;
+      break;
+    case SearchStop::Kind::NETWORK:
+      ConnectThroughConnectorNetwork(stop.hit, stop.line, key, *record);
+      found = true;
+      break;
+    case SearchStop::Kind::SYMBOL: {
+      FeatureSymbolScript* other = stop.other;
+      const bool isPerpendicular = !SameFacing(transform(), other->transform());
+      const Vector3 firstPerpendicular = isPerpendicular ? transform().forward() : Vector3::zero();
+      const EHighlightState state =
+          symbolType == other->symbolType ? EHighlightState::GOOD : EHighlightState::ERROR;
 
-    if (!checkBack && IsLasers()) {
-      if (TileCheckedConnectorState* otherRecord =
-              other->tileCheckedConnectorStateDictionary.Get(backKey)) {
-        otherRecord->wasChecked = false;
-        if (container) {
-          if (LaserBeamContainer* otherContainer =
-                  other->GetLaserBeamContainerByDirection(backKey.ToVector3()))
-            otherContainer->AnimateNextOut(false);
+      LaserBeamContainer* container = GetLaserBeamContainerByDirection(key.ToVector3());
+      if (SymbolConnectorScript* arm = GetSymbolConnectorByDirection(key.ToVector3()))
+        arm->AnimateConnected(state, stop.hit.distance, isPerpendicular);
+
+      if (!checkBack && IsLasers()) {
+        if (TileCheckedConnectorState* otherRecord =
+                other->tileCheckedConnectorStateDictionary.Get(backKey)) {
+          otherRecord->wasChecked = false;
+          if (container) {
+            if (LaserBeamContainer* otherContainer =
+                    other->GetLaserBeamContainerByDirection(backKey.ToVector3()))
+              otherContainer->AnimateNextOut(false);
+          }
         }
       }
-    }
 
-    Vector3Int back;
-    if (!other->WasCheckedInDirection(backKey, back, firstPerpendicular)) {
-      other->RaycastForConnectionNew(back.ToVector3(), true);
-      other->CheckAndSetConnectionSymbol();
-    }
-
-    if (state == EHighlightState::GOOD) isOk = true;
-    if (state == EHighlightState::ERROR) isConflict = true;
-
-    if (container) {
-      if (!checkBack) {
-        const int d = static_cast<int>(hit.distance);
-        container->CreateBeam(state, d, container->transform().position(), d, true);
+      Vector3Int back;
+      if (!other->WasCheckedInDirection(backKey, back, firstPerpendicular)) {
+        other->RaycastForConnectionNew(back.ToVector3(), true);
+        other->CheckAndSetConnectionSymbol();
       }
-      container->AnimatePodkladka(state);
-    }
 
-    record->connectedTile = other;
-    found = true;
-    break;
+      if (state == EHighlightState::GOOD) isOk = true;
+      if (state == EHighlightState::ERROR) isConflict = true;
+
+      if (container) {
+        if (!checkBack) {
+          const int d = static_cast<int>(stop.hit.distance);
+          container->CreateBeam(state, d, container->transform().position(), d, true);
+        }
+        container->AnimatePodkladka(state);
+      }
+
+      record->connectedTile = other;
+      found = true;
+      break;
+    }
+    case SearchStop::Kind::BLOCKED:
+    case SearchStop::Kind::NOTHING:
+      break;
   }
 
   if (!found) {
@@ -232,16 +252,18 @@ void FeatureSymbolScript::RaycastForConnectionNew(Vector3 directionInV3, bool ch
   if (!positiveConnection) positiveConnection = found;
 }
 
-bool FeatureSymbolScript::TryConnectThroughConnectorNetwork(const engine::RaycastHit& hit,
-                                                            Vector3Int key,
-                                                            TileCheckedConnectorState& record) {
+std::shared_ptr<ConnectorCascadeLine> FeatureSymbolScript::LineOfNode(
+    const engine::RaycastHit& hit) const {
   ConnectorNodeScript* node = hit.gameObject().GetComponent<ConnectorNodeScript>();
   GameManagerScript* manager = GameManagerScript::Get();
-  if (!node || !manager) return false;
-  std::shared_ptr<ConnectorCascadeLine> line =
-      manager->GetConnectorCascadeLineByConnectorGroup(node->connectorGroupParent.get());
-  if (!line) return false;
+  if (!node || !manager) return nullptr;
+  return manager->GetConnectorCascadeLineByConnectorGroup(node->connectorGroupParent.get());
+}
 
+void FeatureSymbolScript::ConnectThroughConnectorNetwork(
+    const engine::RaycastHit& hit, const std::shared_ptr<ConnectorCascadeLine>& line,
+    Vector3Int key, TileCheckedConnectorState& record) {
+  ConnectorNodeScript* node = hit.gameObject().GetComponent<ConnectorNodeScript>();
   const bool isPerpendicular = node->connectorGroupParent &&
                                !SameFacing(transform(), node->connectorGroupParent->transform());
   SymbolConnectorScript* arm = GetSymbolConnectorByDirection(key.ToVector3());
@@ -260,7 +282,6 @@ bool FeatureSymbolScript::TryConnectThroughConnectorNetwork(const engine::Raycas
   }
   if (node->connectedSymbol) record.connectedTile = node->connectedSymbol;
   connectedCascadeLines.push_back(line);
-  return true;
 }
 
 Vector3Int FeatureSymbolScript::CalculatePerpendicularDirectionVector(
@@ -411,22 +432,7 @@ void FeatureSymbolScript::BreakConnectionsOnMove(bool includeWallsCheck) {
       QueueTileForCheck(TileParent.get());
       continue;
     }
-    const bool isPerpendicular = !SameFacing(transform(), partner->transform());
-    const Vector3 firstPerpendicular = isPerpendicular ? transform().forward() : Vector3::zero();
-    const Vector3Int back = CalculatePerpendicularDirectionVector(Negate(key), firstPerpendicular);
-    if (SymbolConnectorScript* arm = partner->GetSymbolConnectorByDirection(back.ToVector3()))
-      arm->AnimateConnected(EHighlightState::OFF, 0, isPerpendicular);
-    if (LaserBeamContainer* container =
-            partner->GetLaserBeamContainerByDirection(Negate(key).ToVector3())) {
-      container->AnimateNextOut(false);
-      container->AnimatePodkladka(EHighlightState::OFF);
-    }
-    QueueTileForCheck(partner->TileParent.get());
-    if (TileCheckedConnectorState* partnerRecord =
-            partner->tileCheckedConnectorStateDictionary.Get(back)) {
-      partnerRecord->connectedTile = nullptr;
-      partnerRecord->wasChecked = false;
-    }
+    ReleasePartner(key, partner);
     record->connectedTile = nullptr;
     record->wasChecked = false;
   }
@@ -435,6 +441,25 @@ void FeatureSymbolScript::BreakConnectionsOnMove(bool includeWallsCheck) {
     if (!container) continue;
     container->AnimateNextOut(false);
     container->AnimatePodkladka(EHighlightState::OFF);
+  }
+}
+
+void FeatureSymbolScript::ReleasePartner(Vector3Int key, FeatureSymbolScript* partner) const {
+  const bool isPerpendicular = !SameFacing(transform(), partner->transform());
+  const Vector3 firstPerpendicular = isPerpendicular ? transform().forward() : Vector3::zero();
+  const Vector3Int back = CalculatePerpendicularDirectionVector(Negate(key), firstPerpendicular);
+  if (SymbolConnectorScript* arm = partner->GetSymbolConnectorByDirection(back.ToVector3()))
+    arm->AnimateConnected(EHighlightState::OFF, 0, isPerpendicular);
+  if (LaserBeamContainer* container =
+          partner->GetLaserBeamContainerByDirection(Negate(key).ToVector3())) {
+    container->AnimateNextOut(false);
+    container->AnimatePodkladka(EHighlightState::OFF);
+  }
+  QueueTileForCheck(partner->TileParent.get());
+  if (TileCheckedConnectorState* partnerRecord =
+          partner->tileCheckedConnectorStateDictionary.Get(back)) {
+    partnerRecord->connectedTile = nullptr;
+    partnerRecord->wasChecked = false;
   }
 }
 

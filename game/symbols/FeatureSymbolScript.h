@@ -117,9 +117,24 @@ class FeatureSymbolScript : public engine::Component, public IFeature {
   void FillTileCheckedConnectorStateDictionary();
   // The tile group's object that carries this symbol's tile (symbols of one group never pair).
   engine::Transform* TileGroupObject() const;
-  // Returns true when the hit was a network end that ends the walk.
-  bool TryConnectThroughConnectorNetwork(const engine::RaycastHit& hit, engine::Vector3Int key,
-                                         TileCheckedConnectorState& record);
+  // What a search along `key` meets first, without changing anything: the walk of
+  // RaycastForConnectionNew.
+  struct SearchStop {
+    enum class Kind { NOTHING, WALL, NETWORK, SYMBOL, BLOCKED };
+    Kind kind = Kind::NOTHING;
+    engine::RaycastHit hit;
+    FeatureSymbolScript* other = nullptr;        // SYMBOL: the partner that faces back
+    std::shared_ptr<ConnectorCascadeLine> line;  // NETWORK: the line at the node
+  };
+  SearchStop FindSearchStop(engine::Vector3Int key) const;
+  // The cascade line of the connector node hit, if the current check has one.
+  std::shared_ptr<ConnectorCascadeLine> LineOfNode(const engine::RaycastHit& hit) const;
+  void ConnectThroughConnectorNetwork(const engine::RaycastHit& hit,
+                                      const std::shared_ptr<ConnectorCascadeLine>& line,
+                                      engine::Vector3Int key, TileCheckedConnectorState& record);
+  // Tells the partner met along `key` that the connection is gone: its arm and beam facing
+  // this symbol go off, its record is cleared and its tile is queued for a new search.
+  void ReleasePartner(engine::Vector3Int key, FeatureSymbolScript* partner) const;
   void PlayStateSound(float pitch);
   void QueueTileForCheck(TileScript* tileIn) const;
 
