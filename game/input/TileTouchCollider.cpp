@@ -102,14 +102,9 @@ void TileTouchCollider::HandleMouseUp(bool isClick) {
       group->RotatePlaneByRotatorButton(this);
       return;
     } else if (IsRotable(tile->tileMovingType) && group->CanRotateByRotator()) {
-      if (feature == EFeatureType::SYMBOL_LASERS) {
-        AudioManager::Play(AudioConfig::VIRRA_ROTATE, 0.5f, 1);
-        group->BreakConnectionsForRotator();
-        group->LookForBlockedTilesLasersOnMoveStart();
-      } else {
-        group->BreakConnectionsForRotator();
-        AudioManager::Play(AudioConfig::VIRRA_ROTATE, 0.5f, 1);
-      }
+      AudioManager::Play(AudioConfig::VIRRA_ROTATE, 0.5f, 1);
+      if (feature == EFeatureType::SYMBOL_LASERS) group->LookForBlockedTilesLasersOnMoveStart();
+      // The turn breaks the group's own connections.
       group->RotateByRotator(this);
       return;
     }

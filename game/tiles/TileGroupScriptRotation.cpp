@@ -71,6 +71,8 @@ void TileGroupScript::RotateByRotator(TileTouchCollider* callingTouchColliderIn)
     }
     return;
   }
+  // A turn carries the tiles away from their partners as a move does.
+  BreakConnectionsForRotator();
   engine::Transform& t = transform();
   const Quaternion r = t.localRotation();
   const Quaternion target = r * QuarterTurn();
@@ -109,11 +111,15 @@ void TileGroupScript::RotatePlaneByRotatorButton(TileTouchCollider* callingTouch
     return;
   }
 
-  engine::Transform& t = transform();
-  t.SetParent(nullptr);
+  // Gathered while the button's own group still hangs on the plane: its tiles turn too.
   std::vector<engine::Ref<TileScript>> tilesOnPlane;
   for (TileScript* tile : planeArea->GetComponentsInChildren<TileScript>())
     tilesOnPlane.emplace_back(tile);
+  for (const engine::Ref<TileScript>& tile : Tiles)
+    if (tile && std::find(tilesOnPlane.begin(), tilesOnPlane.end(), tile) == tilesOnPlane.end())
+      tilesOnPlane.push_back(tile);
+  engine::Transform& t = transform();
+  t.SetParent(nullptr);
   for (const engine::Ref<TileScript>& tile : tilesOnPlane) {
     tile->ResetSFXState();
     tile->BreakConnectionsOnMove(true);
@@ -152,9 +158,13 @@ void TileGroupScript::RevertParentAfterPlaneRotatorButtonRotation(
   } else if (GameManagerScript* manager = GameManagerScript::Get()) {
     manager->SetIsTileDrag(false);
   }
+  // The press planned moves; the turn replaces them.
+  RemoveRotationGhostTiles();
   if (planeArea) planeArea->RevertOriginalParent();
   transform().SetParent(superOriginalParent.get());
-  ResetTileVectorsAfterRotation();
+  // Every group on the plane turned, not only the button's: each looks out of its new sides.
+  for (const engine::Ref<TileScript>& tile : tilesOnPlane)
+    if (tile) tile->ResetTileVectorsAfterRotation();
   LookForBlockedTilesByWallsOnMoveEnd();
   bool connected = false;
   for (const engine::Ref<TileScript>& tile : tilesOnPlane)
