@@ -21,6 +21,7 @@
 #include "game/networks/ConnectorCascadeLine.h"
 #include "game/networks/ConnectorGroupScript.h"
 #include "game/networks/PlaneAreaScript.h"
+#include "game/symbols/FeatureSymbolScript.h"
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileScript.h"
 
@@ -134,6 +135,10 @@ void GameManagerScript::CheckConnections(bool includeTilesConnections) {
 
 void GameManagerScript::CheckConnectionsOfDisconnectingTiles() {
   if (rotatingPivotAreasCounter != 0) return;
+  // Tiles may have stepped into beams or out of them since the lasers last searched.
+  for (const auto& tile : Tiles)
+    if (FeatureSymbolScript* symbol = tile ? tile->GetSymbol() : nullptr)
+      symbol->ReleaseOutdatedBeams();
   // By index: a search may queue further tiles, which are searched in this pass too.
   for (size_t i = 0; i < tileScriptsToCheckConnections.size(); ++i) {
     TileScript* tile = tileScriptsToCheckConnections[i].get();

@@ -463,6 +463,37 @@ void FeatureSymbolScript::ReleasePartner(Vector3Int key, FeatureSymbolScript* pa
   }
 }
 
+void FeatureSymbolScript::ReleaseOutdatedBeams() {
+  if (!IsLasers()) return;
+  bool searchAgain = false;
+  for (const auto& [key, record] : tileCheckedConnectorStateDictionary) {
+    FeatureSymbolScript* partner = record->connectedTile.get();
+    // A connection through a connector network is the network's to keep.
+    if (partner == this) continue;
+    const SearchStop stop = FindSearchStop(key);
+    if (!partner) {
+      // A side that found nothing may see a partner now that a tile has moved off its beam.
+      if (!record->wasChecked &&
+          (stop.kind == SearchStop::Kind::SYMBOL || stop.kind == SearchStop::Kind::NETWORK))
+        searchAgain = true;
+      continue;
+    }
+    if (stop.kind == SearchStop::Kind::SYMBOL && stop.other == partner) continue;
+    // Something now stands in the beam: neither end keeps the connection.
+    ReleasePartner(key, partner);
+    if (SymbolConnectorScript* arm = GetSymbolConnectorByDirection(key.ToVector3()))
+      arm->AnimateConnected(EHighlightState::OFF, 0, false);
+    if (LaserBeamContainer* container = GetLaserBeamContainerByDirection(key.ToVector3())) {
+      container->AnimateNextOut(false);
+      container->AnimatePodkladka(EHighlightState::OFF);
+    }
+    record->connectedTile = nullptr;
+    record->wasChecked = false;
+    searchAgain = true;
+  }
+  if (searchAgain) QueueTileForCheck(TileParent.get());
+}
+
 void FeatureSymbolScript::BreakConnectorConnectionOnMove(Vector3 directionIn) {
   const Vector3Int key = MathHelper::ToGridPosition(directionIn);
   if (SymbolConnectorScript* arm = GetSymbolConnectorByDirection(key.ToVector3()))

@@ -91,6 +91,10 @@ class FeatureSymbolScript : public engine::Component, public IFeature {
   void ResetSFXState() { refreshSFX = true; }
   void BreakConnectorConnectionOnMove(engine::Vector3 directionIn);
   void BreakLaserConnectionsAfterWallMove(engine::Vector3 directionIn);
+  // After tiles have moved or turned, a laser's records must say what its beams meet now: a
+  // connection whose beam meets something else first is released on both sides, and the
+  // symbol is queued for a new search when a side is released or finds a partner again.
+  void ReleaseOutdatedBeams();
   void BlinkOnLevelFinish(float delay, float delay2, float calculatedPitch);
   bool IsOnlySelfConnected() const;
   void TryDisconnectConnectorCascadeLines(

@@ -55,6 +55,12 @@ std::string Laser(int c, int r, const std::string& sides, const std::string& ext
          R"(, "featureType": "SYMBOL_LASERS", "feature": {"symbolType": "X", "lasers": )" + sides +
          "}}";
 }
+// A tile whose symbol has no arms and never pairs, carrying walls on the given sides.
+std::string Walled(int c, int r, const std::string& walls, const std::string& extra = "") {
+  return R"({"cell": )" + Cell(c, r) + extra +
+         R"(, "featureType": "SYMBOLS", "feature": {"symbolType": "HEXA", "arms": [], "walls": )" +
+         walls + "}}";
+}
 std::string Plain(int c, int r, const std::string& feature = "NONE",
                   const std::string& extra = "") {
   return R"({"cell": )" + Cell(c, r) + extra + R"(, "featureType": ")" + feature + R"("})";
@@ -96,11 +102,17 @@ struct Case {
   std::string after;
 };
 
-TEST_F(TurnsAndBeamsTest, TurnsLeaveTheBoardAsItWouldLoad) {
+TEST_F(TurnsAndBeamsTest, TurnsAndStepsIntoBeamsLeaveTheBoardAsItWouldLoad) {
+  const std::string beamEnds = GroupOf("A", Laser(0, 0, R"(["RIGHT"])", kStationary)) +
+                               GroupOf("B", Laser(4, 0, R"(["LEFT"])", kStationary));
   // A rotator and the circle it swings from (2, 1) to (1, 0).
   const std::string rotator = GroupOf("R", Plain(1, 1, "ROTATOR") + "," + Circle(2, 1));
   const std::string rotated =
       GroupOf("R", Plain(1, 1, "ROTATOR", kTurned) + "," + Circle(1, 0, kTurned));
+  // Beam ends along row 1, with a fixed tile in the beam.
+  const std::string rowOneEnds = GroupOf("E1", Laser(0, 1, R"(["RIGHT"])", kStationary)) +
+                                 GroupOf("E2", Laser(4, 1, R"(["LEFT"])", kStationary)) +
+                                 GroupOf("X", Plain(3, 1, "NONE", kStationary));
   std::vector<Case> cases = {
       {"a rotator swings a symbol away from its partner",
        Level(rotator + GroupOf("P", Circle(3, 1, kStationary))),
@@ -130,7 +142,39 @@ TEST_F(TurnsAndBeamsTest, TurnsLeaveTheBoardAsItWouldLoad) {
        Level(GroupOf("Button", Plain(1, 1, "PLANE_ROTATOR_BUTTON", kTurned) + "," +
                                    Laser(1, 0, R"(["RIGHT"])", kTurned)) +
              GroupOf("N", Laser(0, 0, R"(["DOWN"])", kStationary), "North"))},
+      // Held back by X, the pair swings up about the laser, whose down side turns to the left.
+      {"a swing turns a laser into a beam",
+       Level(rowOneEnds + GroupOf("Pair", Laser(2, 2, R"(["DOWN"])") + "," + Plain(3, 2))),
+       World(2, 2),
+       {0, 1.4f, 0},
+       Level(rowOneEnds + GroupOf("Pair", Laser(2, 1, R"(["DOWN"])", kTurnedBack) + "," +
+                                              Plain(2, 2, "NONE", kTurnedBack)))},
+      // The wall's own look-out meets the ordinary symbol first; the lasers see each other.
+      {"a wall steps out of a beam behind an ordinary symbol",
+       Level(beamEnds + GroupOf("S", Circle(1, 0, kStationary)) +
+             GroupOf("W", Walled(2, 0, R"(["LEFT"])"))),
+       World(2, 0),
+       {0, -1, 0},
+       Level(beamEnds + GroupOf("S", Circle(1, 0, kStationary)) +
+             GroupOf("W", Walled(2, 1, R"(["LEFT"])")))},
   };
+  // A tile stepping up from (2, 1) into the beam between A and B.
+  struct StepIn {
+    const char* what;
+    std::string (*tile)(int c, int r, const std::string& sides, const std::string& extra);
+    const char* sides;
+  };
+  for (const StepIn& s : {
+           StepIn{"a laser steps into a beam with a side towards one end", Laser, R"(["LEFT"])"},
+           StepIn{"a laser steps into a beam with sides towards both ends", Laser,
+                  R"(["LEFT", "RIGHT"])"},
+           StepIn{"a laser steps into a beam with its sides across it", Laser, R"(["UP", "DOWN"])"},
+           StepIn{"a wall steps into a beam facing its left end", Walled, R"(["LEFT"])"},
+           StepIn{"a wall steps into a beam facing its right end", Walled, R"(["RIGHT"])"},
+       }) {
+    cases.push_back({s.what, Level(beamEnds + GroupOf("L", s.tile(2, 1, s.sides, ""))), World(2, 1),
+                     Vector3(0, 1, 0), Level(beamEnds + GroupOf("L", s.tile(2, 0, s.sides, "")))});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     LoadAnew(c.before);
