@@ -17,7 +17,6 @@
 #include "engine/Time.h"
 #include "game/core/Enums.h"
 #include "game/core/GameManagerScript.h"
-#include "game/core/IFeature.h"
 #include "game/core/UtilHelper.h"
 #include "game/networks/PlaneAreaScript.h"
 #include "game/tiles/TileGroupScript.h"
@@ -492,8 +491,7 @@ VerifyResult Verify(Player& player, const Solution& solution, std::string* trace
     result.message = "not finished after its " + std::to_string(solution.size()) +
                      " actions; unsatisfied or in conflict:";
     for (game::TileScript* t : player.play().Tiles()) {
-      game::IFeature* f = t->featureInterface.get();
-      if (f && f->IsOk() && !f->IsConflict()) continue;
+      if (game::GameManagerScript::IsTileSatisfied(*t)) continue;
       result.message += " " +
                         (t->TileGroupParent ? t->TileGroupParent->gameObject().name() + "/" : "") +
                         t->gameObject().name();

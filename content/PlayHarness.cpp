@@ -228,11 +228,8 @@ game::TileGroupScript* PlayHarness::GroupNamed(const std::string& name) const {
 }
 
 bool PlayHarness::AllTilesSatisfied() const {
-  for (game::TileScript* t : Tiles()) {
-    game::IFeature* f = t->featureInterface.get();
-    if (!f || !f->IsOk() || f->IsConflict()) return false;
-  }
-  return true;
+  const game::GameManagerScript* gm = Manager();
+  return gm && gm->AreAllTilesSatisfied();
 }
 
 std::string PlayHarness::StateSummary() const {

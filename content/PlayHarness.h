@@ -73,7 +73,7 @@ class PlayHarness {
   game::TileScript* TileAt(engine::Vector3 world) const;
   game::TileScript* TileNamed(const std::string& name) const;
   game::TileGroupScript* GroupNamed(const std::string& name) const;
-  // Every tile's feature is satisfied and none is in conflict (the finish rule).
+  // The level manager's finish rule holds (GameManagerScript::AreAllTilesSatisfied).
   bool AllTilesSatisfied() const;
   // The loaded level passed its finish test: seen as the manager going from play into its out
   // animation during Step. It stays true once the game has moved on to the next level.

@@ -156,17 +156,19 @@ void GameManagerScript::AddTileToCheckConnections(TileScript* tileScriptIn) {
   tileScriptsToCheckConnections.emplace_back(tileScriptIn);
 }
 
+bool GameManagerScript::IsTileSatisfied(const TileScript& tile) {
+  const IFeature* feature = tile.featureInterface.get();
+  return !feature || (feature->IsOk() && !feature->IsConflict());
+}
+
+bool GameManagerScript::AreAllTilesSatisfied() const {
+  return std::all_of(Tiles.begin(), Tiles.end(),
+                     [](const auto& tile) { return !tile || IsTileSatisfied(*tile); });
+}
+
 void GameManagerScript::CheckLevelFinished(bool forceFinish) {
   if (IsLevelAnimation) return;
-  for (const auto& tile : Tiles) {
-    if (!tile) continue;
-    // A tile without a feature has nothing to satisfy.
-    const IFeature* feature = tile->featureInterface.get();
-    const bool passes = !feature || (feature->IsOk() && !feature->IsConflict());
-    if (passes) continue;
-    if (!forceFinish) return;
-    break;
-  }
+  if (!forceFinish && !AreAllTilesSatisfied()) return;
 
   HideMenuButtonOnFinish();
   const std::string next = engine::LevelSelect::NextLevel();

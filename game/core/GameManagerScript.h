@@ -66,6 +66,10 @@ class GameManagerScript : public engine::Component {
   void CheckConnectionsOfDisconnectingTiles();
   void AddTileToCheckConnections(TileScript* tileScriptIn);
   void CheckLevelFinished(bool forceFinish);
+  // The finish test without its effects: every registered tile passes. A tile passes when its
+  // feature is satisfied and not in conflict; a tile without a feature has nothing to satisfy.
+  bool AreAllTilesSatisfied() const;
+  static bool IsTileSatisfied(const TileScript& tile);
   void TryCheckConnectionsWithMultiPlaneRotators();
   void CheckConnectionsAfterMultiPlaneRotation();
   void IncrementRotatingPivotAreas();

@@ -17,6 +17,7 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "game/core/GameManagerScript.h"
+#include "game/core/IFeature.h"
 #include "game/input/MovePlaceTile.h"
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileScript.h"
@@ -90,6 +91,24 @@ TEST_F(PlayTest, AClickAloneIsAnActionToo) {
   content::PlayHarness play;
   ASSERT_TRUE(play.LoadLevel("passive").ok());
   play.Step(3);
+  play.ClickTile(play.TileAt({0, 0, 0}));
+  EXPECT_TRUE(play.IsFinished()) << play.StateSummary();
+}
+
+TEST_F(PlayTest, TheHarnessJudgesTheFinishByTheManagersRule) {
+  content::PlayHarness play;
+  ASSERT_TRUE(play.LoadLevel("passive").ok());
+  play.Step(3);
+  // A tile whose feature is gone has nothing to satisfy, for the manager and the harness alike.
+  game::TileScript* block = play.TileAt({3, 0, 0});
+  ASSERT_NE(block, nullptr);
+  ASSERT_NE(block->featureInterface.get(), nullptr);
+  auto* feature = dynamic_cast<engine::Component*>(block->featureInterface.get());
+  ASSERT_NE(feature, nullptr);
+  engine::DestroyImmediate(&feature->gameObject());
+  ASSERT_EQ(block->featureInterface.get(), nullptr);
+  EXPECT_TRUE(play.Manager()->AreAllTilesSatisfied());
+  EXPECT_TRUE(play.AllTilesSatisfied());
   play.ClickTile(play.TileAt({0, 0, 0}));
   EXPECT_TRUE(play.IsFinished()) << play.StateSummary();
 }
