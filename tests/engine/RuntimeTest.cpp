@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/Random.h"
+#include "engine/Routine.h"
 #include "engine/Runtime.h"
 #include "engine/SceneGraph.h"
 #include "engine/Time.h"
+#include "engine/Tween.h"
 
 namespace engine {
 namespace {
@@ -53,6 +58,29 @@ TEST_F(RuntimeTest, UpdatesRunInsideAFrame) {
   Runtime::Step();
   EXPECT_TRUE(p->sawFrame);
   EXPECT_FALSE(Runtime::inFrame());
+}
+
+TEST_F(RuntimeTest, AFrameRunsUpdatesThenRoutinesThenTweens) {
+  using Log = std::vector<std::string>;
+  struct Probe : Component {
+    Log* log = nullptr;
+    void Update() override { log->push_back("update"); }
+  };
+  Log log;
+  Probe* p = GameObject::Create("p")->AddComponent<Probe>();
+  p->log = &log;
+  p->StartRoutine([](Log* out) -> Routine {
+    for (;;) {
+      co_await NextFrame{};
+      out->push_back("routine");
+    }
+  }(&log));
+  float value = 0;
+  tween::To([&] { return value; }, [&](float v) { value = v; }, 1, 10).OnUpdate([&] {
+    log.push_back("tween");
+  });
+  Runtime::StepFrames(2);
+  EXPECT_EQ(log, (Log{"update", "routine", "tween", "update", "routine", "tween"}));
 }
 
 TEST_F(RuntimeTest, ResetRestoresDefaults) {

@@ -38,11 +38,15 @@ class ProbeFeature : public engine::Component, public IFeature {
   std::string id;
   bool ok = true;
   bool conflict = false;
+  std::function<void()> onCheck;  // what else the search does, as a break queueing a partner
 
   bool IsOk() const override { return ok; }
   bool IsConflict() const override { return conflict; }
   void ResetState() override { Record("reset"); }
-  void CheckConnections(bool& /*connected*/) override { Record("check"); }
+  void CheckConnections(bool& /*connected*/) override {
+    Record("check");
+    if (onCheck) onCheck();
+  }
   void BreakConnectionsOnMove(bool) override {}
   void ResetTileVectorsAfterRotation() override { Record("turned"); }
 
@@ -209,6 +213,25 @@ TEST_F(GameManagerTest, ChecksWaitWhilePivotAreasTurnAndQueuedTilesStayQueued) {
   manager->CheckConnectionsAfterMultiPlaneRotation();
   EXPECT_EQ(log, (std::vector<std::string>{"turned:a", "turned:b", "turned:c", "reset:a", "reset:b",
                                            "reset:c"}));
+}
+
+TEST_F(GameManagerTest, TilesQueuedDuringTheReSearchAreSearchedInTheSamePass) {
+  GameManagerScript* manager = StartLevel({{{{"a"}, {"b"}}, {{"c"}}}});
+  ASSERT_NE(manager, nullptr);
+  TileScript* a = manager->Tiles[0].get();
+  TileScript* c = manager->Tiles[2].get();
+  // Searching a queues c, whose search queues a again (already searched: not twice).
+  a->GetComponentInChildren<ProbeFeature>()->onCheck = [&] {
+    manager->AddTileToCheckConnections(c);
+  };
+  c->GetComponentInChildren<ProbeFeature>()->onCheck = [&] {
+    manager->AddTileToCheckConnections(a);
+  };
+  log.clear();
+  manager->AddTileToCheckConnections(a);
+  manager->CheckConnectionsOfDisconnectingTiles();
+  EXPECT_EQ(log, (std::vector<std::string>{"check:a", "check:c"}));
+  EXPECT_TRUE(manager->tileScriptsToCheckConnections.empty());
 }
 
 TEST_F(GameManagerTest, SatisfiedTileInConflictHoldsTheFinishUnlessForced) {
