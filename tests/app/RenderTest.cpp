@@ -19,6 +19,7 @@
 #include "game/core/IFeature.h"
 #include "game/input/MovePlaceTile.h"
 #include "game/tiles/TileScript.h"
+#include "tests/app/GlRequired.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ class RenderTest : public ::testing::Test {
   void SetUp() override {
     engine::Runtime::Reset();
     if (!context_.Create())
-      GTEST_SKIP() << "no OpenGL ES 3 context through EGL: " << context_.error();
+      TILEFOLD_NO_GL() << "no OpenGL ES 3 context through EGL: " << context_.error();
     ASSERT_TRUE(renderer_.Init());
     ASSERT_TRUE(target_.Resize(kWidth, kHeight));
   }

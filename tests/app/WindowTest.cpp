@@ -9,6 +9,7 @@
 #include "app/Window.h"
 #include "engine/Prefs.h"
 #include "engine/Runtime.h"
+#include "tests/app/GlRequired.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST_F(WindowTest, PlaysItsFramesAndSavesOnClose) {
   o.level = "1x";
   int rc = app::RunWindowed(o);
   if (rc != 0 && !std::filesystem::exists(folder / "settings.json"))
-    GTEST_SKIP() << "no window on SDL's offscreen driver here (EGL missing?)";
+    TILEFOLD_NO_GL() << "no window on SDL's offscreen driver here (EGL missing?)";
   EXPECT_EQ(rc, 0);
   EXPECT_TRUE(std::filesystem::exists(folder / "saveData.txt"));
   EXPECT_TRUE(std::filesystem::exists(folder / "settings.json"));
