@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <map>
 
+#include "engine/DataFile.h"
+
 namespace content {
 
 namespace {
@@ -11,20 +13,6 @@ namespace {
 std::map<std::string, FeatureBuilder>& Registry() {
   static std::map<std::string, FeatureBuilder> registry;
   return registry;
-}
-
-// JSON pointer escaping of one reference token.
-std::string EscapeToken(std::string_view key) {
-  std::string out;
-  for (char c : key) {
-    if (c == '~')
-      out += "~0";
-    else if (c == '/')
-      out += "~1";
-    else
-      out += c;
-  }
-  return out;
 }
 
 const nlohmann::json* Member(const nlohmann::json& obj, std::string_view key) {
@@ -45,6 +33,18 @@ const char* TypeName(const nlohmann::json& v) {
 bool Missing(std::string_view key, ErrorSink& errors, bool required) {
   if (required) errors.Error(key, "missing required field");
   return false;
+}
+
+// Coordinates, angles and sizes in level files stay well inside what a float holds exactly
+// enough for the grid's rounding.
+constexpr double kMaxMagnitude = 1e6;
+
+bool InRange(double v) {
+  return std::isfinite(v) && std::fabs(v) <= kMaxMagnitude;
+}
+
+void OutOfRange(ErrorSink& at, const std::string& found) {
+  at.Error("number out of range: " + found + " (at most 1000000 either way)");
 }
 
 void Mistyped(std::string_view key, const char* expected, const nlohmann::json& v,
@@ -69,7 +69,13 @@ ErrorSink::ErrorSink(std::string file, std::string basePath, std::vector<LevelEr
     : file_(std::move(file)), path_(std::move(basePath)), out_(out) {}
 
 void ErrorSink::Error(const std::string& message) {
-  if (out_) out_->push_back({file_, path_, message});
+  // A file can hold millions of faults; the first ones are enough to mend it.
+  constexpr size_t kMaxErrors = 100;
+  if (!out_ || out_->size() > kMaxErrors) return;
+  if (out_->size() < kMaxErrors)
+    out_->push_back({file_, path_, message});
+  else
+    out_->push_back({file_, "", "more errors follow, not listed"});
 }
 
 void ErrorSink::Error(std::string_view key, const std::string& message) {
@@ -81,7 +87,7 @@ void ErrorSink::Error(size_t index, const std::string& message) {
 }
 
 ErrorSink ErrorSink::At(std::string_view key) const {
-  return ErrorSink(file_, path_ + "/" + EscapeToken(key), out_);
+  return ErrorSink(file_, path_ + "/" + engine::JsonPointerToken(key), out_);
 }
 
 ErrorSink ErrorSink::At(size_t index) const {
@@ -123,7 +129,7 @@ bool ReadInt(const nlohmann::json& obj, std::string_view key, int& out, ErrorSin
   }
   const auto value = v->get<int64_t>();
   if (value < INT32_MIN || value > INT32_MAX) {
-    errors.Error(key, "number out of range");
+    errors.Error(key, "number out of range: " + v->dump());
     return false;
   }
   out = static_cast<int>(value);
@@ -139,8 +145,9 @@ bool ReadFloat(const nlohmann::json& obj, std::string_view key, float& out, Erro
     return false;
   }
   const double value = v->get<double>();
-  if (!std::isfinite(value) || std::fabs(value) > 1e6) {
-    errors.Error(key, "number out of range");
+  if (!InRange(value)) {
+    ErrorSink at = errors.At(key);
+    OutOfRange(at, v->dump());
     return false;
   }
   out = static_cast<float>(value);
@@ -172,8 +179,14 @@ bool ReadVector3(const nlohmann::json& obj, std::string_view key, engine::Vector
   bool ok = true;
   for (size_t i = 0; i < 3; ++i) {
     const auto& e = (*v)[i];
-    if (!e.is_number() || !std::isfinite(e.get<double>()) || std::fabs(e.get<double>()) > 1e6) {
+    if (!e.is_number()) {
       at.Error(i, std::string("expected a number, found ") + TypeName(e));
+      ok = false;
+      continue;
+    }
+    if (!InRange(e.get<double>())) {
+      ErrorSink element = at.At(i);
+      OutOfRange(element, e.dump());
       ok = false;
       continue;
     }

@@ -2,15 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <tuple>
 #include <utility>
 
 #include "content/Geometry.h"
 #include "content/MeshBuilder.h"
 #include "engine/Camera.h"
+#include "engine/DataFile.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Renderers.h"
@@ -204,6 +203,12 @@ std::optional<std::filesystem::path> LevelFilePath(std::string_view name) {
 namespace {
 
 constexpr int kMaxGridSide = 64;
+// Per level; the shipped levels use a few dozen of each. Building is linear in places and
+// tiles, and a file at the size limit could otherwise ask for millions.
+constexpr size_t kMaxBoards = 64;
+constexpr size_t kMaxPlaces = 4096;
+constexpr size_t kMaxTiles = 1024;
+constexpr size_t kMaxMechanisms = 256;
 
 // Built-in place characters; a board's "legend" may add others.
 struct PlaceKind {
@@ -228,14 +233,13 @@ class Parser {
   LoadResult Run(const std::string& text) {
     out_ = LevelData{};
     out_.file = file_;
-    json root;
-    try {
-      root = json::parse(text);
-    } catch (const json::exception& e) {
-      // e.what() carries the byte position of the fault.
-      Root().Error(std::string("malformed JSON: ") + e.what());
+    engine::JsonParse parsed = engine::ParseJson(text);
+    if (!parsed.ok()) {
+      // A syntax error carries the parser's position; nesting and repeated keys their path.
+      ErrorSink(file_, parsed.path, &errors_).Error(parsed.error);
       return Result();
     }
+    const json& root = parsed.value;
     if (!root.is_object()) {
       Root().Error("the level must be a JSON object");
       return Result();
@@ -246,13 +250,35 @@ class Parser {
     ParseCamera(root, sink);
     ParseFlags(root, sink);
     ParseBoards(root, sink);
-    ParseGroups(root, sink);
-    ParseMechanisms(root, sink);
+    // A level over a size limit is refused as a whole: what follows would only add noise.
+    if (!tooLarge_) ParseGroups(root, sink);
+    if (!tooLarge_) ParseMechanisms(root, sink);
     return Result();
   }
 
  private:
   ErrorSink Root() { return ErrorSink(file_, "", &errors_); }
+
+  // Reports that the level holds more of something than any level may; true when it does.
+  bool OverLimit(size_t count, size_t limit, const char* what, ErrorSink& at) {
+    if (count <= limit) return false;
+    at.Error(std::string("too many ") + what + " in the level (at most " + std::to_string(limit) +
+             ")");
+    tooLarge_ = true;
+    return true;
+  }
+
+  // Names that later parts refer to are unique; an unnamed entry's default name counts too.
+  bool TakeName(std::set<std::string>& taken, const std::string& name, bool named, const char* kind,
+                ErrorSink& at) {
+    if (taken.insert(name).second) return true;
+    if (named)
+      at.Error("name", std::string("another ") + kind + " has this name");
+    else
+      at.Error(std::string("its default name \"") + name + "\" is another " + kind +
+               "'s name; name it");
+    return false;
+  }
   LoadResult Result() {
     LoadResult r;
     r.errors = errors_;
@@ -338,7 +364,9 @@ class Parser {
       return;
     }
     if (boards->empty()) at.Error("a level needs at least one board");
+    if (OverLimit(boards->size(), kMaxBoards, "boards", at)) return;
     std::set<std::string> names;
+    size_t placeCount = 0;
     for (size_t i = 0; i < boards->size(); ++i) {
       const json& b = (*boards)[i];
       ErrorSink bat = at.At(i);
@@ -352,8 +380,8 @@ class Parser {
       CheckKeys(b,
                 {"name", "position", "rotation", "moveTileType", "legend", "places", "placeTypes"},
                 bat);
-      ReadString(b, "name", board.name, bat);
-      if (!names.insert(board.name).second) bat.Error("name", "another board has this name");
+      const bool named = ReadString(b, "name", board.name, bat);
+      TakeName(names, board.name, named, "board", bat);
       ReadVector3(b, "position", board.position, bat);
       ReadVector3(b, "rotation", board.rotation, bat);
 
@@ -419,11 +447,18 @@ class Parser {
         }
       }
 
+      placeCount += board.places.size();
+      if (OverLimit(placeCount, kMaxPlaces, "places", bat)) return;
+
       if (const json* pts = Member(b, "placeTypes")) {
         ErrorSink pat = bat.At("placeTypes");
         if (!pts->is_array()) {
           pat.Error("expected an array");
+        } else if (pts->size() > board.places.size()) {
+          pat.Error("more entries than the board has places");
         } else {
+          // Cell -> the entry that set it: a second entry for a cell would silently win.
+          std::map<std::pair<int, int>, std::string> typed;
           for (size_t j = 0; j < pts->size(); ++j) {
             const json& pt = (*pts)[j];
             ErrorSink jat = pat.At(j);
@@ -435,6 +470,11 @@ class Parser {
               if (p.col == col && p.row == row) place = &p;
             if (!place) {
               jat.Error("cell", "no place at this cell");
+              continue;
+            }
+            auto [earlier, first] = typed.emplace(std::make_pair(col, row), jat.path());
+            if (!first) {
+              jat.Error("cell", "another entry sets this cell (" + earlier->second + ")");
               continue;
             }
             PlaceKind kind{place->moveTileType, place->moveTileBehaviourType};
@@ -506,8 +546,11 @@ class Parser {
       at.Error("expected an array of groups");
       return;
     }
+    if (OverLimit(groups->size(), kMaxTiles, "groups", at)) return;
     // Occupied cells: (board, col, row) -> the first tile's path.
     std::map<std::tuple<int, int, int>, std::string> occupied;
+    std::set<std::string> names;
+    size_t tileCount = 0;
     for (size_t i = 0; i < groups->size(); ++i) {
       const json& g = (*groups)[i];
       ErrorSink gat = at.At(i);
@@ -516,7 +559,8 @@ class Parser {
       group.name = "Group" + std::to_string(i);
       if (!RequireObject(&g, gat)) continue;
       CheckKeys(g, {"name", "board", "tiles"}, gat);
-      ReadString(g, "name", group.name, gat);
+      const bool named = ReadString(g, "name", group.name, gat);
+      TakeName(names, group.name, named, "group", gat);
       int groupBoard = 0;
       const bool hasGroupBoard = ReadBoardRef(g, groupBoard, gat);
       const json* tiles = Member(g, "tiles");
@@ -528,6 +572,8 @@ class Parser {
         gat.Error("tiles", "expected a non-empty array of tiles");
         continue;
       }
+      tileCount += tiles->size();
+      if (OverLimit(tileCount, kMaxTiles, "tiles", gat)) return;
       ErrorSink tsat = gat.At("tiles");
       for (size_t t = 0; t < tiles->size(); ++t) {
         const json& tj = (*tiles)[t];
@@ -609,6 +655,7 @@ class Parser {
       at.Error("expected an array of mechanisms");
       return;
     }
+    if (OverLimit(list->size(), kMaxMechanisms, "mechanisms", at)) return;
     for (size_t i = 0; i < list->size(); ++i) {
       const json& m = (*list)[i];
       ErrorSink mat = at.At(i);
@@ -631,6 +678,7 @@ class Parser {
   std::string file_;
   LevelData& out_;
   std::vector<LevelError> errors_;
+  bool tooLarge_ = false;
 };
 
 std::string DisplayName(const std::filesystem::path& file) {
@@ -655,24 +703,19 @@ LoadResult ParseLevelText(const std::string& text, const std::string& fileLabel,
 
 LoadResult ParseLevelFile(const std::filesystem::path& file, LevelData& out) {
   const std::string label = DisplayName(file);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    LoadResult r;
-    r.errors.push_back({label, "", "cannot open the file"});
-    return r;
-  }
   // Levels are a few kilobytes; anything this big is not a level.
-  constexpr std::streamoff kMaxFileSize = 4 << 20;
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (!ec && static_cast<std::streamoff>(size) > kMaxFileSize) {
+  constexpr size_t kMaxFileSize = 4 << 20;
+  std::string text;
+  const engine::DataFileStatus status = engine::ReadDataFile(file, kMaxFileSize, text);
+  if (status != engine::DataFileStatus::OK) {
     LoadResult r;
-    r.errors.push_back({label, "", "file too large for a level"});
+    r.errors.push_back({label, "",
+                        status == engine::DataFileStatus::TOO_LARGE
+                            ? "file too large for a level (at most 4 MiB)"
+                            : engine::DescribeDataFileStatus(status)});
     return r;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  LoadResult r = ParseLevelText(ss.str(), label, out);
+  LoadResult r = ParseLevelText(text, label, out);
   if (r.ok() && out.name.empty()) out.name = file.stem().string();
   return r;
 }

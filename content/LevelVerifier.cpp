@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -12,6 +11,7 @@
 #include "content/BoardCheck.h"
 #include "content/LevelLoader.h"
 #include "content/PlayHarness.h"
+#include "engine/DataFile.h"
 #include "engine/Math.h"
 #include "engine/SceneGraph.h"
 #include "engine/Time.h"
@@ -411,11 +411,12 @@ std::string SolutionAction::ToJson() const {
 bool ParseSolutions(const std::string& text, std::map<std::string, Solution>& out,
                     std::string& error) {
   out.clear();
-  const json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) {
-    error = "not valid JSON";
+  const engine::JsonParse parsed = engine::ParseJson(text);
+  if (!parsed.ok()) {
+    error = (parsed.path.empty() ? "" : parsed.path + ": ") + parsed.error;
     return false;
   }
+  const json& root = parsed.value;
   if (!root.is_object()) {
     error = "expected an object: level name -> list of actions";
     return false;
@@ -442,14 +443,13 @@ bool ParseSolutions(const std::string& text, std::map<std::string, Solution>& ou
 
 bool ReadSolutionsFile(const std::filesystem::path& path, std::map<std::string, Solution>& out,
                        std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path.string() + ": cannot be read";
+  std::string text;
+  const engine::DataFileStatus status = engine::ReadDataFile(path, 4 << 20, text);
+  if (status != engine::DataFileStatus::OK) {
+    error = path.string() + ": " + engine::DescribeDataFileStatus(status);
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!ParseSolutions(text.str(), out, error)) {
+  if (!ParseSolutions(text, out, error)) {
     error = path.string() + ": " + error;
     return false;
   }

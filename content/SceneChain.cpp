@@ -1,9 +1,8 @@
 #include "content/SceneChain.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
+#include "engine/DataFile.h"
 #include "engine/LevelSelect.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -14,20 +13,19 @@ LoadResult ReadLevelIndex(std::vector<std::string>& names) {
   LoadResult r;
   names.clear();
   const std::string label = std::string("levels/") + kLevelIndexFile;
-  std::ifstream in(LevelsFolder() / kLevelIndexFile, std::ios::binary);
-  if (!in) {
-    r.errors.push_back({label, "", "cannot open the file"});
+  std::string text;
+  const engine::DataFileStatus status =
+      engine::ReadDataFile(LevelsFolder() / kLevelIndexFile, 1 << 20, text);
+  if (status != engine::DataFileStatus::OK) {
+    r.errors.push_back({label, "", engine::DescribeDataFileStatus(status)});
     return r;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  nlohmann::json root;
-  try {
-    root = nlohmann::json::parse(ss.str());
-  } catch (const nlohmann::json::exception& e) {
-    r.errors.push_back({label, "", std::string("malformed JSON: ") + e.what()});
+  const engine::JsonParse parsed = engine::ParseJson(text);
+  if (!parsed.ok()) {
+    r.errors.push_back({label, parsed.path, parsed.error});
     return r;
   }
+  const nlohmann::json& root = parsed.value;
   ErrorSink sink(label, "", &r.errors);
   if (!root.is_object()) {
     sink.Error("expected an object");

@@ -1,11 +1,13 @@
 // Level files: what a good file becomes, and what every kind of bad file is told.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "content/Content.h"
 #include "content/FeatureBuilders.h"
@@ -209,6 +211,29 @@ const BadCase kBadCases[] = {
      nullptr, "/groups/0/board", "no board named \"Side\""},
     {"empty group", R"({"boards": [{"places": ["."]}], "groups": [{"tiles": []}]})", nullptr,
      "/groups/0/tiles", "non-empty array"},
+    {"position far out", R"({"boards": [{"places": ["."], "position": [1e7, 0, 0]}]})", nullptr,
+     "/boards/0/position/0", "number out of range: 10000000.0 (at most 1000000 either way)"},
+    {"turn far out",
+     R"({"boards": [{"places": ["."]}], "groups": [{"tiles": [{"cell": [0, 0], "turn": -9e9}]}]})",
+     nullptr, "/groups/0/tiles/0/turn", "number out of range"},
+    {"a key given twice", R"({"boards": [{"places": ["."], "places": [".."]}]})", nullptr,
+     "/boards/0/places", "duplicate key \"places\""},
+    {"a tile's field given twice",
+     R"({"boards": [{"places": [".."]}], "groups": [{"tiles": [{"cell": [0, 0], "cell": [1, 0]}]}]})",
+     nullptr, "/groups/0/tiles/0/cell", "duplicate key"},
+    {"two groups of one name",
+     R"({"boards": [{"places": [".."]}], "groups": [{"name": "G", "tiles": [{"cell": [0, 0]}]}, {"name": "G", "tiles": [{"cell": [1, 0]}]}]})",
+     nullptr, "/groups/1/name", "another group has this name"},
+    {"a default group name taken",
+     R"({"boards": [{"places": [".."]}], "groups": [{"name": "Group1", "tiles": [{"cell": [0, 0]}]}, {"tiles": [{"cell": [1, 0]}]}]})",
+     nullptr, "/groups/1", "default name \"Group1\" is another group's name"},
+    {"a default board name taken",
+     R"({"boards": [{"places": ["."]}, {"name": "Board0", "places": ["."]}]})", nullptr,
+     "/boards/1/name", "another board has this name"},
+    {"one place typed twice",
+     R"({"boards": [{"places": [".."], "placeTypes": [{"cell": [1, 0], "moveTileType": "ROUNDED_2"}, {"cell": [1, 0], "moveTileType": "OUTER_CORNER"}]}]})",
+     nullptr, "/boards/0/placeTypes/1/cell",
+     "another entry sets this cell (/boards/0/placeTypes/0)"},
     {"name climbs out", nullptr, "../1x", "", "invalid level name"},
     {"name with a separator", nullptr, "sub/1x", "", "invalid level name"},
     {"name with a dot", nullptr, "1x.json", "", "invalid level name"},
@@ -216,6 +241,130 @@ const BadCase kBadCases[] = {
     {"empty name", nullptr, "", "", "invalid level name"},
     {"no such level", nullptr, "no_such_level", "", "cannot open the file"},
 };
+
+// Built at run time: too big to write out.
+struct GeneratedCase {
+  const char* label;
+  std::string text;
+  const char* path;
+  const char* message;
+};
+
+std::string Rows(int rows, int cols) {
+  std::string s = "[";
+  for (int r = 0; r < rows; ++r) s += (r ? ", \"" : "\"") + std::string(cols, '.') + "\"";
+  return s + "]";
+}
+
+std::string Boards(int count, int rows, int cols) {
+  std::string s;
+  for (int i = 0; i < count; ++i) s += (i ? ", " : "") + ("{\"places\": " + Rows(rows, cols) + "}");
+  return s;
+}
+
+// `groups` groups of `perGroup` tiles each, on one board of 64 x 64 places.
+std::string Tiles(int groups, int perGroup) {
+  std::string s = R"({"boards": [)" + Boards(1, 64, 64) + R"(], "groups": [)";
+  int n = 0;
+  for (int g = 0; g < groups; ++g) {
+    s += g ? ", {\"tiles\": [" : "{\"tiles\": [";
+    for (int t = 0; t < perGroup; ++t, ++n)
+      s += (t ? ", " : "") +
+           ("{\"cell\": [" + std::to_string(n % 64) + ", " + std::to_string(n / 64) + "]}");
+    s += "]}";
+  }
+  return s + "]}";
+}
+
+std::string Deep(int levels) {
+  return std::string(static_cast<size_t>(levels), '[') +
+         std::string(static_cast<size_t>(levels), ']');
+}
+
+std::vector<GeneratedCase> GeneratedBadCases() {
+  const std::string deep = Deep(100000);
+  return {
+      {"deep in a tile's feature settings",
+       R"({"boards": [{"places": ["."]}], "groups": [{"tiles": [{"cell": [0, 0], "feature": {"x": )" +
+           deep + "}}]}]}",
+       "/groups/0/tiles/0/feature/x/0/0/", "nested deeper than 64 levels"},
+      {"deep in a mechanism's settings",
+       R"({"boards": [{"places": ["."]}], "mechanisms": [{"type": "X", "x": )" + deep + "}]}",
+       "/mechanisms/0/x/0/0/", "nested deeper than 64 levels"},
+      {"too many boards", "{\"boards\": [" + Boards(65, 1, 1) + "]}", "/boards",
+       "too many boards in the level (at most 64)"},
+      {"too many places", "{\"boards\": [" + Boards(2, 64, 64) + "]}", "/boards/1",
+       "too many places in the level (at most 4096)"},
+      {"too many tiles", Tiles(2, 513), "/groups/1", "too many tiles in the level (at most 1024)"},
+      {"too many groups", Tiles(1025, 1), "/groups", "too many groups in the level (at most 1024)"},
+  };
+}
+
+TEST_F(LevelLoaderTest, OversizedAndOverdeepFilesAreRefusedWithTheLimitTheyBreak) {
+  for (const GeneratedCase& c : GeneratedBadCases()) {
+    SCOPED_TRACE(c.label);
+    engine::Runtime::Reset();
+    engine::Scene* scene = engine::SceneManager::CreateScene("big");
+    LoadResult r = content::LoadLevelText(c.text, "big.json", *scene);
+    ASSERT_FALSE(r.ok());
+    ASSERT_EQ(r.errors.size(), 1u) << r.Message().substr(0, 500);
+    EXPECT_EQ(r.errors[0].path.rfind(c.path, 0), 0u) << r.errors[0].path.substr(0, 80);
+    EXPECT_NE(r.errors[0].message.find(c.message), std::string::npos) << r.errors[0].message;
+    EXPECT_TRUE(scene->GetRootGameObjects().empty());
+  }
+  // At the limits a level loads.
+  engine::Runtime::Reset();
+  engine::Scene* scene = engine::SceneManager::CreateScene("max");
+  LoadResult r = content::LoadLevelText(Tiles(2, 512), "max.json", *scene);
+  ASSERT_TRUE(r.ok()) << r.Message().substr(0, 500);
+  EXPECT_EQ(engine::GameObject::FindObjectsOfType<game::TileScript>().size(), 1024u);
+}
+
+TEST_F(LevelLoaderTest, OnlyRegularFilesOfAtMostFourMiBAreRead) {
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / "tilefold-level-files";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path fifo = dir / "pipe.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::filesystem::path big = dir / "big.json";
+  // Valid JSON, one byte over the limit.
+  std::ofstream(big) << R"({"boards": [{"places": ["."]}]})"
+                     << std::string((4 << 20) + 1 - 31, ' ');
+  struct Case {
+    std::filesystem::path file;
+    const char* message;
+  } cases[] = {
+      {"/dev/zero", "not a regular file"},  // reading it would never end
+      {fifo, "not a regular file"},         // reading it would wait for a writer
+      {dir, "not a regular file"},
+      {big, "file too large for a level (at most 4 MiB)"},
+      {dir / "none.json", "cannot open the file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    content::LevelData level;
+    LoadResult r = content::ParseLevelFile(c.file, level);
+    ASSERT_EQ(r.errors.size(), 1u) << r.Message();
+    EXPECT_EQ(r.errors[0].file, c.file.string());
+    EXPECT_NE(r.errors[0].message.find(c.message), std::string::npos) << r.errors[0].message;
+  }
+  std::filesystem::resize_file(big, 4 << 20);
+  content::LevelData level;
+  EXPECT_TRUE(content::ParseLevelFile(big, level).ok());
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(LevelLoaderTest, AFileWithEndlessFaultsListsTheFirstHundred) {
+  std::string flags;
+  for (int i = 0; i < 5000; ++i) flags += (i ? ", \"f" : "\"f") + std::to_string(i) + "\": 1";
+  content::LevelData level;
+  LoadResult r = content::ParseLevelText(
+      R"({"boards": [{"places": ["."]}], "flags": {)" + flags + "}}", "faults.json", level);
+  ASSERT_EQ(r.errors.size(), 101u);
+  EXPECT_EQ(r.errors[0].path, "/flags/f0");
+  EXPECT_EQ(r.errors.back().message, "more errors follow, not listed");
+}
 
 TEST_F(LevelLoaderTest, BadFilesNameTheFileThePlaceAndTheProblemAndBuildNothing) {
   for (const BadCase& c : kBadCases) {

@@ -117,7 +117,7 @@ TEST_F(ShippedLevelsSolveTest, BadSolutionFilesAreRejectedWithTheLevelAndAction)
       {R"({"1x": [{"drag": "A", "dir": "+x", "cells": 0}]})", "\"cells\" is a whole number"},
       {R"({"1x": [{"drag": [1], "dir": "+x"}]})", "a group name or a cell"},
       {R"({"1x": [{"drag": "A", "board": "Top", "dir": "+x"}]})", "\"board\" goes with a cell"},
-      {"{", "not valid JSON"},
+      {"{", "malformed JSON"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
