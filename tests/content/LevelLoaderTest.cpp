@@ -1,6 +1,7 @@
 // Level files: what a good file becomes, and what every kind of bad file is told.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -322,7 +323,8 @@ TEST_F(LevelLoaderTest, OversizedAndOverdeepFilesAreRefusedWithTheLimitTheyBreak
 
 TEST_F(LevelLoaderTest, OnlyRegularFilesOfAtMostFourMiBAreRead) {
   const std::filesystem::path dir =
-      std::filesystem::path(::testing::TempDir()) / "tilefold-level-files";
+      std::filesystem::path(::testing::TempDir()) /
+      ("tilefold-level-files-" + std::to_string(static_cast<long>(::getpid())));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const std::filesystem::path fifo = dir / "pipe.json";

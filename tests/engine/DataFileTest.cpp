@@ -2,6 +2,7 @@
 // repeated keys, each fault with the place it is at.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
