@@ -6,14 +6,16 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
+#include <string_view>
+#include <utility>
 
+#include "engine/DataFile.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -100,44 +102,75 @@ std::string Xor(const std::string& in, const std::string& key) {
   return out;
 }
 
-struct Model {
-  std::map<std::string, int>& ints;
-  std::map<std::string, float>& floats;
-  std::map<std::string, std::string>& strings;
-  std::map<std::string, bool>& bools;
+// The values of a store, as saved.
+struct Values {
+  std::map<std::string, int> ints;
+  std::map<std::string, float> floats;
+  std::map<std::string, std::string> strings;
+  std::map<std::string, bool> bools;
 };
 
-std::string Serialize(const Model& m) {
+std::string Serialize(const std::map<std::string, int>& ints,
+                      const std::map<std::string, float>& floats,
+                      const std::map<std::string, std::string>& strings,
+                      const std::map<std::string, bool>& bools) {
   json root = json::object();
   auto list = [](const auto& values) {
     json arr = json::array();
     for (const auto& [k, v] : values) arr.push_back({{"Key", k}, {"Value", v}});
     return arr;
   };
-  root["StringData"] = list(m.strings);
-  root["IntData"] = list(m.ints);
+  root["StringData"] = list(strings);
+  root["IntData"] = list(ints);
   // JSON has no NaN or infinity; such a value would make the whole file unreadable.
-  json floats = json::array();
-  for (const auto& [k, v] : m.floats) {
+  json finite = json::array();
+  for (const auto& [k, v] : floats) {
     if (std::isfinite(v))
-      floats.push_back({{"Key", k}, {"Value", v}});
+      finite.push_back({{"Key", k}, {"Value", v}});
     else
       Log::Warning("preference \"" + k + "\" is not a finite number and is not saved");
   }
-  root["FloatData"] = floats;
-  root["BoolData"] = list(m.bools);
+  root["FloatData"] = finite;
+  root["BoolData"] = list(bools);
   // Texts that are not valid UTF-8 are saved with replacement characters instead of failing.
   return root.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-// Fills the model from the text; false (model left empty) when it is not a save model.
-bool Parse(const std::string& text, const Model& m) {
-  m.ints.clear();
-  m.floats.clear();
-  m.strings.clear();
-  m.bools.clear();
-  json root = json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) return false;
+// The model's last member is "Check", a hash of the text before it: a file cut, emptied or
+// altered anywhere is told from a good one. Files from before the check have none.
+constexpr std::string_view kCheckMember = ",\"Check\":\"";
+
+std::string CheckOf(std::string_view text) {
+  uint64_t h = 14695981039346656037ull;  // FNV-1a
+  for (char c : text) {
+    h ^= static_cast<uint8_t>(c);
+    h *= 1099511628211ull;
+  }
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+  return buf;
+}
+
+std::string WithCheck(const std::string& model) {
+  const std::string head = model.substr(0, model.size() - 1);  // without the closing brace
+  return head + std::string(kCheckMember) + CheckOf(head) + "\"}";
+}
+
+bool CheckHolds(std::string_view text) {
+  const size_t at = text.rfind(kCheckMember);
+  if (at == std::string_view::npos) return true;
+  const std::string_view rest = text.substr(at + kCheckMember.size());
+  return rest.size() == 18 && rest.substr(16) == "\"}" &&
+         rest.substr(0, 16) == CheckOf(text.substr(0, at));
+}
+
+// The model's values; false when the text is not a save model.
+bool Parse(const std::string& text, Values& out) {
+  out = Values{};
+  // The model nests three levels; anything deeper is not one.
+  const JsonParse parsed = ParseJson(text, 8);
+  const json& root = parsed.value;
+  if (!parsed.ok() || !root.is_object()) return false;
   bool ok = true;
   auto each = [&](const char* name, auto&& take) {
     auto it = root.find(name);
@@ -156,7 +189,7 @@ bool Parse(const std::string& text, const Model& m) {
   };
   each("StringData", [&](const std::string& k, const json& v) {
     if (!v.is_string()) return false;
-    m.strings[k] = v.get<std::string>();
+    out.strings[k] = v.get<std::string>();
     return true;
   });
   each("IntData", [&](const std::string& k, const json& v) {
@@ -164,25 +197,20 @@ bool Parse(const std::string& text, const Model& m) {
     int64_t n = v.get<int64_t>();
     if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
       return false;
-    m.ints[k] = static_cast<int>(n);
+    out.ints[k] = static_cast<int>(n);
     return true;
   });
   each("FloatData", [&](const std::string& k, const json& v) {
     if (!v.is_number()) return false;
-    m.floats[k] = v.get<float>();
+    out.floats[k] = v.get<float>();
     return true;
   });
   each("BoolData", [&](const std::string& k, const json& v) {
     if (!v.is_boolean()) return false;
-    m.bools[k] = v.get<bool>();
+    out.bools[k] = v.get<bool>();
     return true;
   });
-  if (!ok) {
-    m.ints.clear();
-    m.floats.clear();
-    m.strings.clear();
-    m.bools.clear();
-  }
+  if (!ok) out = Values{};
   return ok;
 }
 
@@ -236,21 +264,8 @@ bool WriteAtomically(const fs::path& folder, const std::string& name, const std:
   return true;
 }
 
-enum class ReadResult { MISSING, OK, UNREADABLE };
-
-ReadResult ReadFile(const fs::path& path, std::string& out) {
-  std::error_code ec;
-  auto status = fs::status(path, ec);
-  if (ec || status.type() == fs::file_type::not_found) return ReadResult::MISSING;
-  if (status.type() != fs::file_type::regular) return ReadResult::UNREADABLE;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return ReadResult::UNREADABLE;
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  if (in.bad()) return ReadResult::UNREADABLE;
-  out = buf.str();
-  return ReadResult::OK;
-}
+// A save is a few hundred bytes; a file far bigger is not one.
+constexpr size_t kMaxSaveBytes = 1 << 20;
 
 // Keeps a bad file next to the save under the first free "<name>.corrupt-<n>".
 void KeepAside(const fs::path& path) {
@@ -269,25 +284,14 @@ void KeepAside(const fs::path& path) {
   }
 }
 
-// Missing: defaults. Unreadable or not a save model: defaults, and the file kept aside.
-template <class Decode>
-void LoadInto(const fs::path& path, const Model& m, Decode decode) {
-  std::string raw;
-  ReadResult r = ReadFile(path, raw);
-  if (r == ReadResult::MISSING) {
-    Parse("{}", m);
-    return;
-  }
-  std::string text;
-  if (r == ReadResult::OK && decode(raw, text) && Parse(text, m)) return;
-  Parse("{}", m);
-  KeepAside(path);
+// A temporary file left by a save that did not finish (the program was killed).
+void RemoveStale(const fs::path& path) {
+  std::error_code ec;
+  if (fs::is_regular_file(fs::symlink_status(path, ec)) && fs::remove(path, ec))
+    Log::Info("removed the unfinished save " + path.string());
 }
 
-template <class Map>
-void EraseFrom(Map& map, const std::string& key) {
-  map.erase(key);
-}
+enum class Found { MISSING, GOOD, DAMAGED };
 
 }  // namespace
 
@@ -330,23 +334,98 @@ bool PreferenceStore::HasKey(const std::string& key) const {
   return ints_.count(key) || floats_.count(key) || strings_.count(key) || bools_.count(key);
 }
 void PreferenceStore::DeleteKey(const std::string& key) {
-  EraseFrom(ints_, key);
-  EraseFrom(floats_, key);
-  EraseFrom(strings_, key);
-  EraseFrom(bools_, key);
+  ints_.erase(key);
+  floats_.erase(key);
+  strings_.erase(key);
+  bools_.erase(key);
 }
 void PreferenceStore::DeleteAll() {
   ints_.clear();
   floats_.clear();
   strings_.clear();
   bools_.clear();
+  wiped_ = true;
+}
+
+// ---- FileBackedStore ----
+
+FileBackedStore::FileBackedStore(std::filesystem::path folder, std::string fileName)
+    : folder_(std::move(folder)), fileName_(std::move(fileName)) {}
+
+bool FileBackedStore::Read(const std::string& bytes) {
+  std::string text;
+  Values v;
+  if (!Decode(bytes, text) || !CheckHolds(text) || !Parse(text, v)) return false;
+  ints_ = std::move(v.ints);
+  floats_ = std::move(v.floats);
+  strings_ = std::move(v.strings);
+  bools_ = std::move(v.bools);
+  return true;
+}
+
+void FileBackedStore::Load() {
+  RemoveStale(folder_ / (fileName_ + ".tmp"));
+  RemoveStale(folder_ / (fileName_ + ".bak.tmp"));
+  DeleteAll();
+  wiped_ = false;
+  known_.clear();
+  auto find = [this](const fs::path& file, std::string& bytes) {
+    const DataFileStatus status = ReadDataFile(file, kMaxSaveBytes, bytes);
+    if (status == DataFileStatus::MISSING) return Found::MISSING;
+    if (status == DataFileStatus::OK && Read(bytes)) return Found::GOOD;
+    KeepAside(file);
+    return Found::DAMAGED;
+  };
+  std::string bytes;
+  const Found main = find(path(), bytes);
+  if (main == Found::GOOD) {
+    outcome_ = LoadOutcome::SAVE;
+    known_ = bytes;
+    return;
+  }
+  const Found backup = find(backupPath(), bytes);
+  if (backup == Found::GOOD) {
+    outcome_ = LoadOutcome::BACKUP;
+    Log::Warning(path().string() + " was missing or damaged; its backup was read instead");
+    return;
+  }
+  DeleteAll();
+  wiped_ = false;
+  outcome_ =
+      main == Found::MISSING && backup == Found::MISSING ? LoadOutcome::FRESH : LoadOutcome::LOST;
+  if (outcome_ == LoadOutcome::LOST)
+    Log::Error(path().string() + " and its backup were damaged; starting from defaults");
+}
+
+bool FileBackedStore::Save() {
+  const std::string bytes = Encode(WithCheck(Serialize(ints_, floats_, strings_, bools_)));
+  std::string onDisk;
+  std::string text;
+  Values v;
+  const bool mainGood = ReadDataFile(path(), kMaxSaveBytes, onDisk) == DataFileStatus::OK &&
+                        Decode(onDisk, text) && CheckHolds(text) && Parse(text, v);
+  if (mainGood && onDisk != bytes) {
+    // Values that began from defaults never replace a save this store has not read.
+    const bool fromDefaults =
+        known_.empty() && (outcome_ == LoadOutcome::FRESH || outcome_ == LoadOutcome::LOST);
+    if (fromDefaults && !wiped_) {
+      Log::Error("not saving over " + path().string() + ": it holds a save that was never read");
+      return false;
+    }
+    if (!WriteAtomically(folder_, fileName_ + ".bak", onDisk))
+      Log::Warning("the backup " + backupPath().string() + " could not be written");
+  }
+  if (onDisk != bytes && !WriteAtomically(folder_, fileName_, bytes)) return false;
+  known_ = bytes;
+  wiped_ = false;
+  return true;
 }
 
 // ---- FilePreferenceStore ----
 
 FilePreferenceStore::FilePreferenceStore(std::filesystem::path folder, std::string fileName,
                                          std::string codeword)
-    : folder_(std::move(folder)), fileName_(std::move(fileName)), codeword_(std::move(codeword)) {
+    : FileBackedStore(std::move(folder), std::move(fileName)), codeword_(std::move(codeword)) {
   FilePreferenceStore::Load();
 }
 
@@ -361,39 +440,27 @@ std::string FilePreferenceStore::Unscramble(const std::string& scrambled,
   return Xor(bytes, codeword);
 }
 
-bool FilePreferenceStore::Save() {
-  Model m{ints_, floats_, strings_, bools_};
-  return WriteAtomically(folder_, fileName_, Scramble(Serialize(m), codeword_));
+std::string FilePreferenceStore::Encode(const std::string& text) const {
+  return Scramble(text, codeword_);
 }
 
-void FilePreferenceStore::Load() {
-  Model m{ints_, floats_, strings_, bools_};
-  LoadInto(path(), m, [this](const std::string& raw, std::string& text) {
-    std::string bytes;
-    if (!Base64Decode(raw, bytes)) return false;
-    text = Xor(bytes, codeword_);
-    return true;
-  });
+bool FilePreferenceStore::Decode(const std::string& bytes, std::string& text) const {
+  std::string raw;
+  if (!Base64Decode(bytes, raw)) return false;
+  text = Xor(raw, codeword_);
+  return true;
 }
 
 // ---- BuiltinPreferenceStore ----
 
 BuiltinPreferenceStore::BuiltinPreferenceStore(std::filesystem::path folder, std::string fileName)
-    : folder_(std::move(folder)), fileName_(std::move(fileName)) {
+    : FileBackedStore(std::move(folder), std::move(fileName)) {
   BuiltinPreferenceStore::Load();
 }
 
-bool BuiltinPreferenceStore::Save() {
-  Model m{ints_, floats_, strings_, bools_};
-  return WriteAtomically(folder_, fileName_, Serialize(m));
-}
-
-void BuiltinPreferenceStore::Load() {
-  Model m{ints_, floats_, strings_, bools_};
-  LoadInto(path(), m, [](const std::string& raw, std::string& text) {
-    text = raw;
-    return true;
-  });
+bool BuiltinPreferenceStore::Decode(const std::string& bytes, std::string& text) const {
+  text = bytes;
+  return true;
 }
 
 // ---- Prefs ----

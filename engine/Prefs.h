@@ -1,5 +1,15 @@
-// Key-value preference stores. Writes are atomic (temporary file, then rename). A missing,
-// unreadable or corrupted file reads as defaults; a corrupted file is kept aside as a backup.
+// Key-value preference stores kept in files.
+//
+// A save never breaks: writes are atomic (a temporary file, then a rename), the save before the
+// current one is kept beside it as "<name>.bak", and each file carries a check of its content,
+// so a cut, emptied or altered file is seen as damaged. Loading takes the main file, else the
+// backup; damaged files are kept aside as "<name>.corrupt-<n>", never deleted. loadOutcome()
+// tells whether the values came from the save, from the backup, or were lost.
+//
+//   FilePreferenceStore& save = Prefs::file();
+//   if (save.loadOutcome() == LoadOutcome::BACKUP) ...  // tell the player
+//   save.SetInt("level_progress", 3);
+//   save.Save();
 #pragma once
 
 #include <filesystem>
@@ -24,6 +34,7 @@ class PreferenceStore {
   void SetBool(const std::string& key, bool v);
   bool HasKey(const std::string& key) const;
   void DeleteKey(const std::string& key);
+  // A deliberate reset: the next save may replace whatever the file holds.
   void DeleteAll();
   virtual bool Save() = 0;  // false when the write failed (the old file is kept)
   virtual void Load() = 0;
@@ -33,41 +44,73 @@ class PreferenceStore {
   std::map<std::string, float> floats_;
   std::map<std::string, std::string> strings_;
   std::map<std::string, bool> bools_;
+  bool wiped_ = false;  // DeleteAll was called since the last load or save
 };
 
-// The save file: a JSON model with the lists "StringData", "IntData", "FloatData" and
-// "BoolData" of {"Key", "Value"} items, scrambled with the codeword.
-class FilePreferenceStore : public PreferenceStore {
+// Where the values of the last Load came from.
+enum class LoadOutcome {
+  FRESH,   // there was no save yet: defaults
+  SAVE,    // the save file
+  BACKUP,  // the save was missing or damaged; the backup beside it was good
+  LOST,    // the save and its backup were damaged or missing: defaults (the damaged ones kept)
+};
+
+// A store in a file "<folder>/<name>" with its backup "<name>.bak".
+class FileBackedStore : public PreferenceStore {
  public:
-  explicit FilePreferenceStore(std::filesystem::path folder, std::string fileName = "saveData.txt",
-                               std::string codeword = kDefaultSaveCodeword);
   bool Save() override;
   void Load() override;
   std::filesystem::path path() const { return folder_ / fileName_; }
+  std::filesystem::path backupPath() const { return folder_ / (fileName_ + ".bak"); }
+  LoadOutcome loadOutcome() const { return outcome_; }
+
+ protected:
+  FileBackedStore(std::filesystem::path folder, std::string fileName);
+  // The file's bytes from the checked model text and back; Decode is false for bytes that
+  // Encode cannot have made.
+  virtual std::string Encode(const std::string& text) const = 0;
+  virtual bool Decode(const std::string& bytes, std::string& text) const = 0;
+
+ private:
+  // The values of a file's bytes; false when the bytes are not a whole, good save.
+  bool Read(const std::string& bytes);
+
+  std::filesystem::path folder_;
+  std::string fileName_;
+  LoadOutcome outcome_ = LoadOutcome::FRESH;
+  // The main file as this store last read or wrote it; empty when it began from defaults.
+  std::string known_;
+};
+
+// The save file: a JSON model with the lists "StringData", "IntData", "FloatData" and
+// "BoolData" of {"Key", "Value"} items and the check "Check", scrambled with the codeword.
+class FilePreferenceStore : public FileBackedStore {
+ public:
+  explicit FilePreferenceStore(std::filesystem::path folder, std::string fileName = "saveData.txt",
+                               std::string codeword = kDefaultSaveCodeword);
 
   // Reversible and keyed; the result is never readable as JSON. Unscramble gives "" for text
   // that no scramble produced.
   static std::string Scramble(const std::string& plain, const std::string& codeword);
   static std::string Unscramble(const std::string& scrambled, const std::string& codeword);
 
+ protected:
+  std::string Encode(const std::string& text) const override;
+  bool Decode(const std::string& bytes, std::string& text) const override;
+
  private:
-  std::filesystem::path folder_;
-  std::string fileName_;
   std::string codeword_;
 };
 
 // The platform's own store (device and sound settings): a plain JSON file of its own.
-class BuiltinPreferenceStore : public PreferenceStore {
+class BuiltinPreferenceStore : public FileBackedStore {
  public:
   explicit BuiltinPreferenceStore(std::filesystem::path folder,
                                   std::string fileName = "settings.json");
-  bool Save() override;
-  void Load() override;
-  std::filesystem::path path() const { return folder_ / fileName_; }
 
- private:
-  std::filesystem::path folder_;
-  std::string fileName_;
+ protected:
+  std::string Encode(const std::string& text) const override { return text; }
+  bool Decode(const std::string& bytes, std::string& text) const override;
 };
 
 class Prefs {

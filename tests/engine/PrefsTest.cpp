@@ -7,6 +7,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/Prefs.h"
 #include "engine/Runtime.h"
@@ -122,6 +124,141 @@ TEST_F(PrefsTest, DamagedFilesGiveDefaultsAndAreKeptAside) {
     for (auto& b : backups) kept = kept || ReadAll(b) == text;
     EXPECT_TRUE(kept);
   }
+}
+
+// Two saves: the backup holds the first, the save the second.
+void SaveTwice(const fs::path& dir) {
+  FilePreferenceStore s(dir);
+  s.SetInt("level_progress", 5);
+  ASSERT_TRUE(s.Save());
+  s.SetInt("level_progress", 6);
+  s.SetString("name", "second");
+  ASSERT_TRUE(s.Save());
+}
+
+TEST_F(PrefsTest, ADamagedSaveFallsBackToTheLastGoodOne) {
+  SaveTwice(dir);
+  const fs::path main = dir / "saveData.txt";
+  const std::string good = ReadAll(main);
+  ASSERT_TRUE(fs::exists(dir / "saveData.txt.bak"));
+  std::vector<std::string> damaged = {""};
+  for (size_t cut = 1; cut < good.size(); ++cut) damaged.push_back(good.substr(0, cut));
+  // Every character turned into another letter of the file's alphabet, or into a stray byte.
+  for (size_t i = 0; i < good.size(); ++i) {
+    for (char to : {static_cast<char>(good[i] == 'A' ? 'B' : 'A'), '\n', '\xff'}) {
+      std::string d = good;
+      d[i] = to;
+      damaged.push_back(d);
+    }
+  }
+  int newest = 0, restored = 0;
+  for (const std::string& d : damaged) {
+    SCOPED_TRACE(d);
+    WriteAll(main, d);
+    const std::string backup = ReadAll(dir / "saveData.txt.bak");
+    FilePreferenceStore reread(dir);
+    // Either the damage changed nothing the file means, or the backup is read.
+    if (reread.loadOutcome() == engine::LoadOutcome::SAVE) {
+      ++newest;
+      EXPECT_EQ(reread.GetInt("level_progress"), 6);
+      EXPECT_EQ(reread.GetString("name"), "second");
+    } else {
+      ++restored;
+      ASSERT_EQ(reread.loadOutcome(), engine::LoadOutcome::BACKUP);
+      EXPECT_EQ(reread.GetInt("level_progress"), 5);
+      EXPECT_FALSE(reread.HasKey("name"));
+      EXPECT_FALSE(fs::exists(main));  // kept aside
+      EXPECT_EQ(ReadAll(dir / "saveData.txt.bak"), backup);
+    }
+    for (const fs::path& b : Backups(dir, "saveData.txt")) fs::remove(b);
+  }
+  EXPECT_GT(restored, static_cast<int>(damaged.size()) * 9 / 10);
+  EXPECT_LT(newest, static_cast<int>(damaged.size()) / 10);
+
+  // The next save writes the save again and keeps the backup as it was.
+  WriteAll(main, "");
+  FilePreferenceStore restoredStore(dir);
+  ASSERT_EQ(restoredStore.loadOutcome(), engine::LoadOutcome::BACKUP);
+  const std::string backup = ReadAll(dir / "saveData.txt.bak");
+  ASSERT_TRUE(restoredStore.Save());
+  FilePreferenceStore again(dir);
+  EXPECT_EQ(again.loadOutcome(), engine::LoadOutcome::SAVE);
+  EXPECT_EQ(again.GetInt("level_progress"), 5);
+  EXPECT_EQ(ReadAll(dir / "saveData.txt.bak"), backup);
+}
+
+TEST_F(PrefsTest, WhereTheValuesCameFrom) {
+  struct Case {
+    const char* label;
+    bool damageSave, damageBackup, removeSave;
+    engine::LoadOutcome outcome;
+    int progress;
+    int keptAside;
+  } cases[] = {
+      {"both good", false, false, false, engine::LoadOutcome::SAVE, 6, 0},
+      {"save damaged", true, false, false, engine::LoadOutcome::BACKUP, 5, 1},
+      {"save gone", false, false, true, engine::LoadOutcome::BACKUP, 5, 0},
+      {"backup damaged only", false, true, false, engine::LoadOutcome::SAVE, 6, 0},
+      {"both damaged", true, true, false, engine::LoadOutcome::LOST, 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(dir);
+    SaveTwice(dir);
+    if (c.damageSave) WriteAll(dir / "saveData.txt", "x");
+    if (c.removeSave) fs::remove(dir / "saveData.txt");
+    if (c.damageBackup) WriteAll(dir / "saveData.txt.bak", "");
+    FilePreferenceStore s(dir);
+    EXPECT_EQ(s.loadOutcome(), c.outcome);
+    EXPECT_EQ(s.GetInt("level_progress"), c.progress);
+    EXPECT_EQ(static_cast<int>(Backups(dir, "saveData.txt").size() +
+                               Backups(dir, "saveData.txt.bak").size()),
+              c.keptAside);
+  }
+  fs::remove_all(dir);
+  EXPECT_EQ(FilePreferenceStore(dir).loadOutcome(), engine::LoadOutcome::FRESH);
+}
+
+TEST_F(PrefsTest, DefaultsNeverReplaceASaveTheStoreHasNotRead) {
+  FilePreferenceStore early(dir);  // nothing there yet
+  ASSERT_EQ(early.loadOutcome(), engine::LoadOutcome::FRESH);
+  {
+    FilePreferenceStore other(dir);
+    other.SetInt("level_progress", 9);
+    ASSERT_TRUE(other.Save());
+  }
+  early.SetInt("last_level", 1);
+  EXPECT_FALSE(early.Save());
+  EXPECT_EQ(FilePreferenceStore(dir).GetInt("level_progress"), 9);
+  // A deliberate reset may.
+  early.DeleteAll();
+  early.SetInt("last_level", 1);
+  EXPECT_TRUE(early.Save());
+  EXPECT_FALSE(FilePreferenceStore(dir).HasKey("level_progress"));
+}
+
+TEST_F(PrefsTest, SavesFromBeforeTheCheckStillLoad) {
+  fs::create_directories(dir);
+  WriteAll(dir / "saveData.txt",
+           FilePreferenceStore::Scramble(R"({"IntData": [{"Key": "level_progress", "Value": 4}]})",
+                                         engine::kDefaultSaveCodeword));
+  FilePreferenceStore s(dir);
+  EXPECT_EQ(s.loadOutcome(), engine::LoadOutcome::SAVE);
+  EXPECT_EQ(s.GetInt("level_progress"), 4);
+}
+
+TEST_F(PrefsTest, UnfinishedSavesAreClearedAndSameSavesWriteNothing) {
+  SaveTwice(dir);
+  WriteAll(dir / "saveData.txt.tmp", "half a fi");
+  WriteAll(dir / "saveData.txt.bak.tmp", "half a ba");
+  FilePreferenceStore s(dir);
+  EXPECT_EQ(s.GetInt("level_progress"), 6);
+  EXPECT_FALSE(fs::exists(dir / "saveData.txt.tmp"));
+  EXPECT_FALSE(fs::exists(dir / "saveData.txt.bak.tmp"));
+  // Saving what the file already holds keeps the older backup.
+  const std::string backup = ReadAll(dir / "saveData.txt.bak");
+  ASSERT_TRUE(s.Save());
+  EXPECT_EQ(ReadAll(dir / "saveData.txt.bak"), backup);
 }
 
 TEST_F(PrefsTest, ACrashBeforeTheRenameLosesNothing) {
