@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -51,6 +52,12 @@ std::string Fmt(engine::Vector3 v) {
 PlayHarness::PlayHarness(uint64_t seed, int screenWidth, int screenHeight) {
   engine::Runtime::Reset(seed);
   engine::Prefs::SetUserDataFolder(ScratchDataFolder());
+  // Finished levels save; the scratch folder goes with the process.
+  static const bool cleanup = std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(ScratchDataFolder(), ec);
+  }) == 0;
+  (void)cleanup;
   engine::Screen::SetSize(screenWidth, screenHeight);
   RegisterAll();
   // The persistent boot object: its presence tells a level it was reached through the boot

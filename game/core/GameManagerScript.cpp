@@ -6,6 +6,7 @@
 
 #include "engine/Audio.h"
 #include "engine/LevelSelect.h"
+#include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
@@ -273,6 +274,8 @@ void GameManagerScript::NextScene() {
   const int progress = engine::Prefs::file().GetInt(PrefsConfig::LEVEL_PROGRESS, 0);
   if (levelNumber >= progress)
     engine::Prefs::file().SetInt(PrefsConfig::LEVEL_PROGRESS, levelNumber);
+  // On the disk at once: a crash later in the run must not take the finished level with it.
+  if (!engine::Prefs::file().Save()) engine::Log::Warning("the progress could not be saved");
 
   StopTimeAndTweens();
   const std::string next = engine::LevelSelect::NextLevel();

@@ -256,6 +256,8 @@ TEST_F(GameManagerTest, SatisfiedTileInConflictHoldsTheFinishUnlessForced) {
   engine::Runtime::StepSeconds(1);
   EXPECT_EQ(ActiveSceneName(), "2x");
   EXPECT_EQ(engine::Prefs::file().GetInt(PrefsConfig::LEVEL_PROGRESS), 1);
+  // Saved as the level is left, not only at quit.
+  EXPECT_EQ(engine::FilePreferenceStore(dataDir).GetInt(PrefsConfig::LEVEL_PROGRESS), 1);
 }
 
 TEST_F(GameManagerTest, PassiveLevelFinishesAtTheFirstFinishTestNotAtTheFirstCheck) {
