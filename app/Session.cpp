@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/SaveNotice.h"
 #include "content/Content.h"
 #include "content/LevelLoader.h"
 #include "content/SceneChain.h"
@@ -51,6 +52,8 @@ StartResult StartGame(const std::string& level, int width, int height, float dpi
     r.message = name + " is not a level of the play order";
     return r;
   }
+  // Progress restored from the backup, or lost: the player hears of it.
+  ShowSaveNotice(engine::Prefs::file().loadOutcome());
   r.ok = true;
   r.level = name;
   return r;
