@@ -3,13 +3,14 @@
 // into the block). Every distance the game's queries test is built on these numbers; the table
 // with the distances is in docs/levels.md.
 //
-// Why these sizes: in the plane every collider spans its whole cell (1.0), so a ray from a
-// tile's centre meets the next cell at 0.5, the one after at 1.5. Across the plane they are
-// thin (0.5): a camera ray through a cell's centre then stays inside that cell's slab and
-// never grazes the diagonal neighbour's collider (that needs a thickness below 0.8 for the
-// default view).
+// Why these sizes: in the plane the colliders span their cell (1.0; a tile's touch colliders
+// its drawn footprint), so a ray from a tile's centre meets the next cell at 0.5, the one
+// after at 1.5. Across the plane they are thin (at most 0.5): a camera ray through a cell's
+// centre then stays inside that cell's slab and never grazes the diagonal neighbour's collider
+// (that needs a thickness below 0.8 for the default view).
 #pragma once
 
+#include "content/MeshBuilder.h"
 #include "engine/Math.h"
 
 namespace content::geometry {
@@ -17,14 +18,36 @@ namespace content::geometry {
 constexpr float kCell = 1.0f;
 constexpr float kSlab = 0.5f;
 
-// Tile parts, centred on the tile.
-constexpr engine::Vector3 kTouchColliderSize{1.0f, 1.0f, kSlab};
-// Follows the visible block, which leaves a small gap to its neighbours.
-constexpr engine::Vector3 kRealTouchColliderSize{0.96f, 0.96f, kSlab};
+// The tile's visible body in the tile frame (the meshes are y-up: model y = kTileFace is the
+// face at z = -kTileFace): 0.92 across, from the face at z = -0.1 to the back at z = 0.42.
+constexpr float kTileFaceZ = -kTileFace;
+constexpr float kTileBackZ = -kTileBack;
+
+// Touch collider ("TouchCollider"): presses and the neighbour queries. A movable tile's
+// collider wins a press at once, so the camera must not see it through another tile: it
+// spans the drawn footprint and starts at the face, nothing of it in the air over the tile.
+// It reaches just past the plane hands grip in (0.1 behind the centre); anything deeper hides
+// behind the neighbour nearer the camera. What does hide is a band 0.17 wide along that
+// neighbour's back edge (0.12 on side faces), well away from its centre. In the plane the
+// next tile's collider is met at 0.54, the one after at 1.54: the move search rounds the
+// extra 0.04 away.
+constexpr float kGripDepth = 0.1f;
+constexpr float kTouchColliderFarZ = kGripDepth + 0.005f;
+constexpr engine::Vector3 kTouchColliderSize{2 * kTileHalf, 2 * kTileHalf,
+                                             kTouchColliderFarZ - kTileFaceZ};
+constexpr engine::Vector3 kTouchColliderCenter{0, 0, (kTouchColliderFarZ + kTileFaceZ) / 2};
+// Real touch collider ("RealTouchCollider"): the visible body, face to back.
+constexpr engine::Vector3 kRealTouchColliderSize{2 * kTileHalf, 2 * kTileHalf,
+                                                 kTileBackZ - kTileFaceZ};
+constexpr engine::Vector3 kRealTouchColliderCenter{0, 0, (kTileBackZ + kTileFaceZ) / 2};
 
 // Place parts. The collider shares its cell with the tile standing on it (distance 0, well
-// below the 0.75 of the place-under-tile test); the visible mesh lies behind the tile.
-constexpr engine::Vector3 kPlaceColliderSize{1.0f, 1.0f, kSlab};
+// below the 0.75 of the place-under-tile test). Its near side is level with the face, like
+// the touch collider's: a camera ray meets a tile and its place at one distance, so a tile is
+// never taken to lie behind its own place. The visible mesh lies behind the tile.
+constexpr float kPlaceColliderFarZ = kSlab / 2;
+constexpr engine::Vector3 kPlaceColliderSize{kCell, kCell, kPlaceColliderFarZ - kTileFaceZ};
+constexpr engine::Vector3 kPlaceColliderCenter{0, 0, (kPlaceColliderFarZ + kTileFaceZ) / 2};
 constexpr engine::Vector3 kPlaceMeshOffset{0.0f, 0.0f, 0.5f};
 
 // Symbol collider (child of the symbol object, centred on the tile). It reaches 0.05 over the

@@ -745,10 +745,12 @@ engine::GameObject* Child(const std::string& name, engine::Transform* parent,
   return go;
 }
 
-engine::BoxCollider* AddBox(engine::GameObject* go, const char* tag, engine::Vector3 size) {
+engine::BoxCollider* AddBox(engine::GameObject* go, const char* tag, engine::Vector3 size,
+                            engine::Vector3 center = {}) {
   go->SetTag(tag);
   auto* box = go->AddComponent<engine::BoxCollider>();
   box->size = size;
+  box->center = center;
   return box;
 }
 
@@ -849,7 +851,8 @@ class Builder {
       auto* mpt = go->AddComponent<game::MovePlaceTile>();
       context_.places[{index, p.col, p.row}] = go;
       engine::GameObject* col = Child("Collider", &go->transform());
-      AddBox(col, game::LayersAndTags::Tag::MOVE_PLACE_COLLIDER, geometry::kPlaceColliderSize);
+      AddBox(col, game::LayersAndTags::Tag::MOVE_PLACE_COLLIDER, geometry::kPlaceColliderSize,
+             geometry::kPlaceColliderCenter);
       col->AddComponent<game::MovePlaceCollider>();
       engine::GameObject* mesh = Child("Mesh", &go->transform(), geometry::kPlaceMeshOffset);
       mesh->transform().SetLocalEulerAngles(kModelEuler);  // models are authored y-up
@@ -908,11 +911,13 @@ class Builder {
     engine::Transform* tr = &go->transform();
 
     engine::GameObject* touch = Child("TouchCollider", tr);
-    AddBox(touch, game::LayersAndTags::Tag::TOUCH_COLLIDER, geometry::kTouchColliderSize);
+    AddBox(touch, game::LayersAndTags::Tag::TOUCH_COLLIDER, geometry::kTouchColliderSize,
+           geometry::kTouchColliderCenter);
     auto* ttc = touch->AddComponent<game::TileTouchCollider>();
 
     engine::GameObject* real = Child("RealTouchCollider", tr);
-    AddBox(real, game::LayersAndTags::Tag::REAL_TOUCH_COLLIDER, geometry::kRealTouchColliderSize);
+    AddBox(real, game::LayersAndTags::Tag::REAL_TOUCH_COLLIDER, geometry::kRealTouchColliderSize,
+           geometry::kRealTouchColliderCenter);
     real->AddComponent<game::RealTouchCollider>();
 
     // Looks: the outline and the editor helper two levels below the tile.

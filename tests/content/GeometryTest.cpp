@@ -81,17 +81,20 @@ TEST_F(GeometryTest, TilesAndPlacesOnTheUnitGrid) {
   EXPECT_FLOAT_EQ(Vector3::Distance(a->transform().position(), b->transform().position()), 1.0f);
   EXPECT_FLOAT_EQ(Vector3::Distance(b->transform().position(), d->transform().position()), 1.0f);
 
-  // Along the row: the next cell's touch collider at 0.5, the one after at 1.5; the places
-  // ahead likewise, the own place (holding the ray's origin) not at all.
+  // Along the row: the next cell's touch collider at 0.54 (it spans the drawn tile), the one
+  // after at 1.54; the places ahead at 0.5 and 1.5, the own place (holding the ray's origin)
+  // not at all.
   const Vector3 from = a->transform().position();
   const Vector3 right = a->transform().right();
-  ExpectDistances(Hits(from, right, "TouchCollider"), {0.5f, 1.5f});
+  const float touchGap = geo::kCell / 2 - geo::kTouchColliderSize.x / 2;
+  ExpectDistances(Hits(from, right, "TouchCollider"), {0.5f + touchGap, 1.5f + touchGap});
   auto places = Hits(from, right, "MovePlaceCollider");
   ASSERT_GE(places.size(), 2u);
   places.resize(2);
   ExpectDistances(places, {0.5f, 1.5f});
   // The row's up neighbour: D above B.
-  ExpectDistances(Hits(b->transform().position(), b->transform().up(), "TouchCollider"), {0.5f});
+  ExpectDistances(Hits(b->transform().position(), b->transform().up(), "TouchCollider"),
+                  {0.5f + touchGap});
   // Hands grip from 0.1 in front of the centre: the neighbour within 1.3, the next one not.
   const auto grip = Hits(from + a->transform().forward() * 0.1f, right, "TouchCollider");
   ASSERT_EQ(grip.size(), 2u);
@@ -103,18 +106,23 @@ TEST_F(GeometryTest, TheCameraRayThroughATileMeetsOnlyItsOwnCell) {
   for (game::TileScript* t : play->Tiles()) {
     SCOPED_TRACE(t->gameObject().name());
     int touch = 0, placeHits = 0;
+    float touchAt = 0, placeAt = 0;
     for (const auto& h : CameraHits(t->transform().position())) {
       if (h.collider->tag() == "TouchCollider") {
         ++touch;
+        touchAt = h.distance;
         EXPECT_EQ(h.transform().parent(), &t->transform());
       }
       if (h.collider->tag() == "MovePlaceCollider") {
         ++placeHits;
+        placeAt = h.distance;
         EXPECT_LT(Vector3::Distance(h.transform().position(), t->transform().position()), 0.75f);
       }
     }
     EXPECT_EQ(touch, 1);
     EXPECT_EQ(placeHits, 1);
+    // The move search takes a place nearer than a tile on it for a place in front of the tile.
+    EXPECT_NEAR(touchAt, placeAt, 1e-4f) << "a tile and its place lie at different depths";
     game::MovePlaceTile* under = t->GetMoveTileUnder();
     ASSERT_NE(under, nullptr);
     EXPECT_LT(Vector3::Distance(under->transform().position(), t->transform().position()), 0.75f);
