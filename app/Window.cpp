@@ -1,15 +1,11 @@
 #include "app/Window.h"
 
-#include <SDL.h>
+#include <EGL/egl.h>
 
+#include <cmath>
 #include <iostream>
-#include <memory>
-#include <string>
 
 #include "app/AudioDevice.h"
-#include "app/EventRouter.h"
-#include "app/Renderer.h"
-#include "app/Session.h"
 #include "engine/Audio.h"
 #include "engine/Input.h"
 #include "engine/LevelSelect.h"
@@ -25,145 +21,235 @@ engine::Vector2 PointToPixels(float x, float y, int windowW, int windowH, int dr
   return {x * sx, static_cast<float>(drawableH) - y * sy};
 }
 
+WindowSizes SizesOfSurface(int sdlWindowW, int sdlWindowH, int sdlDrawableW, int sdlDrawableH,
+                           int surfaceW, int surfaceH) {
+  WindowSizes s{sdlWindowW, sdlWindowH, sdlDrawableW, sdlDrawableH};
+  if (surfaceW <= 0 || surfaceH <= 0) return s;
+  s.drawableW = surfaceW;
+  s.drawableH = surfaceH;
+  // Pixels per point as SDL sees them (2 on a high-density display, else 1).
+  const float densityX = sdlWindowW > 0 && sdlDrawableW > 0
+                             ? static_cast<float>(sdlDrawableW) / static_cast<float>(sdlWindowW)
+                             : 1.0f;
+  const float densityY = sdlWindowH > 0 && sdlDrawableH > 0
+                             ? static_cast<float>(sdlDrawableH) / static_cast<float>(sdlWindowH)
+                             : 1.0f;
+  s.windowW = static_cast<int>(std::lround(static_cast<float>(surfaceW) / densityX));
+  s.windowH = static_cast<int>(std::lround(static_cast<float>(surfaceH) / densityY));
+  return s;
+}
+
 namespace {
 
-struct Window {
-  SDL_Window* window = nullptr;
-  SDL_GLContext gl = nullptr;
-  int drawW = 0, drawH = 0, winW = 0, winH = 0;
-  float dpi = 96;
+// A window manager gets this many frames to answer a fullscreen request.
+constexpr int kFullscreenWaitFrames = 30;
 
-  ~Window() {
-    if (gl) SDL_GL_DeleteContext(gl);
-    if (window) SDL_DestroyWindow(window);
-    SDL_Quit();
+// The real size of the surface SDL's context draws to, when that context is EGL's (SDL uses
+// EGL for OpenGL ES); 0 otherwise.
+void CurrentSurfaceSize(int& w, int& h) {
+  w = h = 0;
+  EGLDisplay display = eglGetCurrentDisplay();
+  EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+  if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return;
+  EGLint ew = 0, eh = 0;
+  if (eglQuerySurface(display, surface, EGL_WIDTH, &ew) &&
+      eglQuerySurface(display, surface, EGL_HEIGHT, &eh)) {
+    w = ew;
+    h = eh;
   }
+}
 
-  void RefreshSize() {
-    SDL_GetWindowSize(window, &winW, &winH);
-    SDL_GL_GetDrawableSize(window, &drawW, &drawH);
-    float ddpi = 0;
-    int display = SDL_GetWindowDisplayIndex(window);
-    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
-      dpi = ddpi;
-    engine::Screen::SetSize(drawW, drawH, dpi);
-  }
-};
+bool SameSizes(const WindowSizes& a, const WindowSizes& b) {
+  return a.windowW == b.windowW && a.windowH == b.windowH && a.drawableW == b.drawableW &&
+         a.drawableH == b.drawableH;
+}
 
 }  // namespace
 
-int RunWindowed(const Options& o) {
+Window::~Window() {
+  renderer_.reset();
+  if (gl_) SDL_GL_DeleteContext(gl_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdlStarted_) SDL_Quit();
+}
+
+bool Window::Open(const Options& o, std::string& error) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // touches arrive once, as touches
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::cerr << "tilefold: no window (" << SDL_GetError() << "); try --headless or --screenshot\n";
-    return 1;
+    error = std::string("no window (") + SDL_GetError() + "); try --headless or --screenshot";
+    return false;
   }
-  auto w = std::make_unique<Window>();
+  sdlStarted_ = true;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  w->window = SDL_CreateWindow("Tilefold", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                               o.height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!w->window) {
-    std::cerr << "tilefold: cannot open the window: " << SDL_GetError() << "\n";
-    return 1;
+  window_ = SDL_CreateWindow("Tilefold", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                             o.height,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    error = std::string("cannot open the window: ") + SDL_GetError();
+    return false;
   }
-  w->gl = SDL_GL_CreateContext(w->window);
-  if (!w->gl || SDL_GL_MakeCurrent(w->window, w->gl) != 0) {
-    std::cerr << "tilefold: no OpenGL ES 3 context: " << SDL_GetError() << "\n";
-    return 1;
+  gl_ = SDL_GL_CreateContext(window_);
+  if (!gl_ || SDL_GL_MakeCurrent(window_, gl_) != 0) {
+    error = std::string("no OpenGL ES 3 context: ") + SDL_GetError();
+    return false;
   }
   SDL_GL_SetSwapInterval(1);
-  w->RefreshSize();
+  RefreshSize();
 
-  StartResult start = StartGame(o.level, w->drawW, w->drawH, w->dpi, SDL_GetPerformanceCounter());
+  StartResult start =
+      StartGame(o.level, sizes_.drawableW, sizes_.drawableH, dpi_, SDL_GetPerformanceCounter());
   if (!start.ok) {
-    std::cerr << "tilefold: " << start.message << "\n";
-    return 1;
+    error = start.message;
+    return false;
   }
   engine::Application::SetPlatform(engine::RuntimePlatform::DESKTOP);
-  std::shared_ptr<engine::AudioBackend> audio = CreateDeviceAudio();
-  if (audio) engine::AudioManager::SetBackend(audio);
+  audio_ = CreateDeviceAudio();
+  if (audio_) engine::AudioManager::SetBackend(audio_);
 
-  Renderer renderer;
-  if (!renderer.Init()) {
-    std::cerr << "tilefold: the renderer could not start\n";
-    return 1;
+  renderer_ = std::make_unique<Renderer>();
+  if (!renderer_->Init()) {
+    error = "the renderer could not start";
+    return false;
   }
+  last_ = SDL_GetPerformanceCounter();
+  framesLeft_ = o.frames;
+  return true;
+}
 
-  FrameClock clock;
-  EventRouter router;
-  router.SetSizes(w->winW, w->winH, w->drawW, w->drawH);
-  bool fullscreen = false;
-  uint64_t last = SDL_GetPerformanceCounter();
+void Window::RefreshSize() {
+  int winW = 0, winH = 0, drawW = 0, drawH = 0, surfaceW = 0, surfaceH = 0;
+  SDL_GetWindowSize(window_, &winW, &winH);
+  SDL_GL_GetDrawableSize(window_, &drawW, &drawH);
+  CurrentSurfaceSize(surfaceW, surfaceH);
+  const WindowSizes now = SizesOfSurface(winW, winH, drawW, drawH, surfaceW, surfaceH);
+  if (SameSizes(now, sizes_)) return;
+  sizes_ = now;
+  float ddpi = 0;
+  int display = SDL_GetWindowDisplayIndex(window_);
+  if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+    dpi_ = ddpi;
+  engine::Screen::SetSize(sizes_.drawableW, sizes_.drawableH, dpi_);
+  router_.SetSizes(sizes_.windowW, sizes_.windowH, sizes_.drawableW, sizes_.drawableH);
+}
+
+void Window::ToggleFullscreen() {
+  switch (mode_) {
+    case Mode::WINDOWED:
+      SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+      SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+      beforeFullscreen_ = sizes_;
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      mode_ = Mode::FULLSCREEN;
+      fullscreenWait_ = kFullscreenWaitFrames;
+      break;
+    case Mode::FULLSCREEN:
+      SDL_SetWindowFullscreen(window_, 0);
+      mode_ = Mode::WINDOWED;
+      break;
+    case Mode::COVERING:
+      SDL_SetWindowBordered(window_, SDL_TRUE);
+      SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+      SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+      mode_ = Mode::WINDOWED;
+      break;
+  }
+}
+
+// Where no window manager makes the window fullscreen (a bare X server), a borderless window
+// over the whole display does the same.
+void Window::CoverDisplayIfNotFullscreen() {
+  if (mode_ != Mode::FULLSCREEN || fullscreenWait_ <= 0 || --fullscreenWait_ > 0) return;
+  if (!SameSizes(sizes_, beforeFullscreen_)) return;  // answered
+  SDL_Rect display{};
+  if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) return;
+  engine::Log::Info("no window manager made the window fullscreen: covering the display");
+  SDL_SetWindowFullscreen(window_, 0);
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowPosition(window_, display.x, display.y);
+  SDL_SetWindowSize(window_, display.w, display.h);
+  mode_ = Mode::COVERING;
+}
+
+bool Window::Frame() {
+  if (framesLeft_ == 0) return false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    EventResult r = router_.Handle(e);
+    if (r.quit) return false;
+    if (r.resized) RefreshSize();  // before the events that follow it in this batch
+    if (r.focusLost) SaveAll();
+    if (r.toggleFullscreen) ToggleFullscreen();
+  }
+  // Every frame, not only on SDL's size events: those can be missing or wrong.
+  RefreshSize();
+  CoverDisplayIfNotFullscreen();
+
+  uint64_t now = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  int framesLeft = o.frames;
-  bool running = o.frames != 0;
-  std::string shownLevel;
-  bool musicStarted = false;
-  while (running) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      EventResult r = router.Handle(e);
-      if (r.quit) running = false;
-      if (r.resized) {
-        w->RefreshSize();
-        router.SetSizes(w->winW, w->winH, w->drawW, w->drawH);
-      }
-      if (r.focusLost) SaveAll();
-      if (r.toggleFullscreen) {
-        fullscreen = !fullscreen;
-        SDL_SetWindowFullscreen(w->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        w->RefreshSize();
-        router.SetSizes(w->winW, w->winH, w->drawW, w->drawH);
-      }
-    }
-    if (!running) break;
-
-    uint64_t now = SDL_GetPerformanceCounter();
-    double dt = static_cast<double>(now - last) / freq;
-    last = now;
-    int steps = clock.Advance(dt);
-    // Music once the level has run its first frames: it may bring playlists of its own.
-    if (!musicStarted && engine::Time::frameCount() >= 2) {
-      StartMusic();
-      musicStarted = true;
-    }
-    if (framesLeft > 0) {
-      framesLeft -= steps;
-      if (framesLeft <= 0) running = false;
-    }
-    if (engine::Application::quitRequested()) running = false;
-    if (engine::Application::moveTaskToBackRequested()) {
-      SDL_MinimizeWindow(w->window);
-      if (!engine::Application::quitRequested()) engine::Application::ClearRequests();
-    }
-
-    // The window names the level being played.
-    std::string level = engine::LevelSelect::CurrentLevel();
-    if (level != shownLevel) {
-      shownLevel = level;
-      SDL_SetWindowTitle(w->window, level.empty() ? "Tilefold" : ("Tilefold - " + level).c_str());
-    }
-
-    renderer.Render(w->drawW, w->drawH, 0);
-    SDL_GL_SwapWindow(w->window);
-
-    // A frame-rate cap the game asked for (the swap already waits for the display).
-    int fps = engine::Application::targetFrameRate();
-    if (fps > 0) {
-      double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-      double budget = 1.0 / fps;
-      if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+  double dt = static_cast<double>(now - last_) / freq;
+  last_ = now;
+  int steps = clock_.Advance(dt);
+  // Music once the level has run its first frames: it may bring playlists of its own.
+  if (!musicStarted_ && engine::Time::frameCount() >= 2) {
+    StartMusic();
+    musicStarted_ = true;
+  }
+  bool running = true;
+  if (framesLeft_ > 0) {
+    framesLeft_ -= steps;
+    if (framesLeft_ <= 0) {
+      framesLeft_ = 0;
+      running = false;
     }
   }
+  if (engine::Application::quitRequested()) running = false;
+  if (engine::Application::moveTaskToBackRequested()) {
+    SDL_MinimizeWindow(window_);
+    if (!engine::Application::quitRequested()) engine::Application::ClearRequests();
+  }
+
+  // The window names the level being played.
+  std::string level = engine::LevelSelect::CurrentLevel();
+  if (level != shownLevel_) {
+    shownLevel_ = level;
+    SDL_SetWindowTitle(window_, level.empty() ? "Tilefold" : ("Tilefold - " + level).c_str());
+  }
+
+  renderer_->Render(sizes_.drawableW, sizes_.drawableH, 0);
+  SDL_GL_SwapWindow(window_);
+
+  // A frame-rate cap the game asked for (the swap already waits for the display).
+  int fps = engine::Application::targetFrameRate();
+  if (fps > 0) {
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+    double budget = 1.0 / fps;
+    if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+  }
+  return running;
+}
+
+void Window::Close() {
   SaveAll();
   engine::AudioManager::SetBackend(nullptr);
+  audio_.reset();
+}
+
+int RunWindowed(const Options& o) {
+  Window window;
+  std::string error;
+  if (!window.Open(o, error)) {
+    std::cerr << "tilefold: " << error << "\n";
+    return 1;
+  }
+  while (window.Frame()) {
+  }
+  window.Close();
   return 0;
 }
 

@@ -87,6 +87,32 @@ TEST_F(AppUnitTest, PointerMapsWindowPointsToPixelsFromTheBottom) {
   EXPECT_FLOAT_EQ(top.y, 360);
 }
 
+// SDL's sizes can be stale (a fullscreen request no window manager answered); the drawing
+// surface's own size wins, and the window's points follow it at SDL's pixel density.
+TEST_F(AppUnitTest, WindowSizesFollowTheRealSurface) {
+  struct Case {
+    const char* what;
+    int sdlW, sdlH, sdlDrawW, sdlDrawH, surfaceW, surfaceH;
+    app::WindowSizes expected;
+  };
+  const Case cases[] = {
+      {"as SDL says", 640, 360, 640, 360, 640, 360, {640, 360, 640, 360}},
+      {"high density", 640, 360, 1280, 720, 1280, 720, {640, 360, 1280, 720}},
+      {"stale fullscreen", 1920, 1080, 1920, 1080, 360, 640, {360, 640, 360, 640}},
+      {"stale, high density", 1920, 1080, 3840, 2160, 720, 1280, {360, 640, 720, 1280}},
+      {"surface unknown", 640, 360, 1280, 720, 0, 0, {640, 360, 1280, 720}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const app::WindowSizes s =
+        app::SizesOfSurface(c.sdlW, c.sdlH, c.sdlDrawW, c.sdlDrawH, c.surfaceW, c.surfaceH);
+    EXPECT_EQ(s.windowW, c.expected.windowW);
+    EXPECT_EQ(s.windowH, c.expected.windowH);
+    EXPECT_EQ(s.drawableW, c.expected.drawableW);
+    EXPECT_EQ(s.drawableH, c.expected.drawableH);
+  }
+}
+
 // A column one unit high, from y = 0 to y = 1, with a vertex at each end.
 void MakeColumn(engine::Mesh& m) {
   m.vertices = {{0, 0, 0}, {0, 0.5f, 0}, {0, 1, 0}, {0.2f, 1, 0}};

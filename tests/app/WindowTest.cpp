@@ -1,14 +1,19 @@
-// The windowed game on SDL's offscreen video driver: it opens, plays its frames, and saves
-// both preference stores when it closes.
+// The windowed game on SDL's offscreen video driver: it opens, plays its frames, saves both
+// preference stores when it closes, and draws and points at its real size.
+#include <EGL/egl.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "app/Options.h"
 #include "app/Window.h"
+#include "engine/Input.h"
 #include "engine/Prefs.h"
 #include "engine/Runtime.h"
+#include "engine/Time.h"
 #include "tests/app/GlRequired.h"
 
 namespace {
@@ -53,6 +58,64 @@ TEST_F(WindowTest, AnUnknownLevelEndsWithAnError) {
   o.frames = 3;
   o.level = "no_such_level";
   EXPECT_NE(app::RunWindowed(o), 0);
+}
+
+// The size of the surface the window's context draws to, as EGL knows it.
+void RealSurfaceSize(int& w, int& h) {
+  EGLint ew = 0, eh = 0;
+  eglQuerySurface(eglGetCurrentDisplay(), eglGetCurrentSurface(EGL_DRAW), EGL_WIDTH, &ew);
+  eglQuerySurface(eglGetCurrentDisplay(), eglGetCurrentSurface(EGL_DRAW), EGL_HEIGHT, &eh);
+  w = ew;
+  h = eh;
+}
+
+// F11 asks for fullscreen. The offscreen driver, like an X server without a window manager,
+// never resizes the surface, while SDL reports the display's size: the game must keep
+// drawing and mapping the pointer at the surface's real size.
+TEST_F(WindowTest, AfterFullscreenTheGameDrawsAndPointsAtTheRealSize) {
+  app::Options o;
+  o.width = 320;
+  o.height = 240;
+  o.level = "2x";
+  app::Window window;
+  std::string error;
+  if (!window.Open(o, error)) TILEFOLD_NO_GL() << "no window on SDL's offscreen driver: " << error;
+  ASSERT_TRUE(window.Frame());
+
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_F11;
+  ASSERT_EQ(SDL_PushEvent(&key), 1);
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(window.Frame());
+  EXPECT_TRUE(window.fullscreen());
+
+  int realW = 0, realH = 0;
+  RealSurfaceSize(realW, realH);
+  ASSERT_GT(realW, 0);
+  EXPECT_EQ(window.sizes().drawableW, realW);
+  EXPECT_EQ(window.sizes().drawableH, realH);
+  EXPECT_EQ(engine::Screen::width(), realW);
+  EXPECT_EQ(engine::Screen::height(), realH);
+
+  // A click a quarter into the window lands a quarter into the picture.
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_LEFT;
+  press.button.x = window.sizes().windowW / 4;
+  press.button.y = window.sizes().windowH / 4;
+  ASSERT_EQ(SDL_PushEvent(&press), 1);
+  ASSERT_TRUE(window.Frame());
+  EXPECT_NEAR(engine::Input::mousePosition().x, realW / 4.0f, 1.0f);
+  EXPECT_NEAR(engine::Input::mousePosition().y, realH * 3 / 4.0f, 1.0f);
+
+  // F11 again: a window again, still at its real size.
+  ASSERT_EQ(SDL_PushEvent(&key), 1);
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(window.Frame());
+  EXPECT_FALSE(window.fullscreen());
+  RealSurfaceSize(realW, realH);
+  EXPECT_EQ(engine::Screen::width(), realW);
+  EXPECT_EQ(engine::Screen::height(), realH);
+  window.Close();
 }
 
 }  // namespace
