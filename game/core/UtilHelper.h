@@ -29,6 +29,8 @@ class UtilHelper {
   static std::string FirstLetterToUpper(const std::string& str);
 
   // Drag direction (defined with the input code).
+  // The pointer on the orthographic camera's plane: the world point drags are measured from.
+  static engine::Vector3 GetPointerWorldPosition();
   static engine::Vector3 DetectDragDirectionNew(engine::Vector3 pointInPosition,
                                                 EDirection facingDirection,
                                                 engine::Vector3 forwardIn);

@@ -14,6 +14,12 @@ constexpr float kRadToDeg = 57.29578f;
 
 }  // namespace
 
+engine::Vector3 UtilHelper::GetPointerWorldPosition() {
+  engine::Camera* cam = engine::Camera::main();
+  return cam ? cam->ScreenToWorldPoint(engine::Vector3(engine::Input::mousePosition()))
+             : engine::Vector3::zero();
+}
+
 engine::Vector3 UtilHelper::DetectDragDirectionNew(engine::Vector3 pointInPosition,
                                                    EDirection facingDirection,
                                                    engine::Vector3 forwardIn) {

@@ -4,6 +4,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Input.h"
+#include "game/core/UtilHelper.h"
 #include "game/input/MovePlaceTile.h"
 #include "game/input/TileTouchCollider.h"
 #include "game/networks/PlaneAreaScript.h"
@@ -205,6 +206,10 @@ void TileGroupScript::ResetTouchColliders() {
 
 void TileGroupScript::HandleTouchDown() {
   TouchDownPosition = PointerViewportPosition();
+  // The drag counts from where the pointer went down: the group looks at the pointer only in
+  // the next frame, when a flick may already have ended.
+  initDragStartPosition = UtilHelper::GetPointerWorldPosition();
+  startedSearchForDirection = true;
   isFirstDrag = true;
   isDrag = true;
 }

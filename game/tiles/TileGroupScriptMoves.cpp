@@ -43,12 +43,6 @@ Vector3 PointerScreen() {
   return Vector3(engine::Input::mousePosition());
 }
 
-// The pointer on the orthographic camera's plane.
-Vector3 PointerWorld() {
-  engine::Camera* cam = engine::Camera::main();
-  return cam ? cam->ScreenToWorldPoint(PointerScreen()) : Vector3::zero();
-}
-
 float ViewportDistance(Vector3 worldA, Vector3 worldB) {
   engine::Camera* cam = engine::Camera::main();
   if (!cam) return 0;
@@ -244,7 +238,7 @@ void TileGroupScript::RaycastForNewMovePosition() {
       const Vector3 d = detect(secondDragStartPosition);
       if (!(d == Vector3::zero()) &&
           MathHelper::CompareVectorsRoundTo(d.normalized(), lastDragDirection.normalized(), 1)) {
-        secondDragStartPosition = PointerWorld();
+        secondDragStartPosition = UtilHelper::GetPointerWorldPosition();
       } else {
         // The drag turned or stopped: look for a direction again from here.
         initDragStartPosition = secondDragStartPosition;
@@ -254,7 +248,7 @@ void TileGroupScript::RaycastForNewMovePosition() {
     }
   }
   if (isFirstDrag && !startedSearchForDirection) {
-    initDragStartPosition = PointerWorld();
+    initDragStartPosition = UtilHelper::GetPointerWorldPosition();
     startedSearchForDirection = true;
   }
 

@@ -87,6 +87,32 @@ TEST_F(DragMoveTest, AHeldDragMovesCellAfterCellWhileThePointerLiesFarEnoughAhea
   }
 }
 
+// The pointer reaches its end in the first frame after the press (a quick flick, or one slow
+// frame): the drag counts from where the pointer went down.
+TEST_F(DragMoveTest, AFlickThatEndsWithinOneFrameStillMoves) {
+  struct Case {
+    const char* what;
+    float holdSeconds;  // between the flick and the release
+    float cells;
+  };
+  const Case cases[] = {
+      {"released at once", 0, 1},
+      {"held", 1, 2},  // 2.2 ahead: a second move once the first has ended
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Load("lane");
+    const Vector3 start = Tile("T")->transform().position();
+    PressOn(start);
+    PointerTo(start + Vector3(2.2f, 0, 0));
+    play->StepSeconds(c.holdSeconds);
+    Release();
+    play->StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(X("T"), c.cells);
+    EXPECT_FALSE(play->Manager()->isTileDrag);
+  }
+}
+
 TEST_F(DragMoveTest, ReversingAHeldDragLooksForADirectionAgainAndMovesBack) {
   Load("lane");
   const Vector3 start = Tile("T")->transform().position();

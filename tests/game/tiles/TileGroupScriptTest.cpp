@@ -314,7 +314,8 @@ TEST_F(GroupReleaseTest, ClickOnlyGroupNeverSearchesForAMove) {
     engine::Input::SetPointerPosition({300, 500});
     engine::Runtime::StepFrames(3);
     EXPECT_TRUE(group->isDrag);
-    EXPECT_EQ(group->startedSearchForDirection, !onlyClick);
+    // Only a group that searches turns the drag into a direction.
+    EXPECT_EQ(group->isFirstDrag, onlyClick);
   }
 }
 
