@@ -7,7 +7,6 @@
 #include "game/core/GameManagerScript.h"
 #include "game/core/LayersAndTags.h"
 #include "game/core/MathHelper.h"
-#include "game/core/UtilHelper.h"
 #include "game/input/MovePlaceTile.h"
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileScript.h"
@@ -68,25 +67,11 @@ void TileGroupGhost::CreateGhostFrom(const std::vector<engine::Ref<TileScript>>&
 }
 
 bool TileGroupGhost::IsCollisionWithOtherTile(TileGroupScript* tileGroupToCompare) {
-  bool overlap = false;
-  int count = 0;
-  const engine::Transform* compare =
-      tileGroupToCompare ? &tileGroupToCompare->transform() : nullptr;
-  for (const engine::Ref<engine::Transform>& probe : tiles) {
-    if (!probe) continue;
-    for (const RaycastHit& hit : ScreenRayHits(probe->position())) {
-      if (hit.gameObject().CompareTag(Tag::TOUCH_COLLIDER)) {
-        engine::Transform* tile = hit.transform().parent();
-        engine::Transform* group = tile ? tile->parent() : nullptr;
-        if (!UtilHelper::IsTheSame(group, compare)) overlap = true;
-      } else if (hit.gameObject().CompareTag(Tag::MOVE_PLACE_COLLIDER)) {
-        engine::Transform* place = hit.transform().parent();
-        if (place && UtilHelper::IsTheSamePlane(place, &transform())) ++count;
-      }
-    }
-  }
-  const int members = tileGroupToCompare ? static_cast<int>(tileGroupToCompare->Tiles.size()) : 0;
-  return overlap || count != members;
+  const engine::Transform* mover = tileGroupToCompare ? &tileGroupToCompare->transform() : nullptr;
+  if (tiles.empty()) return true;
+  for (const engine::Ref<engine::Transform>& probe : tiles)
+    if (!probe || !TileScript::IsFreePlaceAt(*probe, mover, false)) return true;
+  return false;
 }
 
 std::vector<MovePlaceTile*> TileGroupGhost::GetMoveTilesUnderTiles(

@@ -35,9 +35,6 @@ constexpr float kNoLimit = 100000;
 // A continued drag moves again only while the pointer lies this far ahead of the tile.
 constexpr float kContinueAhead = 0.7f;
 constexpr float kCooldown = 0.1f;
-// A place counts as lying in front of a tile only when it is nearer by more than rounding noise;
-// a place and the tile standing on it share their depth.
-constexpr float kInFront = 0.001f;
 
 Vector3 PointerScreen() {
   return Vector3(engine::Input::mousePosition());
@@ -57,23 +54,6 @@ float ViewportDistanceToPointer(Vector3 world) {
                                    cam->ScreenToViewportPoint(PointerScreen()).xy());
 }
 
-std::vector<RaycastHit> CameraRayThrough(Vector3 world) {
-  engine::Camera* cam = engine::Camera::main();
-  if (!cam) return {};
-  return engine::Physics::RaycastAll(cam->ScreenPointToRay(cam->WorldToScreenPoint(world)));
-}
-
-MovePlaceTile* PlaceOfHit(const RaycastHit& hit) {
-  engine::Transform* parent = hit.transform().parent();
-  return parent ? parent->gameObject().GetComponent<MovePlaceTile>() : nullptr;
-}
-
-// The group of a touch collider's tile: its parent's parent.
-engine::Transform* GroupOfTouchHit(const RaycastHit& hit) {
-  engine::Transform* tile = hit.transform().parent();
-  return tile ? tile->parent() : nullptr;
-}
-
 // Only a flat group that stands right at the edge of its places, held back by no tile, rolls;
 // a flat level has no other face to roll onto.
 bool CanRollOverEdge(const GameManagerScript* manager,
@@ -89,6 +69,15 @@ bool CanRollOverEdge(const GameManagerScript* manager,
   for (const engine::Ref<TileScript>& tile : members)
     if (tile && !UtilHelper::IsTheSamePlane(&tile->transform(), &first->transform())) return false;
   return true;
+}
+
+// Where they stand now, every one of the tiles is on a free place of its own.
+bool AreOnFreePlaces(const std::vector<engine::Ref<TileScript>>& tiles,
+                     const TileGroupScript* mover, bool onlyPossibleMoves) {
+  const engine::Transform* moving = mover ? &mover->transform() : nullptr;
+  return std::all_of(tiles.begin(), tiles.end(), [&](const engine::Ref<TileScript>& tile) {
+    return !tile || TileScript::IsFreePlaceAt(tile->transform(), moving, onlyPossibleMoves);
+  });
 }
 
 float& MaxFor(std::vector<std::pair<Vector3, float>>& maxima, Vector3 d) {
@@ -348,50 +337,11 @@ bool TileGroupScript::CanMoveChwytak(Vector3 directionIn) {
 }
 
 bool TileGroupScript::IsCollisionWithOtherTileForMove(TileGroupScript* tileGroupToCompare) {
-  bool overlap = false;
-  int count = 0;
-  float nearestTile = 1000;
-  float nearestPlace = 1000;
-  const engine::Transform* compare =
-      tileGroupToCompare ? &tileGroupToCompare->transform() : nullptr;
-  for (const engine::Ref<TileScript>& tile : Tiles) {
-    if (!tile) continue;
-    for (const RaycastHit& hit : CameraRayThrough(tile->transform().position())) {
-      if (hit.gameObject().CompareTag(Tag::TOUCH_COLLIDER)) {
-        if (!UtilHelper::IsTheSame(GroupOfTouchHit(hit), compare)) {
-          overlap = true;
-          nearestTile = std::min(nearestTile, hit.distance);
-        }
-      } else if (hit.gameObject().CompareTag(Tag::MOVE_PLACE_COLLIDER)) {
-        MovePlaceTile* place = PlaceOfHit(hit);
-        if (!place || !UtilHelper::IsTheSamePlane(&place->transform(), &transform())) continue;
-        nearestPlace = std::min(nearestPlace, hit.distance);
-        if (place->isPossibleMove) ++count;
-      }
-    }
-  }
-  const int members = tileGroupToCompare ? static_cast<int>(tileGroupToCompare->Tiles.size()) : 0;
-  return !(nearestPlace < nearestTile - kInFront) && (overlap || count != members);
+  return !AreOnFreePlaces(Tiles, tileGroupToCompare, true);
 }
 
 bool TileGroupScript::IsCollisionWithOtherTile(TileGroupScript* tileGroupToCompare) {
-  bool overlap = false;
-  int count = 0;
-  const engine::Transform* compare =
-      tileGroupToCompare ? &tileGroupToCompare->transform() : nullptr;
-  for (const engine::Ref<TileScript>& tile : Tiles) {
-    if (!tile) continue;
-    for (const RaycastHit& hit : CameraRayThrough(tile->transform().position())) {
-      if (hit.gameObject().CompareTag(Tag::TOUCH_COLLIDER)) {
-        if (!UtilHelper::IsTheSame(GroupOfTouchHit(hit), compare)) overlap = true;
-      } else if (hit.gameObject().CompareTag(Tag::MOVE_PLACE_COLLIDER)) {
-        MovePlaceTile* place = PlaceOfHit(hit);
-        if (place && UtilHelper::IsTheSamePlane(&place->transform(), &transform())) ++count;
-      }
-    }
-  }
-  const int members = tileGroupToCompare ? static_cast<int>(tileGroupToCompare->Tiles.size()) : 0;
-  return overlap || count != members;
+  return !AreOnFreePlaces(Tiles, tileGroupToCompare, false);
 }
 
 void TileGroupScript::LookForBlockedTilesByWallsOnMoveStart() {

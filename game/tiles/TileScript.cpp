@@ -23,9 +23,6 @@ using engine::Vector3;
 
 namespace {
 
-// A place's collider object is its cell; farther than this it lies under a neighbour.
-constexpr float kPlaceUnderTileDistance = 0.75f;
-
 MovePlaceTile* PlaceOfCollider(const engine::RaycastHit& hit) {
   engine::Transform* parent = hit.transform().parent();
   return parent ? parent->gameObject().GetComponent<MovePlaceTile>() : nullptr;
@@ -120,11 +117,10 @@ void TileScript::RefreshChwytakOriginalForward() {
   // Only a tile with a deformation animator keeps an original forward.
 }
 
-std::vector<engine::RaycastHit> TileScript::CameraRayHits() const {
+std::vector<engine::RaycastHit> TileScript::CameraRayHitsThrough(Vector3 world) {
   engine::Camera* camera = engine::Camera::main();
   if (!camera) return {};
-  Vector3 screenPoint = camera->WorldToScreenPoint(transform().position());
-  return engine::Physics::RaycastAll(camera->ScreenPointToRay(screenPoint));
+  return engine::Physics::RaycastAll(camera->ScreenPointToRay(camera->WorldToScreenPoint(world)));
 }
 
 MovePlaceTile* TileScript::GetMoveTileUnder() {
@@ -132,8 +128,7 @@ MovePlaceTile* TileScript::GetMoveTileUnder() {
   const Vector3 position = transform().position();
   for (const engine::RaycastHit& hit : CameraRayHits()) {
     if (!hit.collider->gameObject().CompareTag(LayersAndTags::Tag::MOVE_PLACE_COLLIDER)) continue;
-    if (Vector3::Distance(hit.transform().position(), position) >= kPlaceUnderTileDistance)
-      continue;
+    if (Vector3::Distance(hit.transform().position(), position) >= placeUnderTileDistance) continue;
     if (MovePlaceTile* place = PlaceOfCollider(hit)) answer = place;
   }
   return answer;

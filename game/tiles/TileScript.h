@@ -85,10 +85,22 @@ class TileScript : public engine::Component {
   bool IsFreeInDirection(engine::Vector3 directionIn);
   void RaycastForFirstLaserInDirection(engine::Vector3 directionIn,
                                        std::vector<engine::Ref<TileScript>>& tilesConnected);
+  // Whether a tile at `pose` (its position and facing) would stand on a free place: a place of
+  // its facing in its cell (one marked as a possible move, when asked), with no blocker and no
+  // tile of anything but `mover` in that cell. `mover` is what moves: a group, or a board with
+  // everything on it. Every kind of move tests where its tiles land with this.
+  static bool IsFreePlaceAt(const engine::Transform& pose, const engine::Transform* mover,
+                            bool onlyPossibleMoves);
+
+  // A place's or tile's collider object is its cell; farther than this it lies in a neighbour.
+  static constexpr float placeUnderTileDistance = 0.75f;
 
  private:
-  // The camera ray through the tile's centre, all hits in the order physics returns them.
-  std::vector<engine::RaycastHit> CameraRayHits() const;
+  // The camera ray through a world point, all hits in the order physics returns them.
+  static std::vector<engine::RaycastHit> CameraRayHitsThrough(engine::Vector3 world);
+  std::vector<engine::RaycastHit> CameraRayHits() const {
+    return CameraRayHitsThrough(transform().position());
+  }
 };
 
 }  // namespace game

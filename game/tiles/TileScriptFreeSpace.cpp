@@ -138,6 +138,12 @@ float TileScript::GetMinDistanceInDirection(Vector3 directionIn, bool& wasFromCo
           tileHitted = other;
         }
       }
+    } else if (HasTag(hit, Tag::COLLISION_COLLIDER)) {
+      // A blocker stops the slide as a tile that never moves would.
+      const engine::Transform* parent = hit.transform().parent();
+      if (!parent || !UtilHelper::IsTheSamePlane(parent, &transform())) continue;
+      if (GapBefore(chain, i) > kContiguous) break;
+      if (hit.distance < tileStop) tileStop = hit.distance - 0.5f;
     } else if (HasTag(hit, Tag::MOVE_PLACE_COLLIDER)) {
       MovePlaceTile* place = PlaceOfHit(hit);
       if (!place || !UtilHelper::IsTheSamePlane(&place->transform(), &transform())) continue;
@@ -225,6 +231,28 @@ bool TileScript::IsFreeInDirection(Vector3 directionIn) {
     }
   }
   return true;
+}
+
+bool TileScript::IsFreePlaceAt(const engine::Transform& pose, const engine::Transform* mover,
+                               bool onlyPossibleMoves) {
+  const Vector3 cell = pose.position();
+  bool placed = false;
+  // Each tile is judged in its own cell: what lies in front of or behind it on the camera ray
+  // belongs to other cells, whatever its depth.
+  for (const RaycastHit& hit : CameraRayHitsThrough(cell)) {
+    if (Vector3::Distance(hit.transform().position(), cell) >= placeUnderTileDistance) continue;
+    if (HasTag(hit, Tag::COLLISION_COLLIDER)) return false;
+    if (HasTag(hit, Tag::TOUCH_COLLIDER)) {
+      const engine::Transform* tile = hit.transform().parent();
+      if (!tile || !mover || !tile->IsChildOf(mover)) return false;
+    } else if (HasTag(hit, Tag::MOVE_PLACE_COLLIDER)) {
+      const MovePlaceTile* place = PlaceOfHit(hit);
+      if (place && UtilHelper::IsTheSamePlane(&place->transform(), &pose) &&
+          (!onlyPossibleMoves || place->isPossibleMove))
+        placed = true;
+    }
+  }
+  return placed;
 }
 
 void TileScript::RaycastForFirstLaserInDirection(
