@@ -25,6 +25,9 @@ using engine::Vector3;
 
 namespace {
 
+// Places of one run along a lane lie 1.0 apart; more than this is a gap.
+constexpr float kContiguous = 1.1f;
+
 bool IsRotable(ETileMovingType type) {
   return type == ETileMovingType::UNMOVABLE_ROTABLE || type == ETileMovingType::MOVABLE_ROTABLE;
 }
@@ -192,20 +195,24 @@ void TileTouchCollider::SetStationaryNoBg() {
 
 // --- Move execution ---------------------------------------------------------------------
 
-bool TileTouchCollider::IsPlaceValid(MovePlaceTile* place, Vector3 directionIn) {
+bool TileTouchCollider::IsStraightTarget(MovePlaceTile* place, Vector3 directionIn) {
   TileGroupScript* group = Group();
   if (!place || !group) return false;
+  if (!UtilHelper::IsTheSameMovingPlane(&transform(), &place->transform())) return false;
+  const bool isPossible =
+      std::any_of(group->possibleMoveTiles.begin(), group->possibleMoveTiles.end(),
+                  [&](const engine::Ref<MovePlaceTile>& p) { return p == place; });
+  return isPossible && CheckTilesHavePlacesNew(directionIn, place);
+}
+
+bool TileTouchCollider::IsTurnTarget(MovePlaceTile* place) {
+  if (!place || !place->rotationGhostGroup) return false;
   const bool sameFacing = UtilHelper::IsTheSameMovingPlane(&transform(), &place->transform());
   // A roll target lies on the next face: it must face the way the rolled group will.
   const TileGroupGhost* ghost = place->isRotation ? place->rotationGhostGroup.get() : nullptr;
   const bool rollFacing =
       ghost && UtilHelper::IsTheSamePlane(&place->transform(), &ghost->transform());
-  if (!sameFacing && !rollFacing) return false;
-  const bool isPossible =
-      std::any_of(group->possibleMoveTiles.begin(), group->possibleMoveTiles.end(),
-                  [&](const engine::Ref<MovePlaceTile>& p) { return p == place; });
-  if (sameFacing && isPossible && CheckTilesHavePlacesNew(directionIn, place)) return true;
-  return CheckCanTileRotateNew(place);
+  return (sameFacing || rollFacing) && CheckCanTileRotateNew(place);
 }
 
 bool TileTouchCollider::CheckTilesHavePlacesNew(Vector3 directionIn, MovePlaceTile* tileToMoveTo) {
@@ -248,45 +255,52 @@ bool TileTouchCollider::RaycastForNewMovePosition(Vector3 raycastPositionIn, Vec
 
   const std::vector<RaycastHit> hits = UtilHelper::GetSortedListFromArray(
       engine::Physics::RaycastAll(raycastPositionIn, direction, 100));
+  // The slide runs over the places ahead while the whole group fits at each of them: on across
+  // ice, up to and onto the first normal place, and never past the first place where one of
+  // its tiles must stop (a place only a turn reaches is no stop of a slide).
   float slide = 0;
-  bool normalSeen = false;
+  bool sliding = true;
   bool iceSeen = false;
   float nearest = 100;
   MovePlaceTile* target = nullptr;
+  bool targetTurns = false;
   for (const RaycastHit& hit : hits) {
     if (!hit.gameObject().CompareTag(LayersAndTags::Tag::MOVE_PLACE_COLLIDER)) continue;
     engine::Transform* parent = hit.transform().parent();
     MovePlaceTile* place = parent ? parent->gameObject().GetComponent<MovePlaceTile>() : nullptr;
     if (!place) continue;
     const float h = hit.distance;
-    // Validity moves the group for a moment; ask once per place.
-    const bool valid = IsPlaceValid(place, directionIn);
-    if (h >= slide && valid) {
-      const EMoveTileBehaviourType behaviour = place->GetMoveTileBehaviourType();
-      if (behaviour == EMoveTileBehaviourType::NORMAL && !normalSeen) {
+    // Each test moves the group for a moment; ask once per place.
+    const bool straight = IsStraightTarget(place, directionIn);
+    const bool turnFits = IsTurnTarget(place);
+    if (sliding) {
+      if (!straight || h - slide > kContiguous) {
+        sliding = false;
+      } else {
         slide = h;
-        normalSeen = true;
-      }
-      if (behaviour == EMoveTileBehaviourType::ICE && !normalSeen) {
-        slide = h;
-        iceSeen = true;
+        if (place->GetMoveTileBehaviourType() == EMoveTileBehaviourType::ICE)
+          iceSeen = true;
+        else
+          sliding = false;
       }
     }
-    if (slide < 1) slide = 1;
-    if (h <= nearest && valid) {
+    if (h <= nearest && (straight || turnFits)) {
       nearest = h;
       target = place;
+      targetTurns = turnFits && place->isRotation;
     }
   }
   if (!target) return false;
+  // A straight move goes only where the slide found the whole group a free place.
+  if (!targetTurns && slide == 0) return false;
 
   currentMPT = target;
-  if (target->isRotation && target->rotationGhostGroup) {
+  if (targetTurns) {
     StartTurningMove(directionIn, target, tileToMoveWith);
     rotationDirectionSign = target->rotationDirectionSign;
     isRotationAnimationPlayed = true;
   } else {
-    StartStraightMove(directionIn, slide, iceSeen);
+    StartStraightMove(directionIn, std::max(slide, 1.0f), iceSeen);
     isRotationAnimationPlayed = false;
   }
   isRotating = true;

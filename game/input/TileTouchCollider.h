@@ -66,7 +66,10 @@ class TileTouchCollider : public engine::Component {
   TileGroupScript* Group() const;
   // Closes the action: clears the move state and the drag flag.
   void EndAction(bool completeMove);
-  bool IsPlaceValid(MovePlaceTile* place, engine::Vector3 directionIn);
+  // The group fits shifted straight along the drag onto this place of its possible moves.
+  bool IsStraightTarget(MovePlaceTile* place, engine::Vector3 directionIn);
+  // The group fits in the pose of the turn (a swing or a roll) whose ghost marks this place.
+  bool IsTurnTarget(MovePlaceTile* place);
   void StartStraightMove(engine::Vector3 directionIn, float slide, bool iceSeen);
   void StartTurningMove(engine::Vector3 directionIn, MovePlaceTile* target,
                         engine::Ref<TileScript>& tileToMoveWith);

@@ -47,6 +47,29 @@ class MoveLandingTest : public InputScenarioTest {
   }
 };
 
+// A pair on ice whose lower lane is blocked two cells ahead (by a stationary tile, or by a
+// blocker) while its upper lane runs on; a single tile on ice with a blocker three cells ahead.
+TEST_F(MoveLandingTest, AnIceSlideStopsWhereItsFirstTileMustStop) {
+  struct Case {
+    const char* group;
+    std::vector<Vector3> after;  // once the first move has ended
+  };
+  const Case cases[] = {
+      {"PairByTile", {{1, 0, 0}, {1, -1, 0}}},
+      {"PairByBlocker", {{1, -3, 0}, {1, -4, 0}}},
+      {"Slider", {{2, -6, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.group);
+    Load("ice_lanes");
+    // The first move ends before 0.3 s; a second one could not start before 0.32 s.
+    DragAndHold(c.group, {3.2f, 0, 0}, 0.28f);
+    ExpectPositions(c.group, c.after);
+    ReleaseAndSettle();
+    ExpectBoardConsistent();
+  }
+}
+
 // The pair's lower lane has a blocker right ahead: the pair may swing about its upper tile,
 // never slide its lower tile onto the blocker.
 TEST_F(MoveLandingTest, APairPassingABlockerInOneLaneNeverPutsATileOnIt) {
