@@ -99,11 +99,13 @@ void TileTouchCollider::HandleMouseUp(bool isClick) {
       }
       if (group->IsGroupped()) group->GroupCascade(false);
     } else if (feature == EFeatureType::PLANE_ROTATOR_BUTTON) {
-      tile->BreakConnectionsOnMove(true);
-      AudioManager::Play(AudioConfig::VIRRA_ROTATE, 0.1f, 1);
-      AudioManager::Play(AudioConfig::VIRRA_PLANE_ROTATOR, 0.5f, 1);
-      group->RotatePlaneByRotatorButton(this);
-      return;
+      if (group->CanRotatePlaneByRotatorButton(this)) {
+        tile->BreakConnectionsOnMove(true);
+        AudioManager::Play(AudioConfig::VIRRA_ROTATE, 0.1f, 1);
+        AudioManager::Play(AudioConfig::VIRRA_PLANE_ROTATOR, 0.5f, 1);
+        group->RotatePlaneByRotatorButton(this);
+        return;
+      }
     } else if (IsRotable(tile->tileMovingType) && group->CanRotateByRotator()) {
       AudioManager::Play(AudioConfig::VIRRA_ROTATE, 0.5f, 1);
       if (feature == EFeatureType::SYMBOL_LASERS) group->LookForBlockedTilesLasersOnMoveStart();

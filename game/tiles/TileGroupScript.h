@@ -103,6 +103,8 @@ class TileGroupScript : public engine::Component {
   bool CanRotateByRotator();
   void RotateByRotator(TileTouchCollider* callingTouchColliderIn);
   void OnRotatorRotationComplete(TileTouchCollider* callingTouchColliderIn);
+  // Every tile of the turned board would stand clear of other boards' tiles and blockers.
+  bool CanRotatePlaneByRotatorButton(TileTouchCollider* callingTouchColliderIn);
   void RotatePlaneByRotatorButton(TileTouchCollider* callingTouchColliderIn);
   void RevertParentAfterPlaneRotatorButtonRotation(
       PlaneAreaScript* planeArea, TileTouchCollider* callingTouchColliderIn,

@@ -39,6 +39,13 @@ float RollAngle(Vector3 facing, Vector3 directionIn, Vector3 edge) {
   return (a < 0 ? -1.0f : 1.0f) * 90.0f;
 }
 
+// The board a plane-rotator button stands on.
+PlaneAreaScript* PlaneAreaUnder(TileTouchCollider* button) {
+  TileScript* tile = button ? button->TileParent.get() : nullptr;
+  MovePlaceTile* place = tile ? tile->GetMoveTileUnder() : nullptr;
+  return place ? place->GetPlaneArea() : nullptr;
+}
+
 }  // namespace
 
 void TileGroupScript::BreakConnectionsForRotator() {
@@ -101,10 +108,29 @@ void TileGroupScript::OnRotatorRotationComplete(TileTouchCollider* callingTouchC
   }
 }
 
+bool TileGroupScript::CanRotatePlaneByRotatorButton(TileTouchCollider* callingTouchColliderIn) {
+  PlaneAreaScript* planeArea = PlaneAreaUnder(callingTouchColliderIn);
+  if (!planeArea || !engine::Camera::main()) return true;
+  // Tried in the pose the turn ends in: the board a quarter about the button's group. What it
+  // carries keeps its places; nothing may land on another board's tile or blocker.
+  engine::Transform& board = planeArea->transform();
+  const Vector3 position = board.position();
+  const Quaternion rotation = board.rotation();
+  const Vector3 pivot = transform().position();
+  const Quaternion quarter =
+      transform().rotation() * QuarterTurn() * Quaternion::Inverse(transform().rotation());
+  board.SetPosition(pivot + quarter * (position - pivot));
+  board.SetRotation(quarter * rotation);
+  bool free = true;
+  for (TileScript* tile : planeArea->GetComponentsInChildren<TileScript>())
+    if (!TileScript::IsFreePlaceAt(tile->transform(), &board, false)) free = false;
+  board.SetPosition(position);
+  board.SetRotation(rotation);
+  return free;
+}
+
 void TileGroupScript::RotatePlaneByRotatorButton(TileTouchCollider* callingTouchColliderIn) {
-  TileScript* button = callingTouchColliderIn ? callingTouchColliderIn->TileParent.get() : nullptr;
-  MovePlaceTile* place = button ? button->GetMoveTileUnder() : nullptr;
-  PlaneAreaScript* planeArea = place ? place->GetPlaneArea() : nullptr;
+  PlaneAreaScript* planeArea = PlaneAreaUnder(callingTouchColliderIn);
   if (!planeArea) {
     // No board to turn: end the action instead of leaving the drag flag set.
     if (callingTouchColliderIn) callingTouchColliderIn->ResetAfterActionWithoutOnMoveComplete();

@@ -9,6 +9,7 @@
 #include "engine/Math.h"
 #include "engine/SceneGraph.h"
 #include "game/core/AudioConfig.h"
+#include "game/networks/PlaneAreaScript.h"
 #include "tests/game/input/InputScenario.h"
 
 namespace tilefold_test {
@@ -145,6 +146,22 @@ TEST_F(MoveLandingTest, AStraightMoveNeedsAFreePlaceUnderEveryTile) {
     EXPECT_EQ(Played(AudioConfig::MOVE_1_SIDE), 0);
     ExpectBoardConsistent();
   }
+}
+
+// The button stands at the end of its three-cell board; a quarter turn about it would carry the
+// circle onto a stationary tile of the board above or below.
+TEST_F(MoveLandingTest, APlaneButtonTurnThatWouldCarryATileOntoAnotherTileIsRefused) {
+  Load("button_shore");
+  game::PlaneAreaScript* board =
+      engine::GameObject::Find("Turntable")->GetComponent<game::PlaneAreaScript>();
+  const Quaternion start = board->transform().rotation();
+  play->ClickTile(Tile("Button"));
+  play->StepSeconds(1);
+  EXPECT_NEAR(Quaternion::Angle(board->transform().rotation(), start), 0, 0.01f);
+  ExpectPositions("Circle", {{1, 0, 0}});
+  EXPECT_EQ(Played(AudioConfig::VIRRA_PLANE_ROTATOR), 0);
+  EXPECT_TRUE(PlayedWith(AudioConfig::CLICK, 0.25f, 0.3f));
+  EXPECT_FALSE(play->Manager()->isTileDrag);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ namespace tilefold_test {
 namespace {
 
 // Board "Board" holds the button and the first tile of group "Long"; `secondTileBoard` says
-// where Long's second tile lies. A symbol without a partner keeps the level from finishing.
+// where Long's second tile lies. A symbol without a partner keeps the level from finishing; it
+// lies clear of the cells the turn carries Board's tiles to.
 std::string ButtonLevel(const std::string& secondTileBoard, int secondTileCol) {
   return R"({
   "name": "plane_button",
@@ -27,7 +28,7 @@ std::string ButtonLevel(const std::string& secondTileBoard, int secondTileCol) {
   ],
   "groups": [
     { "name": "Lonely", "board": "Far",
-      "tiles": [{ "cell": [2, 0], "featureType": "SYMBOLS", "feature": { "symbolType": "CIRCLE" } }] },
+      "tiles": [{ "cell": [1, 0], "featureType": "SYMBOLS", "feature": { "symbolType": "CIRCLE" } }] },
     { "name": "Button", "board": "Board",
       "tiles": [{ "cell": [3, 1], "featureType": "PLANE_ROTATOR_BUTTON" }] },
     { "name": "Long", "board": "Board",
