@@ -89,9 +89,14 @@ bool IsClickable(const game::TileScript* t) {
 // Plays actions on one loaded level.
 class Player {
  public:
+  Player() = default;
+  // Plays on a level someone else loaded.
+  explicit Player(PlayHarness& play) : play_(&play) {}
+
   // Loads and runs the intro up to the first full check. False and `error` if it cannot.
   bool Start(const std::string& level, std::string& error) {
-    play_ = std::make_unique<PlayHarness>();
+    owned_ = std::make_unique<PlayHarness>();
+    play_ = owned_.get();
     LoadResult r = play_->LoadLevel(level);
     if (!r.ok()) {
       error = r.Message();
@@ -198,12 +203,11 @@ class Player {
       }
       if (!movable) continue;
       const Vector3 forward = g->Tiles[0]->transform().forward();
-      for (const NamedAxis& axis : kWorldAxes) {
-        if (std::fabs(Vector3::Dot(axis.axis, forward)) > 0.1f) continue;
+      for (const std::string& axis : WorldAxesAlong(forward)) {
         for (int n = 1; n <= maxCells; ++n) {
           SolutionAction d;
           d.group = name;
-          d.dir = axis.name;
+          d.dir = axis;
           d.cells = n;
           out.push_back(d);
         }
@@ -309,7 +313,8 @@ class Player {
 
   void Settle() { WaitQuiet(kQuietFramesReleased, /*released=*/true); }
 
-  std::unique_ptr<PlayHarness> play_;
+  std::unique_ptr<PlayHarness> owned_;
+  PlayHarness* play_ = nullptr;
 };
 
 bool ParseAction(const json& j, SolutionAction& a, std::string& error) {
@@ -388,6 +393,34 @@ bool ParseAction(const json& j, SolutionAction& a, std::string& error) {
 }
 
 }  // namespace
+
+std::vector<std::string> WorldAxesAlong(engine::Vector3 forward) {
+  std::vector<std::string> out;
+  for (const NamedAxis& axis : kWorldAxes)
+    if (std::fabs(Vector3::Dot(axis.axis, forward)) <= 0.1f) out.push_back(axis.name);
+  return out;
+}
+
+std::vector<std::string> ScreenDirections() {
+  std::vector<std::string> out;
+  for (const NamedScreen& s : kScreenDirections) out.push_back(s.name);
+  return out;
+}
+
+bool PlayAction(PlayHarness& play, const SolutionAction& action, std::string& error) {
+  Player player(play);
+  return player.Apply(action, error);
+}
+
+bool ParseSolutionAction(const std::string& text, SolutionAction& out, std::string& error) {
+  const json j = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (j.is_discarded()) {
+    error = "not valid JSON";
+    return false;
+  }
+  out = SolutionAction();
+  return ParseAction(j, out, error);
+}
 
 std::string SolutionAction::ToJson() const {
   const char* verb = kind == Kind::DRAG ? "drag" : "click";

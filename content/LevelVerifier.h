@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Math.h"
+
 namespace content {
 
 class PlayHarness;
@@ -33,6 +35,18 @@ struct SolutionAction {
 };
 
 using Solution = std::vector<SolutionAction>;
+
+// Drag directions of the action language: the world axes ("+x" ... "-z") that run along a face
+// with this forward vector, and the screen directions ("up", "down-left", ...).
+std::vector<std::string> WorldAxesAlong(engine::Vector3 forward);
+std::vector<std::string> ScreenDirections();
+
+// One action from its line of the solutions file. False and `error` on a bad one.
+bool ParseSolutionAction(const std::string& text, SolutionAction& out, std::string& error);
+
+// Plays one action on the level `play` holds, exactly as the verifier does, and waits until it
+// has ended. False and `error` when it cannot be played as written or changes nothing.
+bool PlayAction(PlayHarness& play, const SolutionAction& action, std::string& error);
 
 // levels/solutions.json: {"<level>": [action, ...], ...}. False and `error` on a bad file.
 bool ParseSolutions(const std::string& text, std::map<std::string, Solution>& out,
