@@ -124,11 +124,13 @@ class Player {
   bool Apply(const SolutionAction& a, std::string& error) {
     game::TileScript* tile = Target(a, error);
     if (!tile) return false;
+    // The press may be the frame a finished level hands over to the next and takes its tiles.
+    const engine::Ref<game::TileScript> pressed = tile;
     const std::string before = StateKey();
     const Vector2 from = play_->WorldToViewport(tile->transform().position());
     if (a.kind == SolutionAction::Kind::CLICK) {
       play_->PressViewport(from);
-      if (!PressTaken(tile, error)) return false;
+      if (!PressTaken(pressed, error)) return false;
       play_->Release();
       Settle();
     } else {
@@ -138,7 +140,7 @@ class Player {
       const Vector2 to =
           play_->WorldToViewport(start + axis * (static_cast<float>(a.cells) + kPointerBeyond));
       play_->PressViewport(from);
-      if (!PressTaken(tile, error)) return false;
+      if (!PressTaken(pressed, error)) return false;
       play_->MoveViewport(from);  // the drag's start is taken on the first frame after the press
       const int frames = kFramesPerCell * std::max(1, a.cells);
       for (int i = 1; i <= frames; ++i) {
@@ -219,9 +221,13 @@ class Player {
  private:
   // The press must reach the tile meant: refused presses and tiles hidden behind others
   // from the camera are the solution's fault, not the game's.
-  bool PressTaken(game::TileScript* tile, std::string& error) {
-    game::TileGroupScript* group = tile->TileGroupParent.get();
-    if (!play_->Manager()->isTileDrag)
+  bool PressTaken(const engine::Ref<game::TileScript>& pressed, std::string& error) {
+    game::TileScript* tile = pressed.get();
+    game::TileGroupScript* group = tile ? tile->TileGroupParent.get() : nullptr;
+    game::GameManagerScript* gm = play_->Manager();
+    if (!tile)
+      error = "the level moved on: the tile is gone";
+    else if (!gm || !gm->isTileDrag)
       error = "the press was not taken";
     else if (group && group->tileToMoveWith.get() != tile)
       error = "the press landed on another tile";

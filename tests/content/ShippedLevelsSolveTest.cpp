@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "content/LevelVerifier.h"
+#include "content/PlayHarness.h"
 #include "content/SceneChain.h"
 #include "engine/Runtime.h"
+#include "game/core/GameManagerScript.h"
 
 namespace {
 
@@ -90,6 +92,31 @@ TEST_F(ShippedLevelsSolveTest, TilesByCellAndScreenDirectionsReachTheSameFinish)
       content::VerifyLevel("4x", Parse(R"([{"drag": [3, 2], "board": "Top", "dir": "up-right"},
                       {"drag": [0, 1], "dir": "down-right"}])"));
   EXPECT_TRUE(r.ok) << r.message << "\n" << r.finalState;
+}
+
+// 4x finished, it animates out and hands over to 5x: actions played meanwhile are refused,
+// and never reach the tiles the hand-over took (whatever frame the press falls on).
+TEST_F(ShippedLevelsSolveTest, ActionsPlayedWhileAFinishedLevelHandsOverFailCleanly) {
+  const Solution solution = Parse(R"([{"drag": "Stopper", "dir": "+z"},
+                                      {"drag": "Slider", "dir": "+x"}])");
+  for (int delay = 0; delay < 6; ++delay) {
+    SCOPED_TRACE(delay);
+    content::PlayHarness play;
+    ASSERT_TRUE(play.LoadLevel("4x").ok());
+    for (int i = 0; i < 600 && (!play.Manager() || play.Manager()->IsLevelAnimation); ++i)
+      play.Step();
+    play.Step(2);  // the first full check
+    std::string error;
+    for (const content::SolutionAction& a : solution)
+      ASSERT_TRUE(content::PlayAction(play, a, error)) << error;
+    ASSERT_TRUE(play.IsFinished());
+    play.Step(delay);
+    for (int i = 0; i < 200 && play.levelName() == "4x"; ++i) {
+      EXPECT_FALSE(content::PlayAction(play, solution[i % 2], error));
+      EXPECT_FALSE(error.empty());
+    }
+    EXPECT_EQ(play.levelName(), "5x");
+  }
 }
 
 TEST_F(ShippedLevelsSolveTest, ALevelSolvedAtTheStartFails) {
