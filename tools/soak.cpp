@@ -169,6 +169,7 @@ int main(int argc, char** argv) {
       std::ofstream(file) << f.script.ToText();
       std::cout << "written to " << file.string() << "\n";
     }
+    std::cout.flush();  // a long run shows what it found as it goes
     return keepGoing;
   });
 

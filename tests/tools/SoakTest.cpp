@@ -162,7 +162,7 @@ TEST(SoakReplayTest, AReplayPlaysTheSameGameAsTheRunThatWroteIt) {
   }
 }
 
-TEST(SoakReplayTest, AnActionLeftOpenIsCaughtAndShortenedToItself) {
+TEST(SoakReplayTest, AnActionLeftOpenIsCaughtAndShortenedToWhatItNeeds) {
   SoakScript script;
   script.level = Fixture("input_row");
   SoakAction drag;
@@ -172,7 +172,10 @@ TEST(SoakReplayTest, AnActionLeftOpenIsCaughtAndShortenedToItself) {
   const SoakAction tapAside =
       Gesture({At(PointerStep::Kind::PRESS, 0.02f, 0.02f), Only(PointerStep::Kind::RELEASE)}, true);
   // The pointer goes down on cell 1, the pair's before and after its drag, and never comes up.
-  const SoakAction held = Gesture({At(PointerStep::Kind::PRESS, 0.28f, 0.5f)}, true);
+  const SoakAction held =
+      Gesture({At(PointerStep::Kind::PRESS, 0.28f, 0.5f), Only(PointerStep::Kind::WAIT, 5),
+               At(PointerStep::Kind::MOVE, 0.28f, 0.5f)},
+              true);
   script.actions = {tapAside, drag, tapAside, held, tapAside};
 
   const soak::ReplayResult r = soak::Replay(script);
@@ -184,7 +187,7 @@ TEST(SoakReplayTest, AnActionLeftOpenIsCaughtAndShortenedToItself) {
 
   const SoakScript shortest = soak::Shrink(script, r.broken);
   ASSERT_EQ(shortest.actions.size(), 1u) << shortest.ToText();
-  EXPECT_EQ(shortest.actions[0].ToText(), held.ToText());
+  EXPECT_EQ(shortest.actions[0].ToText(), "press 0.28 0.5; settle");
 }
 
 // Over the shipped levels: while they still break, this replays real failures.

@@ -155,7 +155,9 @@ SoakScript Shrink(const SoakScript& failing, const std::vector<std::string>& bro
     calm.startFrames = SoakScript::kStartAfterIntro;
     if (stillFails(calm)) best = calm;
   }
-  for (size_t chunk = std::max<size_t>(1, best.actions.size() / 2); chunk >= 1; chunk /= 2) {
+  // Whole actions first: halves, quarters, ... single ones, until a pass drops nothing.
+  size_t chunk = std::max<size_t>(1, best.actions.size() / 2);
+  while (replays < maxReplays) {
     bool dropped = false;
     for (size_t start = 0; start < best.actions.size() && replays < maxReplays;) {
       SoakScript candidate = best;
@@ -169,9 +171,25 @@ SoakScript Shrink(const SoakScript& failing, const std::vector<std::string>& bro
         start += chunk;
       }
     }
-    if (replays >= maxReplays) break;
-    if (chunk == 1 && !dropped) break;
-    if (dropped && chunk == 1) chunk = 2;  // one more pass of single actions
+    if (chunk > 1)
+      chunk /= 2;
+    else if (!dropped)
+      break;
+  }
+  // Then the strokes, moves and waits of each gesture that the failure does without.
+  for (size_t i = 0; i < best.actions.size() && replays < maxReplays; ++i) {
+    for (size_t j = 0;
+         i < best.actions.size() && j < best.actions[i].steps.size() && replays < maxReplays;) {
+      const PointerStep::Kind kind = best.actions[i].steps[j].kind;
+      SoakScript candidate = best;
+      std::vector<PointerStep>& steps = candidate.actions[i].steps;
+      steps.erase(steps.begin() + static_cast<long>(j));
+      const bool needed = kind == PointerStep::Kind::PRESS || kind == PointerStep::Kind::RELEASE;
+      if (!needed && stillFails(candidate))
+        best = candidate;
+      else
+        ++j;
+    }
   }
   return best;
 }
