@@ -1,7 +1,8 @@
 // Feature builders of the input side: rotator tiles and plane-rotator buttons. Both features
 // are always satisfied; what they do lives in the tile's group. Their faces carry a mark so
-// the player sees which tiles turn on a click. Rotable tiles ("UNMOVABLE_ROTABLE",
-// "MOVABLE_ROTABLE") are a tile mobility and need no builder: any feature may turn.
+// the player sees which tiles turn on a click. Also the look of a roll's ghost. Rotable tiles
+// ("UNMOVABLE_ROTABLE", "MOVABLE_ROTABLE") are a tile mobility and need no builder: any feature may
+// turn.
 #include <string>
 
 #include "content/Content.h"
@@ -12,6 +13,7 @@
 #include "engine/SceneGraph.h"
 #include "game/core/FeaturePlaneRotatorButton.h"
 #include "game/core/FeatureRotator.h"
+#include "game/input/MovePlaceTile.h"
 
 namespace content {
 
@@ -48,6 +50,18 @@ FeatureBuilder TurningFeature(const char* objectName, const char* markMesh,
   return b;
 }
 
+// A roll's ghost, one per tile of the group, under the ghost's probe (the tile's frame): the
+// tile's body, pale and see-through, where the tile lands.
+engine::GameObject* BuildRotationGhostTile(engine::Transform* parent) {
+  engine::GameObject* look = engine::GameObject::Create("RotationGhostTile", parent);
+  engine::GameObject* body = engine::GameObject::Create("Body", &look->transform());
+  body->transform().SetLocalEulerAngles(kModelEuler);  // models are authored y-up
+  auto* renderer = body->AddComponent<engine::MeshRenderer>();
+  renderer->mesh = engine::Resources::LoadMesh("Models/domino_bg");
+  renderer->sharedMaterials.push_back(engine::Resources::LoadMaterial("Materials/GhostMat"));
+  return look;
+}
+
 }  // namespace
 
 void RegisterInputContent() {
@@ -56,6 +70,8 @@ void RegisterInputContent() {
   RegisterFeatureBuilder("PLANE_ROTATOR_BUTTON",
                          TurningFeature<game::FeaturePlaneRotatorButton>(
                              "PlaneRotatorButton", "Models/cylinder", {0.4f, 0.05f, 0.4f}));
+  engine::Resources::RegisterTemplate(game::MovePlaceTile::kGhostTilePrefab,
+                                      BuildRotationGhostTile);
 }
 
 }  // namespace content

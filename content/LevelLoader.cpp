@@ -20,6 +20,7 @@
 #include "game/core/LayersAndTags.h"
 #include "game/input/MovePlaceCollider.h"
 #include "game/input/MovePlaceTile.h"
+#include "game/input/MovePlaceTileHighlight.h"
 #include "game/input/MovePlaceTileMesh.h"
 #include "game/input/RealTouchCollider.h"
 #include "game/input/TileTouchCollider.h"
@@ -858,6 +859,14 @@ class Builder {
       mesh->transform().SetLocalEulerAngles(kModelEuler);  // models are authored y-up
       mesh->AddComponent<game::MovePlaceTileMesh>();
       mesh->AddComponent<engine::MeshRenderer>();
+      // The mark shown while a pressed group can reach the place, on the plate's top.
+      engine::GameObject* mark = Child("Highlight", &go->transform(), geometry::kPlaceMeshOffset);
+      mark->transform().SetLocalEulerAngles(kModelEuler);
+      mark->AddComponent<game::MovePlaceTileHighlight>();
+      auto* markRenderer = mark->AddComponent<engine::MeshRenderer>();
+      markRenderer->sharedMaterials.push_back(
+          engine::Resources::LoadMaterial("Materials/MovePlaceTargetMat"));
+      markRenderer->SetEnabled(false);
       // The editor's operations, so a place from a file is the same as one made by hand.
       mpt->SetMoveTileTypeAndActivate(p.moveTileType);
       mpt->SetMoveTileBehaviourTypeAndActivate(p.moveTileBehaviourType);

@@ -82,6 +82,8 @@ void BuildTable() {
   // Move places.
   Add("MovePlaceTileMat", kPlace);
   Add("MovePlaceTileSecondMat", kPlaceIce);
+  // Marks on the places a pressed group can reach: brighter than any plate.
+  Add("MovePlaceTargetMat", kPlaceTarget, "unlit");
 
   // Lasers.
   Add("LaserBeamMatGOOD", kGood, "unlit");

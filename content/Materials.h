@@ -36,6 +36,7 @@ constexpr engine::Color kSymbolLight{0.97f, 0.96f, 0.93f, 1};
 constexpr engine::Color kSymbolLightBase{0.78f, 0.80f, 0.86f, 1};
 constexpr engine::Color kPlace{0.80f, 0.82f, 0.90f, 1};
 constexpr engine::Color kPlaceIce{0.66f, 0.87f, 0.95f, 1};
+constexpr engine::Color kPlaceTarget{1.0f, 1.0f, 1.0f, 1};
 constexpr engine::Color kBackground{0.55f, 0.50f, 0.72f, 1};
 }  // namespace palette
 

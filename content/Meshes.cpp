@@ -224,6 +224,9 @@ std::unique_ptr<engine::Mesh> QuarterRing(const std::string& name, float r, floa
 // ---- Move places -------------------------------------------------------------------------
 // A plate whose top is at y = 0; the corner radii decide how it joins its neighbours.
 
+constexpr float kTargetMarkRadius = 0.3f;
+constexpr float kTargetMarkHeight = 0.012f;
+
 std::unique_ptr<engine::Mesh> Plate(const std::string& name, float r0, float r1, float r2, float r3,
                                     float half = 0.5f) {
   MeshBuilder b(name);
@@ -406,6 +409,19 @@ void BuildTable() {
   Add("Models/move_block_inner_corner_cross", [] {
     MeshBuilder b("move_block_inner_corner_cross");
     b.Prism(RoundedRect(0.12f, 0.12f, 0.04f), -0.14f, 0, true);
+    return b.Build();
+  });
+  // Marks on a plate a pressed group can reach, just over its top: a disc where a slide or a
+  // step ends, a ring where a roll lands (told apart by shape, not only by colour).
+  Add("Models/move_place_target", [] {
+    MeshBuilder b("move_place_target");
+    b.Prism(Circle(kTargetMarkRadius * 0.55f, 32), 0, kTargetMarkHeight, true);
+    return b.Build();
+  });
+  Add("Models/move_place_roll_target", [] {
+    MeshBuilder b("move_place_roll_target");
+    b.RingPrism(Circle(kTargetMarkRadius, 40), Circle(kTargetMarkRadius * 0.7f, 40), 0,
+                kTargetMarkHeight);
     return b.Build();
   });
 

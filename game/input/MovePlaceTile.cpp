@@ -7,7 +7,9 @@
 #include "game/core/LayersAndTags.h"
 #include "game/core/MathHelper.h"
 #include "game/input/MovePlaceCollider.h"
+#include "game/input/MovePlaceTileHighlight.h"
 #include "game/input/MovePlaceTileMesh.h"
+#include "game/input/TileGroupGhost.h"
 #include "game/networks/PlaneAreaScript.h"
 #include "game/tiles/TileScript.h"
 
@@ -69,7 +71,36 @@ void MovePlaceTile::Awake() {
   engine::Transform* plane = board ? board->parent() : nullptr;
   planeArea = plane ? plane->gameObject().GetComponent<PlaneAreaScript>() : nullptr;
   meshRenderer = GetComponentInChildren<engine::MeshRenderer>();
+  if (auto* mark = GetComponentInChildren<MovePlaceTileHighlight>(true))
+    highlightRenderer = mark->GetComponent<engine::MeshRenderer>();
   LastDetectedDirections.clear();
+}
+
+void MovePlaceTile::Update() {
+  // The ghost search attaches the ghost right after marking the place.
+  TileGroupGhost* ghost = isPossibleMove && isRotation ? rotationGhostGroup.get() : nullptr;
+  if (ghost == shownGhost_.get()) return;
+  HideGhost();
+  if (!ghost) return;
+  shownGhost_ = ghost;
+  for (const engine::Ref<engine::Transform>& probe : ghost->tiles)
+    if (probe)
+      if (engine::GameObject* look = engine::Resources::Instantiate(kGhostTilePrefab, probe.get()))
+        ghostLooks_.emplace_back(look);
+}
+
+void MovePlaceTile::HideGhost() {
+  for (const engine::Ref<engine::GameObject>& look : ghostLooks_)
+    if (look) engine::Destroy(look.get());
+  ghostLooks_.clear();
+  shownGhost_.reset();
+}
+
+void MovePlaceTile::ShowTarget(bool state, bool isRotationIn) {
+  engine::MeshRenderer* mark = highlightRenderer.get();
+  if (!mark) return;
+  if (state) mark->mesh = engine::Resources::LoadMesh(isRotationIn ? kRollTargetMesh : kTargetMesh);
+  mark->SetEnabled(state && mark->mesh);
 }
 
 void MovePlaceTile::HighlightPossibleMove(bool state, bool isRotationIn, float rotationDirection,
@@ -80,8 +111,10 @@ void MovePlaceTile::HighlightPossibleMove(bool state, bool isRotationIn, float r
   (void)directionToTiles;
   isHighlighted = isPossibleMove = state;
   isRotation = isRotationIn;
+  ShowTarget(state, isRotationIn);
 
   if (!state) {
+    HideGhost();
     // The level's fly-in and fly-out tweens the places too: let them run.
     if (!IsLevelAnimating()) engine::tween::Kill(&transform(), true);
     DestroyRotationIndicator();
@@ -98,6 +131,7 @@ void MovePlaceTile::HighlightPossibleMove(bool state, bool isRotationIn, float r
 void MovePlaceTile::Reset() {
   isRotation = false;
   rotationGhostGroup.reset();
+  HideGhost();
   LastDetectedDirections.clear();
 }
 

@@ -32,8 +32,18 @@ class MovePlaceTile : public engine::Component {
   int LastDetectedDistance = 0;
   engine::Ref<RotationIndicatorScript> rotationIndicator;
   engine::Ref<engine::MeshRenderer> meshRenderer;
+  // Shows the place as a target: one mark for a straight move, another for a roll.
+  engine::Ref<engine::MeshRenderer> highlightRenderer;
+
+  // The looks of a marked place, by resource path.
+  static constexpr const char* kTargetMesh = "Models/move_place_target";
+  static constexpr const char* kRollTargetMesh = "Models/move_place_roll_target";
+  // One per tile of a roll's ghost: the group as it lands.
+  static constexpr const char* kGhostTilePrefab = "Prefabs/RotationGhostTile";
 
   void Awake() override;
+  // A roll target shows its ghost once the ghost is attached.
+  void Update() override;
 
   EMoveTileType GetMoveTileType() const { return moveTileType; }
   EMoveTileBehaviourType GetMoveTileBehaviourType() const { return moveTileBehaviourType; }
@@ -53,6 +63,12 @@ class MovePlaceTile : public engine::Component {
   void SetMoveTileBehaviourTypeAndActivate(EMoveTileBehaviourType newTypeIn);
   void SetMoveTileTypeTo(EMoveTileType typeIn);
   void SetMoveTileBehaviourTypeTo(EMoveTileBehaviourType typeIn);
+
+ private:
+  void ShowTarget(bool state, bool isRotationIn);
+  void HideGhost();
+  engine::Ref<TileGroupGhost> shownGhost_;
+  std::vector<engine::Ref<engine::GameObject>> ghostLooks_;
 };
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "engine/Time.h"
 #include "game/core/IFeature.h"
 #include "game/input/MovePlaceTile.h"
+#include "game/input/TileGroupGhost.h"
 #include "game/tiles/TileScript.h"
 #include "tests/app/GlRequired.h"
 
@@ -353,6 +354,70 @@ TEST_F(RenderTest, DeformationShowsOnScreen) {
   stretch->amount = 0;
   frame();
   EXPECT_LT(AtWorld({0, 0.2f, 2}).r, 0.05f) << "the column keeps its stretch after the reset";
+}
+
+// input_roll: pressing One (at the top face's +x edge) marks the place it steps back onto with
+// a disc and the side-face place it rolls onto with a ring, under its pale ghost. The marks
+// read by shape and brightness: a disc is brightest at its centre, a ring around it.
+TEST_F(RenderTest, APressShowsWhereTheGroupCanGo) {
+  content::PlayHarness play(1, kWidth, kHeight);
+  ASSERT_TRUE(play.LoadLevelFile(TILEFOLD_TEST_DATA "/levels/input_roll.json").ok());
+  play.StepSeconds(5);
+  engine::QualitySettings::SetAntiAliasing(4);
+  auto frame = [&] {
+    renderer_.Render(kWidth, kHeight, target_.fbo());
+    pixels_ = renderer_.ReadPixels(kWidth, kHeight, target_.fbo());
+  };
+  auto place = [&](const char* board, int col, int row) {
+    for (game::MovePlaceTile* p : play.Places())
+      if (p->transform().parent()->parent()->gameObject().name() == board &&
+          p->gameObject().name() == "Place_" + std::to_string(col) + "_" + std::to_string(row))
+        return p;
+    return static_cast<game::MovePlaceTile*>(nullptr);
+  };
+  game::MovePlaceTile* step = place("Top", 1, 0);
+  game::MovePlaceTile* roll = place("Side", 3, 0);
+  game::MovePlaceTile* other = place("Top", 0, 2);
+  ASSERT_TRUE(step && roll && other);
+  // On a plate's top, `r` from its centre along the place's x.
+  auto onPlate = [](const game::MovePlaceTile* p, float r) {
+    return p->transform().TransformPoint({r, 0, 0.49f});
+  };
+  const float ring = 0.26f;  // between the ring's edges, outside the disc
+
+  frame();
+  const std::vector<uint8_t> before = pixels_;
+  play.PressWorld(play.TileAt({2, 1, 0})->transform().position());
+  play.Step();
+  frame();
+  const std::vector<uint8_t> pressed = pixels_;
+  ASSERT_TRUE(roll->rotationGhostGroup && !roll->rotationGhostGroup->tiles.empty());
+  // A corner of the ghost's face, clear of the ring under it.
+  const Vector3 ghostCorner =
+      roll->rotationGhostGroup->tiles[0]->TransformPoint({0.3f, 0.3f, -content::kTileFace});
+  auto seen = [&](const std::vector<uint8_t>& picture, Vector3 world) {
+    pixels_ = picture;
+    return AtWorld(world).luma();
+  };
+
+  const float plate = seen(before, onPlate(step, 0));
+  EXPECT_GT(seen(pressed, onPlate(step, 0)), plate + 0.1f) << "no bright disc";
+  EXPECT_GT(seen(pressed, onPlate(step, 0)), seen(pressed, onPlate(step, ring)) + 0.1f)
+      << "the step mark is not a disc";
+  EXPECT_GT(seen(pressed, onPlate(roll, ring)), seen(pressed, onPlate(roll, 0)) + 0.05f)
+      << "the roll mark is not a ring";
+  EXPECT_GT(seen(pressed, ghostCorner), seen(before, ghostCorner) + 0.08f)
+      << "no ghost where One lands";
+  EXPECT_NEAR(seen(pressed, onPlate(other, 0)), seen(before, onPlate(other, 0)), 0.02f)
+      << "an unreachable place is marked";
+
+  play.Release();
+  play.Step(2);
+  frame();
+  const std::vector<uint8_t> released = pixels_;
+  EXPECT_NEAR(seen(released, onPlate(step, 0)), plate, 0.02f) << "the mark outlived the press";
+  EXPECT_NEAR(seen(released, ghostCorner), seen(before, ghostCorner), 0.02f)
+      << "the ghost outlived the press";
 }
 
 }  // namespace
