@@ -411,8 +411,8 @@ void BuildTable() {
     b.Prism(RoundedRect(0.12f, 0.12f, 0.04f), -0.14f, 0, true);
     return b.Build();
   });
-  // Marks on a plate a pressed group can reach, just over its top: a disc where a slide or a
-  // step ends, a ring where a roll lands (told apart by shape, not only by colour).
+  // Marks on the plates a pressed group can reach, just over their tops: a disc where it can
+  // step or slide, a ring where a roll lands (told apart by shape, not only by colour).
   Add("Models/move_place_target", [] {
     MeshBuilder b("move_place_target");
     b.Prism(Circle(kTargetMarkRadius * 0.55f, 32), 0, kTargetMarkHeight, true);

@@ -221,7 +221,7 @@ TEST_F(TouchPickTest, OnEveryShippedLevelAPressNearATilesCentrePicksThatTile) {
       play->Step();
     play->Step(2);
     EXPECT_GT(ExpectPressesPickTheTileSeen("at the start"), 0);
-    for (int round = 0; round < 2 && MoveAGroup(round); ++round)
+    for (int round = 0; round < 3 && MoveAGroup(round); ++round)
       ExpectPressesPickTheTileSeen("after move " + std::to_string(round + 1));
     ExpectBoardConsistent();
   }
