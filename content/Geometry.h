@@ -8,6 +8,12 @@
 // after at 1.5. Across the plane they are thin (at most 0.5): a camera ray through a cell's
 // centre then stays inside that cell's slab and never grazes the diagonal neighbour's collider
 // (that needs a thickness below 0.8 for the default view).
+//
+// Faces of a block: the block is made of unit cubes centred on whole-number points, and a
+// face's tiles and places sit on the centres of its cubes' outer faces, kFaceOut from the cube
+// centres. Two faces meet at an edge of the block; their cells by it are neighbours across it,
+// each kFaceOut from the edge (0.71 apart). A ray along one face from its cell by the edge
+// runs level with the outer side of the other face's cell there.
 #pragma once
 
 #include "content/MeshBuilder.h"
@@ -17,6 +23,7 @@ namespace content::geometry {
 
 constexpr float kCell = 1.0f;
 constexpr float kSlab = 0.5f;
+constexpr float kFaceOut = 0.5f * kCell;
 
 // The tile's visible body in the tile frame (the meshes are y-up: model y = kTileFace is the
 // face at z = -kTileFace): 0.92 across, from the face at z = -0.1 to the back at z = 0.42.
@@ -44,17 +51,21 @@ constexpr engine::Vector3 kRealTouchColliderCenter{0, 0, (kTileBackZ + kTileFace
 // Place parts. The collider shares its cell with the tile standing on it (distance 0, well
 // below the 0.75 of the place-under-tile test). Its near side is level with the face, like
 // the touch collider's: a camera ray meets a tile and its place at one distance, so a tile is
-// never taken to lie behind its own place. The visible mesh lies behind the tile.
+// never taken to lie behind its own place. The visible mesh lies behind the tile, on the
+// block's cube centres. Where two faces meet, each plate by the edge ends on the edge of that
+// inner block (kFaceOut short of its cell's edge), so the plates of the two faces meet there.
 constexpr float kPlaceColliderFarZ = kSlab / 2;
 constexpr engine::Vector3 kPlaceColliderSize{kCell, kCell, kPlaceColliderFarZ - kTileFaceZ};
 constexpr engine::Vector3 kPlaceColliderCenter{0, 0, (kPlaceColliderFarZ + kTileFaceZ) / 2};
-constexpr engine::Vector3 kPlaceMeshOffset{0.0f, 0.0f, 0.5f};
+constexpr engine::Vector3 kPlaceMeshOffset{0.0f, 0.0f, kFaceOut};
 
 // Symbol collider (child of the symbol object, centred on the tile). It reaches 0.05 over the
 // tile's edge: a neighbour's symbol is met at 0.45 (within 0.6) and a connector end that
-// starts 0.2 inside its own tile meets it at 0.15 (within 0.2, with room for rounding).
-constexpr engine::Vector3 kSymbolColliderSize{1.1f, 1.1f, kSlab};
-// Joiner collider: as the symbol's; a neighbour is met at 0.45, the cell after at 1.45
+// starts 0.2 inside its own tile meets it at 0.15 (within 0.2, with room for rounding). It is
+// a sheet across the plane (0.1): a symbol on the other face of an edge is then met at 0.45
+// as well, after the walls on either side of that edge (0.25 and 0.4).
+constexpr engine::Vector3 kSymbolColliderSize{1.1f, 1.1f, 0.1f};
+// Joiner collider: as the symbol's in the plane; a neighbour is met at 0.45, the cell after at 1.45
 // (beyond the joiner's reach of 1.3).
 constexpr engine::Vector3 kJoinerColliderSize{1.1f, 1.1f, kSlab};
 

@@ -1,7 +1,10 @@
 #include "content/LevelLoader.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
+#include <map>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -764,6 +767,7 @@ class Builder {
     BuildManager();
     BuildCamera();
     context_.level = &level_;
+    IndexPlaceFacings();
     for (size_t i = 0; i < level_.boards.size(); ++i)
       BuildBoard(level_.boards[i], static_cast<int>(i));
     for (const auto& group : level_.groups) BuildGroup(group);
@@ -867,11 +871,52 @@ class Builder {
       markRenderer->sharedMaterials.push_back(
           engine::Resources::LoadMaterial("Materials/MovePlaceTargetMat"));
       markRenderer->SetEnabled(false);
+      EndPlateAtEdges(board, p, {&mesh->transform(), &mark->transform()});
       // The editor's operations, so a place from a file is the same as one made by hand.
       mpt->SetMoveTileTypeAndActivate(p.moveTileType);
       mpt->SetMoveTileBehaviourTypeAndActivate(p.moveTileBehaviourType);
     }
     BuildBlockers(board, plane->transform());
+  }
+
+  // Where every place stands in the world and which way its board faces, to find the faces
+  // that meet at an edge.
+  static std::tuple<long, long, long> WorldKey(engine::Vector3 p) {
+    return {std::lround(p.x * 100), std::lround(p.y * 100), std::lround(p.z * 100)};
+  }
+  void IndexPlaceFacings() {
+    for (const auto& b : level_.boards) {
+      const engine::Vector3 forward =
+          engine::Quaternion::Euler(b.rotation) * engine::Vector3::forward();
+      for (const auto& p : b.places) placeFacings_[WorldKey(b.CellWorld(p.col, p.row))] = forward;
+    }
+  }
+
+  // A plate by an edge where another face of the block meets this one ends on the inner
+  // block's edge, where the other face's plates end too; left whole, each would cut through
+  // the other face's cell by the edge. The target mark on the plate follows it.
+  void EndPlateAtEdges(const BoardData& board, const PlaceData& p,
+                       std::initializer_list<engine::Transform*> onPlate) {
+    const engine::Quaternion rotation = engine::Quaternion::Euler(board.rotation);
+    const engine::Vector3 forward = rotation * engine::Vector3::forward();
+    const engine::Vector3 at = board.CellWorld(p.col, p.row);
+    const float cut = geometry::kPlaceMeshOffset.z;
+    engine::Vector3 scale{1, 1, 1};
+    engine::Vector3 shift;
+    for (const engine::Vector3 side : {engine::Vector3::right(), engine::Vector3::left(),
+                                       engine::Vector3::up(), engine::Vector3::down()}) {
+      const engine::Vector3 out = rotation * side;
+      const auto across = placeFacings_.find(WorldKey(at + (out + forward) * geometry::kFaceOut));
+      if (across == placeFacings_.end() || engine::Vector3::Dot(across->second, out) > -0.9f)
+        continue;
+      // Models are authored y-up: the place's local y is the model's z.
+      (side.x != 0 ? scale.x : scale.z) = 1 - cut / geometry::kCell;
+      shift -= side * (cut / 2);
+    }
+    for (engine::Transform* t : onPlate) {
+      t->SetLocalScale(scale);
+      t->SetLocalPosition(t->localPosition() + shift);
+    }
   }
 
   // Solid blockers stand on their places like tiles and stop the tiles of their board. The
@@ -971,6 +1016,7 @@ class Builder {
   LevelBuildContext context_;
   std::vector<engine::GameObject*> roots_;
   std::vector<engine::Transform*> tilesContainers_;
+  std::map<std::tuple<long, long, long>, engine::Vector3> placeFacings_;
 };
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "game/input/TileGroupGhost.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/Camera.h"
+#include "engine/Random.h"
 #include "engine/Tween.h"
 #include "game/core/GameManagerScript.h"
 #include "game/core/LayersAndTags.h"
@@ -19,7 +21,7 @@ using Tag = LayersAndTags::Tag;
 
 namespace {
 
-// The place under the roll's pivot must lie this close to where the pivot tile arrives.
+// A place stands at a point when its collider lies this close to it.
 constexpr float kPivotPlaceReach = 0.2f;
 
 MovePlaceTile* PlaceOfHit(const RaycastHit& hit) {
@@ -33,6 +35,25 @@ std::vector<RaycastHit> TileGroupGhost::ScreenRayHits(Vector3 worldPosition) {
   engine::Camera* cam = engine::Camera::main();
   if (!cam) return {};
   return engine::Physics::RaycastAll(cam->ScreenPointToRay(cam->WorldToScreenPoint(worldPosition)));
+}
+
+TileGroupGhost* TileGroupGhost::CreateUnderPivot(TileGroupScript& group, Vector3 creationPositionIn,
+                                                 Vector3 pivotPoint) {
+  engine::GameObject* ghostObject = engine::GameObject::Create(
+      "rotation ghost " + std::to_string(engine::Random::Range(0, 30000)));
+  ghostObject->transform().SetRotation(group.transform().rotation());
+  ghostObject->transform().SetPosition(
+      MathHelper::RoundGhostPosition(group.transform().position()));
+  TileGroupGhost* ghost = ghostObject->AddComponent<TileGroupGhost>();
+  ghost->CreateGhostFrom(group.Tiles, false, nullptr);
+  ghost->SaveCreationPosition(creationPositionIn);
+
+  engine::GameObject* pivot = engine::GameObject::Create("rotation ghost pivot");
+  pivot->transform().SetRotation(ghostObject->transform().rotation());
+  pivot->transform().SetPosition(MathHelper::RoundGhostPosition(pivotPoint));
+  ghostObject->transform().SetParent(&pivot->transform());
+  group.tileGroupGhostsNew.emplace_back(ghost);
+  return ghost;
 }
 
 void TileGroupGhost::CreateGhostFrom(const std::vector<engine::Ref<TileScript>>& tilesIn,
@@ -66,6 +87,15 @@ void TileGroupGhost::CreateGhostFrom(const std::vector<engine::Ref<TileScript>>&
   kids.emplace_back(&copy->transform());
 }
 
+MovePlaceTile* TileGroupGhost::PlaceAt(Vector3 worldPosition) {
+  for (const RaycastHit& hit : ScreenRayHits(worldPosition)) {
+    if (!hit.gameObject().CompareTag(Tag::MOVE_PLACE_COLLIDER)) continue;
+    if (Vector3::Distance(hit.transform().position(), worldPosition) >= kPivotPlaceReach) continue;
+    return hit.gameObject().GetComponentInParent<MovePlaceTile>();
+  }
+  return nullptr;
+}
+
 bool TileGroupGhost::IsCollisionWithOtherTile(TileGroupScript* tileGroupToCompare) {
   const engine::Transform* mover = tileGroupToCompare ? &tileGroupToCompare->transform() : nullptr;
   if (tiles.empty()) return true;
@@ -78,14 +108,7 @@ std::vector<MovePlaceTile*> TileGroupGhost::GetMoveTilesUnderTiles(
     Vector3 directionIn, Vector3 tileToCheckDistancePosition, Vector3 rotatorTilePosition,
     float rotationDirectionIn, Vector3 secondRotationIndicatorVector) {
   (void)secondRotationIndicatorVector;
-  MovePlaceTile* pivotPlace = nullptr;
-  for (const RaycastHit& hit : ScreenRayHits(rotatorTilePosition)) {
-    if (!hit.gameObject().CompareTag(Tag::MOVE_PLACE_COLLIDER)) continue;
-    if (Vector3::Distance(hit.transform().position(), rotatorTilePosition) >= kPivotPlaceReach)
-      continue;
-    pivotPlace = hit.gameObject().GetComponentInParent<MovePlaceTile>();
-    break;
-  }
+  MovePlaceTile* pivotPlace = PlaceAt(rotatorTilePosition);
   if (!pivotPlace) return {};
 
   GameManagerScript* manager = GameManagerScript::Get();

@@ -209,12 +209,8 @@ bool TileTouchCollider::IsStraightTarget(MovePlaceTile* place, Vector3 direction
 
 bool TileTouchCollider::IsTurnTarget(MovePlaceTile* place) {
   if (!place || !place->rotationGhostGroup) return false;
-  const bool sameFacing = UtilHelper::IsTheSameMovingPlane(&transform(), &place->transform());
-  // A roll target lies on the next face: it must face the way the rolled group will.
-  const TileGroupGhost* ghost = place->isRotation ? place->rotationGhostGroup.get() : nullptr;
-  const bool rollFacing =
-      ghost && UtilHelper::IsTheSamePlane(&place->transform(), &ghost->transform());
-  return (sameFacing || rollFacing) && CheckCanTileRotateNew(place);
+  return UtilHelper::IsTheSameMovingPlane(&transform(), &place->transform()) &&
+         CheckCanTileRotateNew(place);
 }
 
 bool TileTouchCollider::CheckTilesHavePlacesNew(Vector3 directionIn, MovePlaceTile* tileToMoveTo) {
@@ -255,8 +251,15 @@ bool TileTouchCollider::RaycastForNewMovePosition(Vector3 raycastPositionIn, Vec
   if (direction == Vector3::zero()) return false;
   if (!tile->IsFreeInDirection(direction)) return false;
 
-  const std::vector<RaycastHit> hits = UtilHelper::GetSortedListFromArray(
-      engine::Physics::RaycastAll(raycastPositionIn, direction, 100));
+  // A roll over the edge ahead comes from the group's plan (no ray along this face reaches
+  // the next face's places), and goes before any other move that way.
+  MovePlaceTile* target = Group()->GetRollTargetInDirection(direction);
+  if (target && !CheckCanTileRotateNew(target)) target = nullptr;
+  bool targetTurns = target != nullptr;
+  const std::vector<RaycastHit> hits =
+      target ? std::vector<RaycastHit>()
+             : UtilHelper::GetSortedListFromArray(
+                   engine::Physics::RaycastAll(raycastPositionIn, direction, 100));
   // The slide runs over the places ahead while the whole group fits at each of them: on across
   // ice, up to and onto the first normal place, and never past the first place where one of
   // its tiles must stop (a place only a turn reaches is no stop of a slide).
@@ -264,8 +267,6 @@ bool TileTouchCollider::RaycastForNewMovePosition(Vector3 raycastPositionIn, Vec
   bool sliding = true;
   bool iceSeen = false;
   float nearest = 100;
-  MovePlaceTile* target = nullptr;
-  bool targetTurns = false;
   for (const RaycastHit& hit : hits) {
     if (!hit.gameObject().CompareTag(LayersAndTags::Tag::MOVE_PLACE_COLLIDER)) continue;
     engine::Transform* parent = hit.transform().parent();
@@ -343,14 +344,20 @@ void TileTouchCollider::StartTurningMove(Vector3 directionIn, MovePlaceTile* tar
                                          engine::Ref<TileScript>& tileToMoveWith) {
   TileGroupScript* group = Group();
   engine::tween::Kill(&group->transform(), false);
-  const Vector3 goal = target->transform().position();
+  engine::Ref<TileGroupGhost> ghost = target->rotationGhostGroup;
+  // A swing turns about this tile while it moves on to the target; a roll turns the group
+  // about the line along the edge that its ghost's pivot stands on, and the dragged tile
+  // stays the one to move with.
+  const engine::Transform* ghostPivot = ghost->IsRoll() ? ghost->transform().parent() : nullptr;
+  const Vector3 goal = ghostPivot ? ghostPivot->position() : target->transform().position();
 
-  group->ReorientGroupToNewPivotPoint(transform().position());
-  if (TileScript* next = target->RaycastForTileToMoveWith(-directionIn.normalized()))
-    tileToMoveWith = next;
+  group->ReorientGroupToNewPivotPoint(ghostPivot ? goal : transform().position());
+  if (!ghostPivot) {
+    if (TileScript* next = target->RaycastForTileToMoveWith(-directionIn.normalized()))
+      tileToMoveWith = next;
+  }
 
   engine::Transform* pivot = group->transform().parent();
-  engine::Ref<TileGroupGhost> ghost = target->rotationGhostGroup;
   const engine::Quaternion ghostRotation = ghost->transform().rotation();
   engine::Ref<TileTouchCollider> self(this);
   if (pivot) {

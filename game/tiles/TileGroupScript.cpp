@@ -189,6 +189,11 @@ void TileGroupScript::AddToMultiKeyDictionary(Vector3 key, const TileToDirection
   dictIn.emplace_back(key, std::vector<TileToDirectionDistance>{value});
 }
 
+void TileGroupScript::AddPossibleMoveTiles(const std::vector<MovePlaceTile*>& places) {
+  for (MovePlaceTile* place : places)
+    if (place && !Contains(possibleMoveTiles, place)) possibleMoveTiles.emplace_back(place);
+}
+
 TileScript* TileGroupScript::GetSecondTile(TileScript* firstTile) {
   for (const engine::Ref<TileScript>& tile : Tiles)
     if (tile && tile != firstTile) return tile.get();

@@ -72,6 +72,8 @@ class TileGroupScript : public engine::Component {
   void GroupCascade(bool clickDown);
   bool IsGroupped() const { return !connectedGroups.empty(); }
   void ClearPossibleMoveTiles() { possibleMoveTiles.clear(); }
+  // Each place once.
+  void AddPossibleMoveTiles(const std::vector<MovePlaceTile*>& places);
   void AddToMultiKeyDictionary(engine::Vector3 key, const TileToDirectionDistance& value,
                                DirectionDistanceMap& dictIn);
   TileScript* GetSecondTile(TileScript* firstTile);
@@ -118,6 +120,13 @@ class TileGroupScript : public engine::Component {
   void RemoveRotationGhostTiles();
   void ReorientGroupToNewPivotPoint(engine::Vector3 newPivotPointIn);
   void TryRevertParent();
+
+  // Rolls over an edge onto the next face (TileGroupScriptRolls.cpp). For a direction in which
+  // the group's front stands at the end of its face: a ghost only where a face of the block
+  // meets this one at that edge; true when the rolled group fits there (its places marked).
+  bool PlanRollOverEdge(engine::Vector3 directionIn);
+  // The planned roll's target place for a drag that way, or null.
+  MovePlaceTile* GetRollTargetInDirection(engine::Vector3 directionIn);
 };
 
 }  // namespace game

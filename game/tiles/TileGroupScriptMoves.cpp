@@ -54,23 +54,6 @@ float ViewportDistanceToPointer(Vector3 world) {
                                    cam->ScreenToViewportPoint(PointerScreen()).xy());
 }
 
-// Only a flat group that stands right at the edge of its places, held back by no tile, rolls;
-// a flat level has no other face to roll onto.
-bool CanRollOverEdge(const GameManagerScript* manager,
-                     const std::vector<engine::Ref<TileScript>>& members,
-                     const std::vector<TileToDirectionDistance>& records, float maximum,
-                     const std::vector<TileScript*>& farther) {
-  if (!manager || !manager->is3D || maximum != 0 || !farther.empty() || records.empty())
-    return false;
-  for (const TileToDirectionDistance& record : records)
-    if (!record.GetTile() || record.GetTileHitted()) return false;
-  const TileScript* first = members.empty() ? nullptr : members.front().get();
-  if (!first) return false;
-  for (const engine::Ref<TileScript>& tile : members)
-    if (tile && !UtilHelper::IsTheSamePlane(&tile->transform(), &first->transform())) return false;
-  return true;
-}
-
 // Where they stand now, every one of the tiles is on a free place of its own.
 bool AreOnFreePlaces(const std::vector<engine::Ref<TileScript>>& tiles,
                      const TileGroupScript* mover, bool onlyPossibleMoves) {
@@ -138,6 +121,9 @@ void TileGroupScript::FindPossibleMovesNew(bool firstCheck) {
   // A group stopped on some tiles may swing into the lane where its free tiles go on.
   for (auto& [d, list] : records) {
     const float maximum = MathHelper::Round(MaxFor(maxima, d), 1);
+    // At the edge of its face, where another face meets it, the group rolls over rather than
+    // swings, when the roll fits.
+    if (maximum == 0 && PlanRollOverEdge(d)) continue;
     std::vector<TileScript*> stopped;
     std::vector<TileScript*> farther;
     for (const TileToDirectionDistance& record : list) {
@@ -187,14 +173,6 @@ void TileGroupScript::FindPossibleMovesNew(bool firstCheck) {
       }
       if (pivotNeighbour)
         CheckCollisionOnTargetRotationPosition(c, pivotNeighbour, d * (MaxFor(maxima, d) + 1),
-                                               possibleMoveTiles);
-    }
-
-    // A group standing at the end of its places on every front tile may roll over that edge
-    // onto the next face; each front tile offers the roll onto the place one step ahead.
-    if (CanRollOverEdge(manager, Tiles, list, maximum, farther)) {
-      for (TileScript* c : stopped)
-        CheckCollisionOnTargetRotationPosition(c, c, d * (MaxFor(maxima, d) + 1),
                                                possibleMoveTiles);
     }
   }

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/Camera.h"
-#include "engine/Random.h"
 #include "engine/Tween.h"
 #include "game/core/GameManagerScript.h"
 #include "game/core/MathHelper.h"
@@ -31,12 +30,6 @@ constexpr float kButtonLift = 0.2f;
 // A quarter turn about the local z axis, the axis the tiles face.
 Quaternion QuarterTurn(float degrees = 90) {
   return Quaternion::AngleAxis(degrees, Vector3::forward());
-}
-
-// The quarter turn about `edge` that brings `facing` round to the reverse of the move.
-float RollAngle(Vector3 facing, Vector3 directionIn, Vector3 edge) {
-  const float a = Vector3::SignedAngle(facing, -directionIn, edge);
-  return (a < 0 ? -1.0f : 1.0f) * 90.0f;
 }
 
 // The board a plane-rotator button stands on.
@@ -208,48 +201,21 @@ bool TileGroupScript::CheckCollisionOnTargetRotationPosition(
   TileScript* s = blockingTileCandidate;
   if (!c || !s) return true;
 
-  engine::GameObject* ghostObject = engine::GameObject::Create(
-      "rotation ghost " + std::to_string(engine::Random::Range(0, 30000)));
-  ghostObject->transform().SetRotation(transform().rotation());
-  ghostObject->transform().SetPosition(MathHelper::RoundGhostPosition(transform().position()));
-  TileGroupGhost* ghost = ghostObject->AddComponent<TileGroupGhost>();
-  ghost->CreateGhostFrom(Tiles, false, nullptr);
-  ghost->SaveCreationPosition(c->transform().position());
+  TileGroupGhost* ghost =
+      TileGroupGhost::CreateUnderPivot(*this, c->transform().position(), c->transform().position());
+  engine::Transform& pivot = *ghost->transform().parent();
+  pivot.SetPosition(MathHelper::RoundGhostPosition(pivot.position() + directionIn));
 
-  // A swing turns about the axis the tiles face. A roll over the edge ahead (no stopped
-  // neighbour: the tile itself is the one held back) turns about the edge line instead: the
-  // pivot's z axis lies in the plane, across the move.
-  const bool isRoll = c == s;
-  const Vector3 facing = c->transform().forward();
-  const Vector3 edge = MathHelper::GetPerpendicularVectorTo(directionIn, facing).normalized();
-  engine::GameObject* pivot = engine::GameObject::Create("rotation ghost pivot");
-  pivot->transform().SetRotation(isRoll ? Quaternion::LookRotation(edge, facing)
-                                        : ghostObject->transform().rotation());
-  pivot->transform().SetPosition(MathHelper::RoundGhostPosition(c->transform().position()));
-  ghostObject->transform().SetParent(&pivot->transform());
-  pivot->transform().SetPosition(
-      MathHelper::RoundGhostPosition(pivot->transform().position() + directionIn));
-
-  // Rolled, the tiles' faces turn to look back against the move: the next face's way.
-  const float angle =
-      isRoll ? RollAngle(facing, directionIn, edge) : CalculateRotationAngle(directionIn, c, s);
+  const float angle = CalculateRotationAngle(directionIn, c, s);
   const float sign = angle < 0 ? -1.0f : 1.0f;
   ghost->rotationDirection = sign;
-  pivot->transform().SetLocalRotation(pivot->transform().localRotation() * QuarterTurn(angle));
+  pivot.SetLocalRotation(pivot.localRotation() * QuarterTurn(angle));
 
   const bool collision = ghost->IsCollisionWithOtherTile(this);
-  if (!collision) {
-    const std::vector<MovePlaceTile*> places = ghost->GetMoveTilesUnderTiles(
-        directionIn, c->transform().position(), pivot->transform().position(), sign,
-        c->transform().position() - s->transform().position());
-    for (MovePlaceTile* place : places) {
-      const bool known =
-          std::any_of(possibleMoveTiles.begin(), possibleMoveTiles.end(),
-                      [&](const engine::Ref<MovePlaceTile>& p) { return p == place; });
-      if (!known) possibleMoveTiles.emplace_back(place);
-    }
-  }
-  tileGroupGhostsNew.emplace_back(ghost);
+  if (!collision)
+    AddPossibleMoveTiles(
+        ghost->GetMoveTilesUnderTiles(directionIn, c->transform().position(), pivot.position(),
+                                      sign, c->transform().position() - s->transform().position()));
   return collision;
 }
 

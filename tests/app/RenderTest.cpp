@@ -376,47 +376,58 @@ TEST_F(RenderTest, APressShowsWhereTheGroupCanGo) {
     return static_cast<game::MovePlaceTile*>(nullptr);
   };
   game::MovePlaceTile* step = place("Top", 1, 0);
-  game::MovePlaceTile* roll = place("Side", 3, 0);
+  // Long lies across the top's front edge: its front tile lands on the front face's second
+  // row, in sight (the first row, by the edge, lies behind the pressed tiles).
+  game::MovePlaceTile* roll = place("Front", 1, 1);
   game::MovePlaceTile* other = place("Top", 0, 2);
   ASSERT_TRUE(step && roll && other);
-  // On a plate's top, `r` from its centre along the place's x.
+  // On a plate's top, `r` from the centre of its mark along the place's x.
   auto onPlate = [](const game::MovePlaceTile* p, float r) {
-    return p->transform().TransformPoint({r, 0, 0.49f});
+    return p->transform().Find("Highlight")->TransformPoint({r, 0.01f, 0});
   };
   const float ring = 0.26f;  // between the ring's edges, outside the disc
-
-  frame();
-  const std::vector<uint8_t> before = pixels_;
-  play.PressWorld(play.TileAt({2, 1, 0})->transform().position());
-  play.Step();
-  frame();
-  const std::vector<uint8_t> pressed = pixels_;
-  ASSERT_TRUE(roll->rotationGhostGroup && !roll->rotationGhostGroup->tiles.empty());
-  // A corner of the ghost's face, clear of the ring under it.
-  const Vector3 ghostCorner =
-      roll->rotationGhostGroup->tiles[0]->TransformPoint({0.3f, 0.3f, -content::kTileFace});
   auto seen = [&](const std::vector<uint8_t>& picture, Vector3 world) {
     pixels_ = picture;
     return AtWorld(world).luma();
   };
+  auto pressedOn = [&](Vector3 at) {
+    play.PressWorld(play.TileAt(at)->transform().position());
+    play.Step();
+    frame();
+    return pixels_;
+  };
+  auto released = [&] {
+    play.Release();
+    play.Step(2);
+    frame();
+    return pixels_;
+  };
 
-  const float plate = seen(before, onPlate(step, 0));
-  EXPECT_GT(seen(pressed, onPlate(step, 0)), plate + 0.1f) << "no bright disc";
-  EXPECT_GT(seen(pressed, onPlate(step, 0)), seen(pressed, onPlate(step, ring)) + 0.1f)
-      << "the step mark is not a disc";
-  EXPECT_GT(seen(pressed, onPlate(roll, ring)), seen(pressed, onPlate(roll, 0)) + 0.05f)
-      << "the roll mark is not a ring";
-  EXPECT_GT(seen(pressed, ghostCorner), seen(before, ghostCorner) + 0.08f)
-      << "no ghost where One lands";
-  EXPECT_NEAR(seen(pressed, onPlate(other, 0)), seen(before, onPlate(other, 0)), 0.02f)
-      << "an unreachable place is marked";
-
-  play.Release();
-  play.Step(2);
   frame();
-  const std::vector<uint8_t> released = pixels_;
-  EXPECT_NEAR(seen(released, onPlate(step, 0)), plate, 0.02f) << "the mark outlived the press";
-  EXPECT_NEAR(seen(released, ghostCorner), seen(before, ghostCorner), 0.02f)
+  const std::vector<uint8_t> before = pixels_;
+  const std::vector<uint8_t> pressedOne = pressedOn({2, 0.5f, 0});
+  const float plate = seen(before, onPlate(step, 0));
+  EXPECT_GT(seen(pressedOne, onPlate(step, 0)), plate + 0.1f) << "no bright disc";
+  EXPECT_GT(seen(pressedOne, onPlate(step, 0)), seen(pressedOne, onPlate(step, ring)) + 0.1f)
+      << "the step mark is not a disc";
+  EXPECT_NEAR(seen(pressedOne, onPlate(other, 0)), seen(before, onPlate(other, 0)), 0.02f)
+      << "an unreachable place is marked";
+  EXPECT_NEAR(seen(released(), onPlate(step, 0)), plate, 0.02f) << "the mark outlived the press";
+
+  const std::vector<uint8_t> pressedLong = pressedOn({1, 0.5f, -2});
+  ASSERT_TRUE(roll->rotationGhostGroup && !roll->rotationGhostGroup->tiles.empty());
+  // A corner of the face of the ghost's tile over the roll's place, clear of the ring under it.
+  const engine::Transform* landing = roll->rotationGhostGroup->tiles[0].get();
+  for (const auto& probe : roll->rotationGhostGroup->tiles)
+    if (Vector3::Distance(probe->position(), roll->transform().position()) <
+        Vector3::Distance(landing->position(), roll->transform().position()))
+      landing = probe.get();
+  const Vector3 ghostCorner = landing->TransformPoint({0.3f, 0.3f, -content::kTileFace});
+  EXPECT_GT(seen(pressedLong, onPlate(roll, ring)), seen(pressedLong, onPlate(roll, 0)) + 0.05f)
+      << "the roll mark is not a ring";
+  EXPECT_GT(seen(pressedLong, ghostCorner), seen(before, ghostCorner) + 0.08f)
+      << "no ghost where Long lands";
+  EXPECT_NEAR(seen(released(), ghostCorner), seen(before, ghostCorner), 0.02f)
       << "the ghost outlived the press";
 }
 

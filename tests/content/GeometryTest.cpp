@@ -1,11 +1,15 @@
 // The geometry contract, measured with real raycasts in a loaded level: boards on three faces
-// of one block (tests/data/levels/geometry.json).
+// of one block of cubes x 0..2, z 0..-3 (tests/data/levels/geometry.json).
 //
-//   Top (y = 1), row 1:  A(0,1) B(1,1) C(2,1)     D(1,0) above B
-//   Right (x = 3):       S, two tiles, one above the other; its first row level with the top
-//   Front (z = -3):      F, two tiles, diagonal; the top's last row lies level with it
+//   Top (y = 0.5), row 1:  A(0,1) B(1,1) C(2,1)     D(1,0) above B
+//   Right (x = 2.5):       S, two tiles, one above the other; the upper one across the edge
+//                          from C
+//   The corner by the top's last row: E on the top, G on the right, F on the front (with a
+//   second front tile, diagonal to it)
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,19 +38,27 @@ class GeometryTest : public ::testing::Test {
     play = std::make_unique<content::PlayHarness>();
     auto r = play->LoadLevelFile(TILEFOLD_TEST_DATA "/levels/geometry.json");
     ASSERT_TRUE(r.ok()) << r.Message();
-    a = play->TileAt({0, 1, -1});
-    b = play->TileAt({1, 1, -1});
-    c = play->TileAt({2, 1, -1});
-    d = play->TileAt({1, 1, 0});
+    a = play->TileAt({0, 0.5f, -1});
+    b = play->TileAt({1, 0.5f, -1});
+    c = play->TileAt({2, 0.5f, -1});
+    d = play->TileAt({1, 0.5f, 0});
     ASSERT_TRUE(a && b && c && d);
   }
 
-  // Distances of the hits with `tag` along a ray, nearest first.
-  static std::vector<float> Hits(Vector3 origin, Vector3 dir, const std::string& tag) {
+  // Distances of the hits with `tag` along a ray, nearest first; with `face`, only the hits of
+  // colliders whose tile or place faces as it does (a ray along a face runs level with the
+  // outer edge of the next face's cells beyond the block's edge, where they may or may not be
+  // reported; the queries that read them keep to their own face).
+  static std::vector<float> Hits(Vector3 origin, Vector3 dir, const std::string& tag,
+                                 const game::TileScript* face = nullptr) {
     std::vector<float> out;
     for (const auto& h :
-         game::UtilHelper::GetSortedListFromArray(engine::Physics::RaycastAll(origin, dir)))
-      if (h.collider->tag() == tag) out.push_back(h.distance);
+         game::UtilHelper::GetSortedListFromArray(engine::Physics::RaycastAll(origin, dir))) {
+      if (h.collider->tag() != tag) continue;
+      if (face && !game::UtilHelper::IsTheSamePlane(h.transform().parent(), &face->transform()))
+        continue;
+      out.push_back(h.distance);
+    }
     return out;
   }
 
@@ -87,8 +99,8 @@ TEST_F(GeometryTest, TilesAndPlacesOnTheUnitGrid) {
   const Vector3 from = a->transform().position();
   const Vector3 right = a->transform().right();
   const float touchGap = geo::kCell / 2 - geo::kTouchColliderSize.x / 2;
-  ExpectDistances(Hits(from, right, "TouchCollider"), {0.5f + touchGap, 1.5f + touchGap});
-  auto places = Hits(from, right, "MovePlaceCollider");
+  ExpectDistances(Hits(from, right, "TouchCollider", a), {0.5f + touchGap, 1.5f + touchGap});
+  auto places = Hits(from, right, "MovePlaceCollider", a);
   ASSERT_GE(places.size(), 2u);
   places.resize(2);
   ExpectDistances(places, {0.5f, 1.5f});
@@ -96,7 +108,7 @@ TEST_F(GeometryTest, TilesAndPlacesOnTheUnitGrid) {
   ExpectDistances(Hits(b->transform().position(), b->transform().up(), "TouchCollider"),
                   {0.5f + touchGap});
   // Hands grip from 0.1 in front of the centre: the neighbour within 1.3, the next one not.
-  const auto grip = Hits(from + a->transform().forward() * 0.1f, right, "TouchCollider");
+  const auto grip = Hits(from + a->transform().forward() * 0.1f, right, "TouchCollider", a);
   ASSERT_EQ(grip.size(), 2u);
   EXPECT_LE(grip[0], 1.3f);
   EXPECT_GT(grip[1], 1.3f);
@@ -195,6 +207,112 @@ TEST_F(GeometryTest, FeatureSlotsMeetTheirNeighboursWithinTheQueriesReach) {
   ASSERT_EQ(joiner.size(), 2u);
   EXPECT_LE(joiner[0], 1.3f);
   EXPECT_GT(joiner[1], 1.3f);
+}
+
+// Cells of two faces that meet at an edge are neighbours across it, on every edge of the block
+// and from either side: the symbol across is met within reach, after the walls on either side
+// of the edge; connector nodes on the edge meet.
+TEST_F(GeometryTest, CellsOfTwoFacesAreNeighboursAcrossTheirEdge) {
+  game::TileScript* s0 = play->TileAt({2.5f, 0, -1});
+  game::TileScript* e = play->TileAt({2, 0.5f, -3});
+  game::TileScript* g = play->TileAt({2.5f, 0, -3});
+  game::TileScript* f = play->TileAt({2, 0, -3.5f});
+  ASSERT_TRUE(s0 && e && g && f);
+  const Vector3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
+  struct Pair {
+    const char* edge;
+    game::TileScript* from;
+    game::TileScript* to;
+    Vector3 along;  // from `from`, across the edge
+  };
+  const Pair pairs[] = {
+      {"top to right", c, s0, x}, {"right to top", s0, c, y},   {"top to front", e, f, -z},
+      {"front to top", f, e, y},  {"right to front", g, f, -z}, {"front to right", f, g, x},
+  };
+  for (game::TileScript* t : {c, s0, e, g, f})
+    AddSlot(t, "FeatureSymbol", geo::kSymbolColliderSize);
+
+  for (const Pair& p : pairs) {
+    SCOPED_TRACE(p.edge);
+    const Vector3 from = p.from->transform().position();
+    const Vector3 to = p.to->transform().position();
+    EXPECT_NEAR(Vector3::Distance(from, to), std::sqrt(0.5f), 1e-4f);
+    // The partner answers along the reverse of the searcher's forward: that way lies the
+    // searcher.
+    const Vector3 back = -p.from->transform().forward();
+    EXPECT_NEAR(Vector3::Dot((from - to).normalized(), back), std::sqrt(0.5f), 1e-4f);
+
+    const auto sym = Hits(from, p.along, "FeatureSymbol");
+    ASSERT_FALSE(sym.empty());
+    EXPECT_NEAR(sym[0], 0.45f, 1e-4f) << "the symbol across the edge";
+    EXPECT_NEAR(Hits(to, back, "FeatureSymbol")[0], 0.45f, 1e-4f) << "and back";
+    // Nodes on the two tiles' edges by the block's edge meet.
+    EXPECT_LT(Vector3::Distance(from + p.along * geo::kConnectorNodeEdgeOffset,
+                                to + back * geo::kConnectorNodeEdgeOffset),
+              0.01f);
+  }
+
+  // Walls on both sides of every edge: both are met before the symbol across.
+  auto addWall = [](game::TileScript* t, Vector3 world) {
+    const Vector3 side = t->transform().InverseTransformDirection(world);
+    const bool acrossX = std::fabs(side.x) > 0.5f;
+    AddSlot(t, "WallOnTileCollider",
+            acrossX ? Vector3{geo::kWallColliderSize.y, geo::kWallColliderSize.x, geo::kSlab}
+                    : geo::kWallColliderSize,
+            side * geo::kWallEdgeOffset);
+  };
+  for (const Pair& p : pairs) addWall(p.from, p.along);
+  for (const Pair& p : pairs) {
+    SCOPED_TRACE(p.edge);
+    const Vector3 from = p.from->transform().position();
+    const auto walls = Hits(from, p.along, "WallOnTileCollider");
+    ASSERT_EQ(walls.size(), 2u);
+    EXPECT_NEAR(walls[0], 0.25f, 1e-4f) << "the partner's wall";
+    EXPECT_NEAR(walls[1], 0.4f, 1e-4f) << "its own";
+    EXPECT_LT(walls[1], Hits(from, p.along, "FeatureSymbol")[0]);
+  }
+}
+
+// Where two faces meet, the plates of their cells by the edge end on the edge of the inner
+// block of cube centres (x 0..2, z 0..-3, y 0..-1 here): half plates, meeting there.
+TEST_F(GeometryTest, PlatesByAnEdgeEndWhereTheOtherFacesPlatesEnd) {
+  struct Case {
+    const char* board;
+    int col, row;
+    int axis;  // world axis measured
+    float from, to;
+  };
+  const Case cases[] = {
+      {"Top", 1, 1, 0, 0.5f, 1.5f},      // inside the face: a whole plate
+      {"Top", 2, 1, 0, 1.5f, 2.0f},      // by the right face
+      {"Top", 2, 3, 0, 1.5f, 2.0f},      // the corner: by the right face
+      {"Top", 2, 3, 2, -3.0f, -2.5f},    // and by the front
+      {"Right", 2, 0, 1, -0.5f, 0.0f},   // by the top
+      {"Right", 2, 1, 1, -1.5f, -0.5f},  // below it: whole
+      {"Right", 0, 0, 2, -3.0f, -2.5f},  // by the front
+      {"Front", 2, 0, 0, 1.5f, 2.0f},    // by the right
+      {"Front", 2, 0, 1, -0.5f, 0.0f},   // and by the top
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.board) + " " + std::to_string(c.col) + ", " + std::to_string(c.row) +
+                 " along axis " + std::to_string(c.axis));
+    engine::Transform* places = engine::GameObject::Find(c.board)->transform().Find("MovePlaces");
+    engine::Transform* place =
+        places->Find("Place_" + std::to_string(c.col) + "_" + std::to_string(c.row));
+    ASSERT_TRUE(place);
+    const engine::Transform* mesh = place->Find("Mesh");
+    ASSERT_TRUE(mesh);
+    // The plate model spans -0.5..0.5 in x and z, its top at y = 0.
+    float lo = 1e9f, hi = -1e9f;
+    for (float mx : {-0.5f, 0.5f})
+      for (float mz : {-0.5f, 0.5f}) {
+        const float v = mesh->TransformPoint({mx, 0, mz})[c.axis];
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+      }
+    EXPECT_NEAR(lo, c.from, 1e-4f);
+    EXPECT_NEAR(hi, c.to, 1e-4f);
+  }
 }
 
 // Symbols, walls and lasers as the level files build them (tests/data/levels/

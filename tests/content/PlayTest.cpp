@@ -192,7 +192,7 @@ TEST(RollBlock, AGroupRollsOffTheTopOntoTheRightFace) {
   content::PlayHarness play;
   ASSERT_TRUE(play.LoadLevelFile(TILEFOLD_TEST_DATA "/levels/roll_block.json").ok());
   play.Step(3);
-  game::TileScript* roller = play.TileAt({2, 1, -1});
+  game::TileScript* roller = play.TileAt({2, 0.5f, -1});
   ASSERT_NE(roller, nullptr);
   EXPECT_EQ(roller->facingDirection, game::EDirection::Y_FRONT);
   const engine::Vector3 start = roller->transform().position();
@@ -200,7 +200,7 @@ TEST(RollBlock, AGroupRollsOffTheTopOntoTheRightFace) {
   for (int i = 1; i <= 15; ++i) play.MoveWorld(start + engine::Vector3{i / 10.0f, 0, 0});
   play.StepSeconds(1.0f);
   play.Release();
-  EXPECT_EQ(play.TileAt({3, 1, -1}), roller) << play.StateSummary();
+  EXPECT_EQ(play.TileAt({2.5f, 0, -1}), roller) << play.StateSummary();
   EXPECT_EQ(roller->facingDirection, game::EDirection::X_FRONT);
   EXPECT_EQ(roller->transform().parent()->parent()->parent()->gameObject().name(), "Right");
 }

@@ -82,7 +82,7 @@ TEST_F(DragPreviewTest, ARollTargetShowsARingAndTheGhostOfTheLandedGroup) {
   play->Step();  // the ghost is attached after the mark
   const std::vector<engine::MeshRenderer*> looks = GhostLooks(target->rotationGhostGroup.get());
   ASSERT_EQ(looks.size(), 1u);
-  ExpectAt(looks[0]->transform().parent()->position(), {3, 1, 0}, "where the tile lands");
+  ExpectAt(looks[0]->transform().parent()->position(), {2.5f, 0, 0}, "where the tile lands");
   ExpectAt(looks[0]->transform().parent()->forward(), {-1, 0, 0}, "facing the side face's way");
 
   // Ghosts that offer no roll stay unseen.

@@ -103,8 +103,8 @@ TEST_F(MoveLandingTest, ARollOntoABlockerIsRefused) {
     Vector3 after;
   };
   const Case cases[] = {
-      {"OntoBlocker", {2, 1, 0}},
-      {"OntoFree", {3, 1, -1}},
+      {"OntoBlocker", {2, 0.5f, 0}},
+      {"OntoFree", {2.5f, 0, -1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.group);

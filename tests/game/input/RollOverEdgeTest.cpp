@@ -1,5 +1,7 @@
-// A group dragged off the edge of a face rolls over that edge onto the next face, whose first
-// row lies one cell beyond the edge, level with the face the group leaves.
+// A group dragged off the edge of a face rolls over that edge onto the face of the block that
+// meets it there, and the drag the other way rolls it back. The block: cubes centred on whole
+// numbers, x 0..2, y 0..-2, z 0..-2; the top face at y = 0.5, the right at x = 2.5, the front
+// at z = -2.5, each 3 x 3 cells.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,157 +21,257 @@ using engine::Vector3;
 using game::AudioConfig;
 using game::EDirection;
 
-using RollOverEdgeTest = InputScenarioTest;
+const Vector3 kX{1, 0, 0}, kY{0, 1, 0}, kZ{0, 0, 1};
 
-const Vector3 kOffTheEdge{1, 0, 0};
+// The block with the groups given (JSON objects, comma separated; every tile MOVABLE unless
+// said otherwise); a lone symbol far away keeps the level from finishing.
+std::string BlockLevel(const std::string& groups,
+                       const std::string& rightPlaces = R"("...", "...", "...")") {
+  return R"({"name": "block", "flags": {"is3D": true}, "camera": {"orthographicSize": 5},
+    "boards": [
+      {"name": "Top", "position": [0, 0.5, 0], "rotation": [90, 0, 0], "places": ["...", "...", "..."]},
+      {"name": "Right", "position": [2.5, 0, -2], "rotation": [0, -90, 0], "places": [)" +
+         rightPlaces + R"(]},
+      {"name": "Front", "position": [0, 0, -2.5], "rotation": [0, 0, 0], "places": ["...", "...", "..."]},
+      {"name": "Keep", "position": [50, 50, 50], "rotation": [90, 0, 0], "places": ["."]}],
+    "groups": [)" +
+         groups + R"(, {"name": "Unsolved", "board": "Keep", "tiles": [{"cell": [0, 0],
+      "tileMovingType": "STATIONARY", "featureType": "SYMBOLS", "feature": {"symbolType": "CIRCLE"}}]}]})";
+}
 
-struct Cell {
-  int col, row;
-};
+// A group of plain tiles on `board`, at these cells ("col, row; col, row").
+std::string GroupJson(const std::string& name, const std::string& board, const std::string& cells,
+                      const std::string& mobility = "MOVABLE") {
+  std::string tiles;
+  for (size_t at = 0; at < cells.size();) {
+    const size_t end = cells.find(';', at);
+    const std::string cell = cells.substr(at, end == std::string::npos ? end : end - at);
+    if (!tiles.empty()) tiles += ", ";
+    tiles += R"({"cell": [)" + cell + R"(], "tileMovingType": ")" + mobility + R"("})";
+    at = end == std::string::npos ? cells.size() : end + 1;
+  }
+  return R"({"name": ")" + name + R"(", "board": ")" + board + R"(", "tiles": [)" + tiles + "]}";
+}
 
-struct RollCase {
-  const char* group;
-  Vector3 drag;  // world offset of the pointer from the first tile
-  std::vector<Vector3> before;
-  std::vector<Vector3> after;
-  const char* board;  // the face the tiles land on, on these cells
-  std::vector<Cell> cells;
-  Vector3 forward;
-  EDirection facing;
-};
+std::string BoardOf(const game::TileScript* tile) {
+  return tile->TileGroupParent->transform().parent()->parent()->gameObject().name();
+}
 
-class RollScenario : public RollOverEdgeTest {
+EDirection FacingOfBoard(const std::string& board) {
+  return board == "Top"     ? EDirection::Y_FRONT
+         : board == "Right" ? EDirection::X_FRONT
+                            : EDirection::Z_FRONT;
+}
+
+class RollOverEdgeTest : public InputScenarioTest {
  protected:
-  // Press on the group's first tile, drag it past the edge of its face, let the move end.
-  void DragOffTheEdge(const std::string& group, Vector3 drag = kOffTheEdge) {
+  // Press on the group's first tile, drag it along a world axis by 1.2 cells, let the move end.
+  void DragGroup(const std::string& group, Vector3 direction) {
     const Vector3 start = Tile(group)->transform().position();
     PressOn(start);
     PointerTo(start);
-    PointerTo(start + drag * 1.2f);
+    PointerTo(start + direction * 1.2f);
     play->StepSeconds(0.4f);
     Release();
     play->Step(2);
   }
+
+  void ExpectTilesAt(const std::string& group, const std::vector<Vector3>& at,
+                     const std::string& board, const std::string& what) {
+    for (size_t i = 0; i < at.size(); ++i) {
+      SCOPED_TRACE(what + ", tile " + std::to_string(i));
+      game::TileScript* tile = Tile(group, static_cast<int>(i));
+      ExpectAt(tile->transform().position(), at[i]);
+      game::MovePlaceTile* under = tile->GetMoveTileUnder();
+      ASSERT_TRUE(under);
+      ExpectAt(under->transform().position(), at[i], "on the place under it");
+      EXPECT_EQ(BoardOf(tile), board);
+      EXPECT_EQ(tile->facingDirection, FacingOfBoard(board));
+    }
+  }
 };
 
-// One and Pair lie at the top face's +x edge, Pair along it; Up lies at the front face's top
-// edge, below the top face's last row.
-TEST_F(RollScenario, AGroupAtAnEdgeRollsOntoThePlacesOfTheNextFace) {
-  const RollCase cases[] = {
-      {"One",
-       kOffTheEdge,
-       {{2, 1, 0}},
-       {{3, 1, 0}},
-       "Side",
-       {{3, 0}},
-       {-1, 0, 0},
-       EDirection::X_FRONT},
-      {"Pair",
-       kOffTheEdge,
-       {{2, 1, -2}, {2, 1, -3}},
-       {{3, 1, -2}, {3, 1, -3}},
-       "Side",
-       {{1, 0}, {0, 0}},
-       {-1, 0, 0},
-       EDirection::X_FRONT},
-      {"Up",
-       {0, 1, 0},
-       {{0, 0, -3}},
-       {{0, 1, -3}},
-       "Top",
-       {{0, 3}},
-       {0, -1, 0},
-       EDirection::Y_FRONT},
+// Every edge of the block, both ways: the drag off the edge, then the drag back.
+TEST_F(RollOverEdgeTest, AGroupRollsOverEveryEdgeAndBackForEveryShapeThatFits) {
+  struct Case {
+    const char* what;
+    std::string board;
+    std::string cells;
+    Vector3 drag;
+    std::vector<Vector3> before;
+    std::string to;
+    std::vector<Vector3> after;  // the front row lands deepest
+    Vector3 back;
   };
-  for (const RollCase& c : cases) {
-    SCOPED_TRACE(c.group);
-    Load("roll");
-    for (size_t i = 0; i < c.before.size(); ++i)
-      ExpectAt(Tile(c.group, static_cast<int>(i))->transform().position(), c.before[i]);
+  const Case cases[] = {
+      {"top to right", "Top", "2, 1", kX, {{2, 0.5f, -1}}, "Right", {{2.5f, 0, -1}}, kY},
+      {"top to front", "Top", "1, 2", -kZ, {{1, 0.5f, -2}}, "Front", {{1, 0, -2.5f}}, kY},
+      {"right to front", "Right", "0, 1", -kZ, {{2.5f, -1, -2}}, "Front", {{2, -1, -2.5f}}, kX},
+      {"a pair across the edge",
+       "Top",
+       "1, 1; 2, 1",
+       kX,
+       {{1, 0.5f, -1}, {2, 0.5f, -1}},
+       "Right",
+       {{2.5f, 0, -1}, {2.5f, -1, -1}},
+       kY},
+      {"a pair along the edge",
+       "Top",
+       "2, 0; 2, 1",
+       kX,
+       {{2, 0.5f, 0}, {2, 0.5f, -1}},
+       "Right",
+       {{2.5f, 0, 0}, {2.5f, 0, -1}},
+       kY},
+      {"a square",
+       "Top",
+       "1, 1; 2, 1; 1, 2; 2, 2",
+       -kZ,
+       {{1, 0.5f, -1}, {2, 0.5f, -1}, {1, 0.5f, -2}, {2, 0.5f, -2}},
+       "Front",
+       {{1, 0, -2.5f}, {2, 0, -2.5f}, {1, -1, -2.5f}, {2, -1, -2.5f}},
+       kY},
+      {"an L",
+       "Top",
+       "1, 0; 2, 0; 2, 1",
+       kX,
+       {{1, 0.5f, 0}, {2, 0.5f, 0}, {2, 0.5f, -1}},
+       "Right",
+       {{2.5f, 0, 0}, {2.5f, -1, 0}, {2.5f, -1, -1}},
+       kY},
+      {"a pair up the front, over the top's front edge",
+       "Front",
+       "1, 1; 1, 0",
+       kY,
+       {{1, -1, -2.5f}, {1, 0, -2.5f}},
+       "Top",
+       {{1, 0.5f, -2}, {1, 0.5f, -1}},
+       -kZ},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoadText(BlockLevel(GroupJson("G", c.board, c.cells)));
+    ExpectTilesAt("G", c.before, c.board, "before");
 
-    // Planning marks the place ahead of the first tile as a roll target whose ghost already
-    // faces the next face's way.
-    PressOn(c.before[0]);
-    game::MovePlaceTile* target = Place(c.board, c.cells[0].col, c.cells[0].row);
-    ASSERT_TRUE(target->rotationGhostGroup);
-    EXPECT_TRUE(target->isRotation && target->isPossibleMove);
-    ExpectAt(target->rotationGhostGroup->transform().forward(), c.forward, "ghost facing");
-    Release();
-    play->Step(2);
+    DragGroup("G", c.drag);
+    ExpectTilesAt("G", c.after, c.to, "rolled");
+    EXPECT_EQ(Group("G")->transform().parent(),
+              engine::GameObject::Find(c.to)->transform().Find("Tiles"));
+    EXPECT_TRUE(PlayedWith(AudioConfig::ROTATE, 1, 0.5f));
+    ExpectBoardConsistent();
+
     audio->played.clear();
-
-    DragOffTheEdge(c.group, c.drag);
-    game::TileGroupScript* group = Group(c.group);
-    for (size_t i = 0; i < c.after.size(); ++i) {
-      game::TileScript* tile = Tile(c.group, static_cast<int>(i));
-      const Vector3 p = tile->transform().position();
-      ExpectAt(p, c.after[i], "rolled and snapped to the grid");
-      EXPECT_EQ(tile->GetMoveTileUnder(), Place(c.board, c.cells[i].col, c.cells[i].row));
-      ExpectAt(tile->transform().forward(), c.forward, "faces the next face's way");
-      EXPECT_EQ(tile->facingDirection, c.facing);
-    }
-    EXPECT_EQ(group->transform().parent(),
-              engine::GameObject::Find(c.board)->transform().Find("Tiles"));
-    EXPECT_FALSE(play->Manager()->isTileDrag);
+    DragGroup("G", c.back);
+    ExpectTilesAt("G", c.before, c.board, "rolled back");
     EXPECT_TRUE(PlayedWith(AudioConfig::ROTATE, 1, 0.5f));
     ExpectBoardConsistent();
   }
 }
 
-// Once rolled, the group is dragged as a group of the side face, from where the pointer is
-// then: the pointer lying far past the edge does not carry it along the side face, and the
-// held pointer going down the screen moves it down that face.
-TEST_F(RollScenario, AfterARollTheHeldDragIsReadAfreshOnTheSideFace) {
-  Load("roll");
-  game::TileScript* first = Tile("Pair", 0);
-  game::TileScript* second = Tile("Pair", 1);
-  const Vector3 start = first->transform().position();
-  const Vector3 farPastTheEdge = start + kOffTheEdge * 2.4f;
+// While the roll turns, the group swings round the edge: halfway, every tile stands off both
+// faces' planes, no nearer to the block's axis than where it started.
+TEST_F(RollOverEdgeTest, TheRollTurnsTheGroupRoundTheEdge) {
+  LoadText(BlockLevel(GroupJson("G", "Top", "2, 1")));
+  game::TileScript* tile = Tile("G");
+  const Vector3 start = tile->transform().position();
+  const Vector3 axis{2, 0, -1};  // the centre of the cube under the tile
   PressOn(start);
   PointerTo(start);
-  PointerTo(farPastTheEdge);
-  play->StepSeconds(0.5f);
-  ExpectAt(first->transform().position(), {3, 1, -2}, "rolled, and no farther");
-  ExpectAt(second->transform().position(), {3, 1, -3}, "rolled, and no farther");
-  EXPECT_EQ(first->facingDirection, EDirection::X_FRONT) << "read as a side-face tile mid-drag";
-
-  PointerTo(farPastTheEdge + Vector3(0, -1.5f, 0));
-  play->StepSeconds(0.5f);
+  PointerTo(start + kX * 1.2f);
+  play->Step(6);  // about halfway through the 0.21 s turn
+  const Vector3 mid = tile->transform().position();
+  EXPECT_GT(mid.x, 2.05f);
+  EXPECT_GT(mid.y, 0.05f);
+  EXPECT_NEAR(Vector3::Distance(mid, axis), 0.5f, 1e-3f) << "on the circle about the cube's centre";
+  play->StepSeconds(0.4f);
   Release();
   play->Step(2);
-  ExpectAt(first->transform().position(), {3, 0, -2}, "one place down the side face");
-  ExpectAt(second->transform().position(), {3, 0, -3}, "one place down the side face");
-  EXPECT_EQ(first->GetMoveTileUnder(), Place("Side", 1, 1));
+  ExpectAt(tile->transform().position(), {2.5f, 0, -1});
 }
 
-// The One's place ahead on the side face is missing; one of the Pair's is taken by a tile.
-TEST_F(RollScenario, ARollIsRefusedWhenAPlaceAheadOnTheSideFaceIsMissingOrTaken) {
+// The right face here has one row: the pair across the edge would need two; the tile on the
+// right face takes the place the lone tile would land on.
+TEST_F(RollOverEdgeTest, ARollIsRefusedWhenTheNextFaceHasNoRoomForTheGroup) {
   struct Case {
-    const char* group;
+    const char* what;
+    std::string groups;
+    std::string rightPlaces;
     std::vector<Vector3> at;
   };
   const Case cases[] = {
-      {"One", {{2, 1, 0}}},
-      {"Pair", {{2, 1, -2}, {2, 1, -3}}},
+      {"a place missing",
+       GroupJson("G", "Top", "1, 1; 2, 1"),
+       R"("...")",
+       {{1, 0.5f, -1}, {2, 0.5f, -1}}},
+      {"a place taken",
+       GroupJson("G", "Top", "2, 1") + ", " + GroupJson("Block", "Right", "1, 0", "STATIONARY"),
+       R"("...", "...", "...")",
+       {{2, 0.5f, -1}}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.group);
-    Load("roll_refused");
-    DragOffTheEdge(c.group);
-    for (size_t i = 0; i < c.at.size(); ++i) {
-      game::TileScript* tile = Tile(c.group, static_cast<int>(i));
-      ExpectAt(tile->transform().position(), c.at[i], "stays");
-      EXPECT_EQ(tile->facingDirection, EDirection::Y_FRONT);
-    }
-    EXPECT_EQ(Group(c.group)->transform().parent(),
-              engine::GameObject::Find("Top")->transform().Find("Tiles"));
-    ExpectAt(Tile("Block")->transform().position(), {3, 1, -2}, "the blocker stays");
-    EXPECT_EQ(Played(AudioConfig::MOVE_1_SIDE), 0);
+    SCOPED_TRACE(c.what);
+    LoadText(BlockLevel(c.groups, c.rightPlaces));
+    DragGroup("G", kX);
+    ExpectTilesAt("G", c.at, "Top", "stays");
     EXPECT_EQ(Played(AudioConfig::ROTATE), 0);
+    EXPECT_EQ(Played(AudioConfig::MOVE_1_SIDE), 0);
     for (game::MovePlaceTile* place : play->Places()) EXPECT_FALSE(place->rotationGhostGroup);
     EXPECT_FALSE(play->Manager()->isTileDrag);
     ExpectBoardConsistent();
   }
+}
+
+// Ghosts of rolls are made only toward an edge where another face meets this one.
+TEST_F(RollOverEdgeTest, APressPlansARollOnlyWhereAFaceLiesBeyondTheEdge) {
+  struct Case {
+    const char* what;
+    std::string board;
+    std::string cells;
+    size_t ghosts;
+  };
+  const Case cases[] = {
+      {"the top's back edge: nothing beyond", "Top", "1, 0", 0},
+      {"the top's left edge: nothing beyond", "Top", "0, 1", 0},
+      {"the front's bottom edge: nothing beyond", "Front", "1, 2", 0},
+      {"the top's right edge", "Top", "2, 1", 1},
+      {"the top's corner by the right and the front", "Top", "2, 2", 2},
+      {"the right face's top and front edges", "Right", "0, 0", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoadText(BlockLevel(GroupJson("G", c.board, c.cells)));
+    PressOn(Tile("G")->transform().position());
+    EXPECT_EQ(Group("G")->tileGroupGhostsNew.size(), c.ghosts);
+    size_t targets = 0;
+    for (game::MovePlaceTile* place : play->Places())
+      if (place->rotationGhostGroup) ++targets;
+    EXPECT_EQ(targets, c.ghosts) << "each ghost marks its landing place";
+    Release();
+    play->Step(2);
+    EXPECT_TRUE(Group("G")->tileGroupGhostsNew.empty());
+  }
+}
+
+// Once rolled, the group is dragged as a group of the side face, from where the pointer is
+// then: the pointer lying far past the edge does not carry it along the side face, and the
+// held pointer going down that face moves it down.
+TEST_F(RollOverEdgeTest, AfterARollTheHeldDragIsReadAfreshOnTheSideFace) {
+  LoadText(BlockLevel(GroupJson("G", "Top", "2, 0; 2, 1")));
+  game::TileScript* first = Tile("G", 0);
+  const Vector3 start = first->transform().position();
+  const Vector3 farPastTheEdge = start + kX * 2.4f;
+  PressOn(start);
+  PointerTo(start);
+  PointerTo(farPastTheEdge);
+  play->StepSeconds(0.5f);
+  ExpectAt(first->transform().position(), {2.5f, 0, 0}, "rolled, and no farther");
+  EXPECT_EQ(first->facingDirection, EDirection::X_FRONT) << "read as a side-face tile mid-drag";
+
+  PointerTo(farPastTheEdge - kY * 0.5f);
+  play->StepSeconds(0.5f);
+  Release();
+  play->Step(2);
+  ExpectTilesAt("G", {{2.5f, -1, 0}, {2.5f, -1, -1}}, "Right", "one place down the side face");
 }
 
 }  // namespace
