@@ -145,6 +145,9 @@ void TileTouchCollider::EndAction(bool completeMove) {
   if (TileGroupScript* group = Group()) {
     group->isRotating = false;
     group->ClearPossibleMoveTiles();
+    // However the press ends (a move, none, a turn refused, handed to another tile), the
+    // ghosts it planned go with it.
+    group->RemoveRotationGhostTiles();
     if (completeMove) group->OnMoveComplete();
   }
   if (manager) manager->SetIsTileDrag(false);

@@ -74,6 +74,8 @@ float& MaxFor(std::vector<std::pair<Vector3, float>>& maxima, Vector3 d) {
 
 void TileGroupScript::FindPossibleMovesNew(bool firstCheck) {
   GameManagerScript* manager = GameManagerScript::Get();
+  // A new plan replaces the last one's ghosts.
+  RemoveRotationGhostTiles();
   if (!firstCheck) {
     if (manager) manager->DisableHighlightMovePositions(false);
     possibleMoveTiles.clear();

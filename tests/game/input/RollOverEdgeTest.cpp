@@ -252,6 +252,66 @@ TEST_F(RollOverEdgeTest, APressPlansARollOnlyWhereAFaceLiesBeyondTheEdge) {
   }
 }
 
+int GhostObjectsInScene() {
+  int count = 0;
+  engine::GameObject::VisitAll(true, [&](const engine::GameObject& g) {
+    if (g.GetComponent<game::TileGroupGhost>()) ++count;
+    return true;
+  });
+  return count;
+}
+
+// G stands at the top's right edge (a roll planned, so a ghost while pressed); O, another
+// group, stands on its left. Every way a press ends takes its ghosts with it.
+TEST_F(RollOverEdgeTest, APressLeavesNoGhostHoweverItEnds) {
+  const std::string button =
+      R"({"name": "G", "board": "Top", "tiles": [{"cell": [2, 1], "featureType": "PLANE_ROTATOR_BUTTON"}]})";
+  struct Case {
+    const char* what;
+    std::string g;
+    std::string extra;  // more groups
+    Vector3 drag;       // zero: a click
+  };
+  const Case cases[] = {
+      {"a click", GroupJson("G", "Top", "2, 1"), "", {}},
+      {"a roll", GroupJson("G", "Top", "2, 1"), "", kX},
+      {"a roll refused: its landing place is taken", GroupJson("G", "Top", "2, 1"),
+       ", " + GroupJson("Block", "Right", "1, 0", "STATIONARY"), kX},
+      {"a drag into another group", GroupJson("G", "Top", "2, 1"), "", -kX},
+      {"a click on a plane button, which turns the board", button, "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoadText(BlockLevel(c.g + ", " + GroupJson("O", "Top", "1, 1") + c.extra));
+    const Vector3 start = Tile("G")->transform().position();
+    PressOn(start);
+    EXPECT_EQ(GhostObjectsInScene(), 1) << "the roll's ghost, while pressed";
+    PointerTo(start);
+    PointerTo(start + c.drag * 1.2f);
+    play->StepSeconds(0.4f);
+    Release();
+    for (int i = 0; i < 120 && content::BoardInMotion(); ++i) play->Step();
+    EXPECT_EQ(GhostObjectsInScene(), 0);
+    for (const char* group : {"G", "O"}) EXPECT_TRUE(Group(group)->tileGroupGhostsNew.empty());
+    ExpectBoardConsistent();
+  }
+}
+
+// Found by random play on the turntable level, a flat board with no face beyond its edges:
+// the button dragged to the board's edge and clicked there.
+TEST_F(RollOverEdgeTest, TheTurntableLevelsButtonClickedAtTheEdgeLeavesNoGhost) {
+  ASSERT_TRUE(play->LoadLevel("9x").ok());
+  play->Step(2);
+  game::TileScript* button = Tile("Button");
+  DragGroup("Button", kX);
+  ExpectAt(button->transform().position(), {2, 0, -1}, "at the turntable's edge");
+  EXPECT_EQ(GhostObjectsInScene(), 0);
+  play->ClickTile(button);
+  for (int i = 0; i < 120 && content::BoardInMotion(); ++i) play->Step();
+  EXPECT_EQ(GhostObjectsInScene(), 0);
+  ExpectBoardConsistent();
+}
+
 // Once rolled, the group is dragged as a group of the side face, from where the pointer is
 // then: the pointer lying far past the edge does not carry it along the side face, and the
 // held pointer going down that face moves it down.
