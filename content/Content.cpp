@@ -1,12 +1,44 @@
 #include "content/Content.h"
 
+#include "content/Catalogue.h"
+#include "content/SceneChain.h"
+
 namespace content {
+
+// The parts of the content, one file each: each registers its feature types, its mechanism
+// types and its per-world resources. A new mechanic is a new file and its line here.
+void RegisterTileContent(Catalogue& catalogue);
+void RegisterCharacterContent(Catalogue& catalogue);
+void RegisterSymbolContent(Catalogue& catalogue);
+void RegisterInputContent(Catalogue& catalogue);
+
+namespace {
+
+constexpr void (*kParts[])(Catalogue&) = {
+    RegisterTileContent,
+    RegisterCharacterContent,
+    RegisterSymbolContent,
+    RegisterInputContent,
+};
+
+Catalogue MakeShippedCatalogue() {
+  Catalogue catalogue;
+  for (auto registerPart : kParts) registerPart(catalogue);
+  return catalogue;
+}
+
+}  // namespace
+
+const Catalogue& ShippedCatalogue() {
+  // Built once, even with worlds starting in several threads; never changed after.
+  static const Catalogue catalogue = MakeShippedCatalogue();
+  return catalogue;
+}
 
 void RegisterAll() {
   RegisterAssets();
-  RegisterTileContent();
-  RegisterSymbolContent();
-  RegisterInputContent();
+  for (auto registerResources : ShippedCatalogue().resources()) registerResources();
+  RegisterSceneChain();
 }
 
 }  // namespace content

@@ -2,18 +2,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <map>
 
 #include "engine/DataFile.h"
 
 namespace content {
 
 namespace {
-
-std::map<std::string, FeatureBuilder>& Registry() {
-  static std::map<std::string, FeatureBuilder> registry;
-  return registry;
-}
 
 const nlohmann::json* Member(const nlohmann::json& obj, std::string_view key) {
   if (!obj.is_object()) return nullptr;
@@ -92,19 +86,6 @@ ErrorSink ErrorSink::At(std::string_view key) const {
 
 ErrorSink ErrorSink::At(size_t index) const {
   return ErrorSink(file_, path_ + "/" + std::to_string(index), out_);
-}
-
-void RegisterFeatureBuilder(const std::string& featureTypeName, FeatureBuilder builder) {
-  Registry()[featureTypeName] = std::move(builder);
-}
-
-const FeatureBuilder* FindFeatureBuilder(const std::string& featureTypeName) {
-  auto it = Registry().find(featureTypeName);
-  return it == Registry().end() ? nullptr : &it->second;
-}
-
-void ClearFeatureBuilders() {
-  Registry().clear();
 }
 
 bool ReadBool(const nlohmann::json& obj, std::string_view key, bool& out, ErrorSink& errors,

@@ -1,10 +1,12 @@
-// Per-feature builders of the level loader.
+// Feature types of the level files, and the reads their checks are written with.
 //
 // A tile in a level file names its feature type ("featureType": "SYMBOLS") and may carry the
-// feature's own settings ("feature": {...}). The loader looks the type name up here. Each
-// builder has two steps:
+// feature's own settings ("feature": {...}). Each feature type is one FeatureRegistration in
+// the catalogue (content/Catalogue.h): the game's EFeatureType member it stands for, its name
+// in the files, and
 //   validate(settings, errors): checks the settings; runs for every tile of the file before
-//     anything is built, touches no scene. Every problem goes to `errors`.
+//     anything is built, touches no scene. Every problem goes to `errors`, whose path is the
+//     tile's "/feature": report at a key below it (errors.Error("symbolType", "...")).
 //   build(tile, holder, settings, errors): puts the feature on the tile. `tile` carries the
 //     TileScript (its fields from the file are set), `holder` is the tile's feature holder
 //     object (named "Feature", carrying FeatureContainer). The builder creates the feature's
@@ -12,8 +14,8 @@
 //     component implementing IFeature there and any parts below it, so that the tile is three
 //     levels above a feature's collider child (tile -> holder -> feature -> collider).
 //     Build runs inside the level's build scope: no Awake has run yet.
-// A builder registered later for the same name replaces the earlier one (content registers
-// the passive features first, then the symbol and input parts register theirs).
+//   touch: what a press and a click on the tile do beyond what every tile does
+//     (game/input/FeatureTouch.h); the loader gives it to the tile's touch collider.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +27,8 @@
 
 #include "engine/Math.h"
 #include "engine/SceneGraph.h"
+#include "game/core/Enums.h"
+#include "game/input/FeatureTouch.h"
 
 namespace content {
 
@@ -61,18 +65,15 @@ class ErrorSink {
   std::vector<LevelError>* out_;
 };
 
-struct FeatureBuilder {
+struct FeatureRegistration {
+  game::EFeatureType type = game::EFeatureType::NONE;
+  std::string name;  // "SYMBOLS": the EFeatureType member's name
   std::function<void(const nlohmann::json& settings, ErrorSink& errors)> validate;
   std::function<void(engine::GameObject& tile, engine::GameObject& holder,
                      const nlohmann::json& settings, ErrorSink& errors)>
       build;
+  game::FeatureTouch touch;
 };
-
-// `featureTypeName` is an EFeatureType member name ("SYMBOLS", "ROTATOR", ...).
-void RegisterFeatureBuilder(const std::string& featureTypeName, FeatureBuilder builder);
-// Null when none is registered.
-const FeatureBuilder* FindFeatureBuilder(const std::string& featureTypeName);
-void ClearFeatureBuilders();
 
 // Typed reads for validators and builders. `obj` must be an object (a null `obj` reads as
 // empty). A missing key leaves `out` and is an error only when `required`; a present key of

@@ -5,7 +5,7 @@
 // turn.
 #include <string>
 
-#include "content/Content.h"
+#include "content/Catalogue.h"
 #include "content/FeatureBuilders.h"
 #include "content/MeshBuilder.h"
 #include "engine/Renderers.h"
@@ -28,9 +28,12 @@ engine::Vector3 MarkOnFace(const engine::Mesh* mesh, engine::Vector3 scale) {
 }
 
 template <class T>
-FeatureBuilder TurningFeature(const char* objectName, const char* markMesh,
-                              engine::Vector3 markScale) {
-  FeatureBuilder b;
+FeatureRegistration TurningFeature(game::EFeatureType type, const char* name,
+                                   const char* objectName, const char* markMesh,
+                                   engine::Vector3 markScale) {
+  FeatureRegistration b;
+  b.type = type;
+  b.name = name;
   b.validate = [](const nlohmann::json& settings, ErrorSink& errors) {
     CheckKeys(settings, {}, errors);
   };
@@ -47,6 +50,7 @@ FeatureBuilder TurningFeature(const char* objectName, const char* markMesh,
     renderer->mesh = mesh;
     renderer->sharedMaterials.push_back(engine::Resources::LoadMaterial("Materials/SymbolMat"));
   };
+  b.touch.click = T::OnTileClick;
   return b;
 }
 
@@ -62,16 +66,24 @@ engine::GameObject* BuildRotationGhostTile(engine::Transform* parent) {
   return look;
 }
 
-}  // namespace
-
-void RegisterInputContent() {
-  RegisterFeatureBuilder("ROTATOR", TurningFeature<game::FeatureRotator>(
-                                        "Rotator", "Models/domino_circle", {0.6f, 0.15f, 0.6f}));
-  RegisterFeatureBuilder("PLANE_ROTATOR_BUTTON",
-                         TurningFeature<game::FeaturePlaneRotatorButton>(
-                             "PlaneRotatorButton", "Models/cylinder", {0.4f, 0.05f, 0.4f}));
+void RegisterRollGhostTemplate() {
   engine::Resources::RegisterTemplate(game::MovePlaceTile::kGhostTilePrefab,
                                       BuildRotationGhostTile);
+}
+
+}  // namespace
+
+void RegisterInputContent(Catalogue& catalogue) {
+  // A rotator's click turns the linked groups with it: the release keeps them linked.
+  FeatureRegistration rotator =
+      TurningFeature<game::FeatureRotator>(game::EFeatureType::ROTATOR, "ROTATOR", "Rotator",
+                                           "Models/domino_circle", {0.6f, 0.15f, 0.6f});
+  rotator.touch.keepsGroupsLinkedOnRelease = true;
+  catalogue.AddFeature(std::move(rotator));
+  catalogue.AddFeature(TurningFeature<game::FeaturePlaneRotatorButton>(
+      game::EFeatureType::PLANE_ROTATOR_BUTTON, "PLANE_ROTATOR_BUTTON", "PlaneRotatorButton",
+      "Models/cylinder", {0.4f, 0.05f, 0.4f}));
+  catalogue.AddResources(RegisterRollGhostTemplate);
 }
 
 }  // namespace content

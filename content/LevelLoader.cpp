@@ -40,7 +40,6 @@ namespace content {
 
 using game::EConnectorMeshType;
 using game::EDirection;
-using game::EFeatureType;
 using game::EMoveTileBehaviourType;
 using game::EMoveTileType;
 using game::ESymbolJoinerType;
@@ -49,19 +48,6 @@ using game::ETileMovingType;
 using game::ETileType;
 using json = nlohmann::json;
 
-const EnumName<EFeatureType> kFeatureTypeNames[11] = {
-    {"NONE", EFeatureType::NONE},
-    {"SYMBOLS", EFeatureType::SYMBOLS},
-    {"ARROWS", EFeatureType::ARROWS},
-    {"SYMBOL_LASERS", EFeatureType::SYMBOL_LASERS},
-    {"CHARACTER", EFeatureType::CHARACTER},
-    {"ROTATOR", EFeatureType::ROTATOR},
-    {"CONNECTORS", EFeatureType::CONNECTORS},
-    {"PLANE_ROTATOR", EFeatureType::PLANE_ROTATOR},
-    {"LASER_LANTERN", EFeatureType::LASER_LANTERN},
-    {"PLANE_ROTATOR_BUTTON", EFeatureType::PLANE_ROTATOR_BUTTON},
-    {"SYMBOL_JOINERS", EFeatureType::SYMBOL_JOINERS},
-};
 const EnumName<ETileType> kTileTypeNames[7] = {
     {"HALF", ETileType::HALF},
     {"SINGLE", ETileType::SINGLE},
@@ -148,22 +134,6 @@ int LevelData::BoardIndex(const std::string& boardName) const {
   return -1;
 }
 
-namespace {
-std::map<std::string, MechanismBuilder>& Mechanisms() {
-  static std::map<std::string, MechanismBuilder> registry;
-  return registry;
-}
-}  // namespace
-
-void RegisterMechanismBuilder(const std::string& type, MechanismBuilder builder) {
-  Mechanisms()[type] = std::move(builder);
-}
-
-const MechanismBuilder* FindMechanismBuilder(const std::string& type) {
-  auto it = Mechanisms().find(type);
-  return it == Mechanisms().end() ? nullptr : &it->second;
-}
-
 std::string LoadResult::Message() const {
   std::string s;
   for (const auto& e : errors) {
@@ -232,11 +202,13 @@ std::string CharName(char c) {
 
 class Parser {
  public:
-  Parser(std::string file, LevelData& out) : file_(std::move(file)), out_(out) {}
+  Parser(std::string file, LevelData& out, const Catalogue& catalogue)
+      : file_(std::move(file)), out_(out), catalogue_(catalogue) {}
 
   LoadResult Run(const std::string& text) {
     out_ = LevelData{};
     out_.file = file_;
+    out_.catalogue = &catalogue_;
     engine::JsonParse parsed = engine::ParseJson(text);
     if (!parsed.ok()) {
       // A syntax error carries the parser's position; nesting and repeated keys their path.
@@ -605,9 +577,8 @@ class Parser {
         ReadBool(tj, "isTrailing", tile.isTrailing, tat);
         ReadEnum(tj, "tileMovingType", tile.tileMovingType, kTileMovingTypeNames, tat);
         ReadEnum(tj, "tileType", tile.tileType, kTileTypeNames, tat);
-        const bool featureTypeOk =
-            !tj.contains("featureType") ||
-            ReadEnum(tj, "featureType", tile.featureType, kFeatureTypeNames, tat);
+        const FeatureRegistration* feature = ReadFeatureType(tj, tat);
+        if (feature) tile.featureType = feature->type;
         bool unmovable = false;
         if (ReadBool(tj, "isUnmovable", unmovable, tat)) tile.isUnmovable = unmovable;
         ReadBool(tj, "isJoiner", tile.isJoiner, tat);
@@ -618,14 +589,9 @@ class Parser {
           else
             tile.feature = *f;
         }
-        if (featureTypeOk) {
-          const std::string typeName(EnumToName(tile.featureType, kFeatureTypeNames));
-          const FeatureBuilder* builder = FindFeatureBuilder(typeName);
+        if (feature && feature->validate) {
           ErrorSink fat = tat.At("feature");
-          if (!builder || !builder->build)
-            tat.Error("featureType", "no builder for feature type " + typeName);
-          else if (builder->validate)
-            builder->validate(tile.feature, fat);
+          feature->validate(tile.feature, fat);
         }
 
         if (boardOk && cellOk && tile.board < static_cast<int>(out_.boards.size())) {
@@ -669,18 +635,30 @@ class Parser {
       if (!ReadString(m, "type", data.type, mat, true)) continue;
       data.settings = m;
       data.settings.erase("type");
-      const MechanismBuilder* builder = FindMechanismBuilder(data.type);
-      if (!builder || !builder->build) {
+      const MechanismRegistration* mechanism = catalogue_.FindMechanism(data.type);
+      if (!mechanism) {
         mat.Error("type", "no builder for mechanism type \"" + data.type + "\"");
         continue;
       }
-      if (builder->validate) builder->validate(data.settings, out_, mat);
+      if (mechanism->validate) mechanism->validate(data.settings, out_, mat);
       out_.mechanisms.push_back(std::move(data));
     }
   }
 
+  // A tile's feature type: "NONE" when it names none; null when it names no registered one.
+  const FeatureRegistration* ReadFeatureType(const json& tile, ErrorSink& at) {
+    std::string name = "NONE";
+    if (tile.contains("featureType") && !ReadString(tile, "featureType", name, at)) return nullptr;
+    const FeatureRegistration* feature = catalogue_.FindFeature(name);
+    if (!feature)
+      at.Error("featureType", "unknown value \"" + name + "\" (expected one of " +
+                                  catalogue_.FeatureNames() + ")");
+    return feature;
+  }
+
   std::string file_;
   LevelData& out_;
+  const Catalogue& catalogue_;
   std::vector<LevelError> errors_;
   bool tooLarge_ = false;
 };
@@ -695,8 +673,9 @@ std::string DisplayName(const std::filesystem::path& file) {
 
 }  // namespace
 
-LoadResult ParseLevelText(const std::string& text, const std::string& fileLabel, LevelData& out) {
-  Parser parser(fileLabel, out);
+LoadResult ParseLevelText(const std::string& text, const std::string& fileLabel, LevelData& out,
+                          const Catalogue& catalogue) {
+  Parser parser(fileLabel, out, catalogue);
   LoadResult r = parser.Run(text);
   if (r.ok() && out.name.empty()) {
     std::filesystem::path p(fileLabel);
@@ -705,7 +684,8 @@ LoadResult ParseLevelText(const std::string& text, const std::string& fileLabel,
   return r;
 }
 
-LoadResult ParseLevelFile(const std::filesystem::path& file, LevelData& out) {
+LoadResult ParseLevelFile(const std::filesystem::path& file, LevelData& out,
+                          const Catalogue& catalogue) {
   const std::string label = DisplayName(file);
   // Levels are a few kilobytes; anything this big is not a level.
   constexpr size_t kMaxFileSize = 4 << 20;
@@ -719,7 +699,7 @@ LoadResult ParseLevelFile(const std::filesystem::path& file, LevelData& out) {
                             : engine::DescribeDataFileStatus(status)});
     return r;
   }
-  LoadResult r = ParseLevelText(text, label, out);
+  LoadResult r = ParseLevelText(text, label, out, catalogue);
   if (r.ok() && out.name.empty()) out.name = file.stem().string();
   return r;
 }
@@ -761,7 +741,9 @@ engine::BoxCollider* AddBox(engine::GameObject* go, const char* tag, engine::Vec
 class Builder {
  public:
   Builder(const LevelData& level, std::vector<LevelError>& errors)
-      : level_(level), errors_(errors) {}
+      : level_(level),
+        catalogue_(level.catalogue ? *level.catalogue : ShippedCatalogue()),
+        errors_(errors) {}
 
   void Build() {
     BuildManager();
@@ -773,13 +755,13 @@ class Builder {
     for (const auto& group : level_.groups) BuildGroup(group);
     Root("TouchManager")->AddComponent<game::TouchManager>();
     for (const auto& m : level_.mechanisms) {
-      const MechanismBuilder* builder = FindMechanismBuilder(m.type);
+      const MechanismRegistration* mechanism = catalogue_.FindMechanism(m.type);
       ErrorSink sink(level_.file, m.jsonPath, &errors_);
-      if (!builder || !builder->build) {
+      if (!mechanism) {
         sink.Error("type", "no builder for mechanism type \"" + m.type + "\"");
         continue;
       }
-      builder->build(context_, m.settings, sink);
+      mechanism->build(context_, m.settings, sink);
     }
   }
 
@@ -1001,17 +983,18 @@ class Builder {
     if (t.isUnmovable) ttc->isUnmovable = *t.isUnmovable;
     ttc->isJoiner = t.isJoiner;
 
-    const std::string typeName(EnumToName(t.featureType, kFeatureTypeNames));
-    const FeatureBuilder* builder = FindFeatureBuilder(typeName);
+    const FeatureRegistration* feature = catalogue_.FindFeature(t.featureType);
     ErrorSink sink(level_.file, t.jsonPath + "/feature", &errors_);
-    if (!builder || !builder->build) {
-      sink.Error("no builder for feature type " + typeName);
+    if (!feature) {
+      sink.Error("no builder for feature type " + std::to_string(static_cast<int>(t.featureType)));
       return;
     }
-    builder->build(*go, *holder, t.feature, sink);
+    ttc->featureTouch = feature->touch;
+    feature->build(*go, *holder, t.feature, sink);
   }
 
   const LevelData& level_;
+  const Catalogue& catalogue_;
   std::vector<LevelError>& errors_;
   LevelBuildContext context_;
   std::vector<engine::GameObject*> roots_;
@@ -1063,16 +1046,17 @@ LoadResult BuildLevel(const LevelData& level, engine::Scene& scene) {
 }
 
 LoadResult LoadLevelText(const std::string& text, const std::string& fileLabel,
-                         engine::Scene& scene) {
+                         engine::Scene& scene, const Catalogue& catalogue) {
   LevelData level;
-  LoadResult r = ParseLevelText(text, fileLabel, level);
+  LoadResult r = ParseLevelText(text, fileLabel, level, catalogue);
   if (!r.ok()) return r;
   return BuildLevel(level, scene);
 }
 
-LoadResult LoadLevelFile(const std::filesystem::path& file, engine::Scene& scene) {
+LoadResult LoadLevelFile(const std::filesystem::path& file, engine::Scene& scene,
+                         const Catalogue& catalogue) {
   LevelData level;
-  LoadResult r = ParseLevelFile(file, level);
+  LoadResult r = ParseLevelFile(file, level, catalogue);
   if (!r.ok()) return r;
   return BuildLevel(level, scene);
 }

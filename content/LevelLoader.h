@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/Catalogue.h"
 #include "content/FeatureBuilders.h"
 #include "content/MechanismBuilders.h"
 #include "engine/Math.h"
@@ -96,6 +97,8 @@ struct MechanismData {
 
 struct LevelData {
   std::string file;  // as named in messages
+  // What it was read with, and is built with; null: the shipped catalogue.
+  const Catalogue* catalogue = nullptr;
   std::string name;
   CameraData camera;
   LevelFlags flags;
@@ -123,8 +126,11 @@ bool IsValidLevelName(std::string_view name);
 std::optional<std::filesystem::path> LevelFilePath(std::string_view name);
 
 // Reading and validating; no scene is touched. `out` is complete only when the result is ok.
-LoadResult ParseLevelText(const std::string& text, const std::string& fileLabel, LevelData& out);
-LoadResult ParseLevelFile(const std::filesystem::path& file, LevelData& out);
+// Feature and mechanism types are those of `catalogue`, which must outlive `out`.
+LoadResult ParseLevelText(const std::string& text, const std::string& fileLabel, LevelData& out,
+                          const Catalogue& catalogue = ShippedCatalogue());
+LoadResult ParseLevelFile(const std::filesystem::path& file, LevelData& out,
+                          const Catalogue& catalogue = ShippedCatalogue());
 LoadResult ParseLevelByName(const std::string& name, LevelData& out);
 
 // Builds a parsed level into `scene`, which becomes the active scene. Should a feature
@@ -133,12 +139,13 @@ LoadResult BuildLevel(const LevelData& level, engine::Scene& scene);
 
 // Parse, then build.
 LoadResult LoadLevelText(const std::string& text, const std::string& fileLabel,
-                         engine::Scene& scene);
-LoadResult LoadLevelFile(const std::filesystem::path& file, engine::Scene& scene);
+                         engine::Scene& scene, const Catalogue& catalogue = ShippedCatalogue());
+LoadResult LoadLevelFile(const std::filesystem::path& file, engine::Scene& scene,
+                         const Catalogue& catalogue = ShippedCatalogue());
 LoadResult LoadLevelByName(const std::string& name, engine::Scene& scene);
 
-// Names of the level files' enumerations, shared with the feature builders.
-extern const EnumName<game::EFeatureType> kFeatureTypeNames[11];
+// Names of the level files' enumerations, shared with the feature builders. Feature types are
+// named by their registrations (FeatureTypeName, content/Catalogue.h).
 extern const EnumName<game::ETileType> kTileTypeNames[7];
 extern const EnumName<game::ETileMovingType> kTileMovingTypeNames[6];
 extern const EnumName<game::EMoveTileType> kMoveTileTypeNames[11];

@@ -18,6 +18,7 @@
 #include "game/core/Enums.h"
 #include "game/core/GameManagerScript.h"
 #include "game/core/UtilHelper.h"
+#include "game/input/TileTouchCollider.h"
 #include "game/networks/PlaneAreaScript.h"
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileScript.h"
@@ -70,20 +71,13 @@ bool IsMovable(const game::TileScript* t) {
          t->tileMovingType == game::ETileMovingType::MOVABLE_ROTABLE;
 }
 
-// Rotators, plane buttons and characters act on a click; so does a tile that turns in place.
+// A tile whose feature acts on a click (a rotator, a plane button, the character), or one that
+// turns in place.
 bool IsClickable(const game::TileScript* t) {
   if (t->tileMovingType == game::ETileMovingType::UNMOVABLE_ROTABLE ||
       t->tileMovingType == game::ETileMovingType::MOVABLE_ROTABLE)
     return true;
-  switch (t->featureType) {
-    case game::EFeatureType::ROTATOR:
-    case game::EFeatureType::PLANE_ROTATOR:
-    case game::EFeatureType::PLANE_ROTATOR_BUTTON:
-    case game::EFeatureType::CHARACTER:
-      return true;
-    default:
-      return false;
-  }
+  return t->tileTouchCollider && t->tileTouchCollider->featureTouch.ReactsToClick();
 }
 
 // Plays actions on one loaded level.

@@ -1,10 +1,12 @@
-// Builders for a level's mechanisms: the objects that are neither boards nor tiles (pivot
+// Mechanism types of the level files: the objects that are neither boards nor tiles (pivot
 // areas, multi-plane rotators, plane rails, rotation indicators on places, ...).
 //
-// A level file lists them in "mechanisms": [{"type": "PIVOT_AREA", ...its settings}]. As with
-// features, `validate` runs before anything is built; `build` runs after every board, place,
-// group and tile exists (inside the level's build scope: no Awake has run yet) and may reach
-// them through the context. Errors go to the sink, whose path is the mechanism's entry.
+// A level file lists them in "mechanisms": [{"type": "PIVOT_AREA", ...its settings}]. Each
+// type is one MechanismRegistration in the catalogue (content/Catalogue.h). As with features,
+// `validate` runs before anything is built and gets the parsed level; `build` runs after every
+// board, place, group and tile exists (inside the level's build scope: no Awake has run yet)
+// and may reach them through the context. Errors go to the sink, whose path is the
+// mechanism's entry ("/mechanisms/0"); report at a key below it.
 #pragma once
 
 #include <functional>
@@ -39,15 +41,12 @@ struct LevelBuildContext {
   std::map<std::string, engine::GameObject*> groups;
 };
 
-struct MechanismBuilder {
+struct MechanismRegistration {
+  std::string type;  // "PIVOT_AREA": the entry's "type"
   std::function<void(const nlohmann::json& settings, const LevelData& level, ErrorSink& errors)>
       validate;
   std::function<void(LevelBuildContext& level, const nlohmann::json& settings, ErrorSink& errors)>
       build;
 };
-
-// A later registration of the same type replaces the earlier one.
-void RegisterMechanismBuilder(const std::string& type, MechanismBuilder builder);
-const MechanismBuilder* FindMechanismBuilder(const std::string& type);
 
 }  // namespace content

@@ -54,9 +54,9 @@ PlayHarness::PlayHarness(uint64_t seed, int screenWidth, int screenHeight) {
   engine::Prefs::SetUserDataFolder(ScratchDataFolder());
   // Finished levels save; the scratch folder goes with the process.
   static const bool cleanup = std::atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(ScratchDataFolder(), ec);
-  }) == 0;
+                                std::error_code ec;
+                                std::filesystem::remove_all(ScratchDataFolder(), ec);
+                              }) == 0;
   (void)cleanup;
   engine::Screen::SetSize(screenWidth, screenHeight);
   RegisterAll();
@@ -266,7 +266,7 @@ std::string PlayHarness::StateSummary() const {
       game::IFeature* f = t->featureInterface.get();
       out << "  tile " << t->gameObject().name() << " at " << Fmt(t->transform().position()) << " "
           << NameOf(t->tileMovingType, kTileMovingTypeNames) << " "
-          << NameOf(t->featureType, kFeatureTypeNames) << " facing "
+          << FeatureTypeName(t->featureType) << " facing "
           << NameOf(t->facingDirection, kDirectionNames) << " ok=" << (f && f->IsOk())
           << " conflict=" << (f && f->IsConflict()) << "\n";
     }

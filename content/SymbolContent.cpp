@@ -12,7 +12,7 @@
 #include <set>
 #include <string>
 
-#include "content/Content.h"
+#include "content/Catalogue.h"
 #include "content/FeatureBuilders.h"
 #include "content/Geometry.h"
 #include "content/LevelLoader.h"
@@ -314,14 +314,17 @@ void BuildSymbol(GameObject& tile, GameObject& holder, const json& settings, Err
   BuildWalls(tile, s.walls);
 }
 
-FeatureBuilder SymbolBuilder(bool lasers) {
-  FeatureBuilder b;
-  b.validate = [lasers](const json& settings, ErrorSink& errors) {
+FeatureRegistration SymbolFeature(game::EFeatureType type, const char* name, bool lasers) {
+  FeatureRegistration f;
+  f.type = type;
+  f.name = name;
+  f.validate = [lasers](const json& settings, ErrorSink& errors) {
     ReadSymbolSettings(settings, lasers, errors);
   };
-  b.build = [lasers](GameObject& tile, GameObject& holder, const json& settings,
+  f.build = [lasers](GameObject& tile, GameObject& holder, const json& settings,
                      ErrorSink& errors) { BuildSymbol(tile, holder, settings, errors, lasers); };
-  return b;
+  if (lasers) f.touch.beforeClickTurn = game::FeatureLasers::BeforeClickTurn;
+  return f;
 }
 
 // Beam pieces. A part extends one unit from its segment's origin along the beam (the
@@ -369,10 +372,10 @@ void RegisterLaserTemplates() {
 
 }  // namespace
 
-void RegisterSymbolContent() {
-  RegisterFeatureBuilder("SYMBOLS", SymbolBuilder(false));
-  RegisterFeatureBuilder("SYMBOL_LASERS", SymbolBuilder(true));
-  RegisterLaserTemplates();
+void RegisterSymbolContent(Catalogue& catalogue) {
+  catalogue.AddFeature(SymbolFeature(game::EFeatureType::SYMBOLS, "SYMBOLS", false));
+  catalogue.AddFeature(SymbolFeature(game::EFeatureType::SYMBOL_LASERS, "SYMBOL_LASERS", true));
+  catalogue.AddResources(RegisterLaserTemplates);
 }
 
 }  // namespace content

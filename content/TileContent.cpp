@@ -1,9 +1,9 @@
+// The passive features of the level files: "NONE", "PLANE_ROTATOR", and "ARROWS" and
+// "LASER_LANTERN", which carry one of the passive features.
 #include <string>
-#include <vector>
 
-#include "content/Content.h"
+#include "content/Catalogue.h"
 #include "content/FeatureBuilders.h"
-#include "content/SceneChain.h"
 #include "game/core/FeatureCharacterScript.h"
 #include "game/core/FeatureLaserLanternScript.h"
 #include "game/core/FeatureNoneScript.h"
@@ -15,132 +15,74 @@ namespace content {
 
 namespace {
 
+using game::EFeatureType;
+
 // The passive features have no settings of their own.
 template <class T>
-FeatureBuilder Passive(const char* objectName) {
-  FeatureBuilder b;
-  b.validate = [](const nlohmann::json& settings, ErrorSink& errors) {
+FeatureRegistration Passive(EFeatureType type, const char* name, const char* objectName) {
+  FeatureRegistration f;
+  f.type = type;
+  f.name = name;
+  f.validate = [](const nlohmann::json& settings, ErrorSink& errors) {
     CheckKeys(settings, {}, errors);
   };
-  b.build = [objectName](engine::GameObject&, engine::GameObject& holder, const nlohmann::json&,
+  f.build = [objectName](engine::GameObject&, engine::GameObject& holder, const nlohmann::json&,
                          ErrorSink&) {
     engine::GameObject::Create(objectName, &holder.transform())->AddComponent<T>();
   };
-  return b;
+  return f;
 }
 
 // Arrows and laser lanterns carry one of the passive features; the file says which
 // ("passive": "NONE" by default, or "CHARACTER", "ROTATOR", "PLANE_ROTATOR",
-// "PLANE_ROTATOR_BUTTON").
-constexpr EnumName<int> kPassiveNames[] = {
-    {"NONE", 0},
-    {"CHARACTER", 1},
-    {"ROTATOR", 2},
-    {"PLANE_ROTATOR", 3},
-    {"PLANE_ROTATOR_BUTTON", 4},
+// "PLANE_ROTATOR_BUTTON"). The tile's touch is that of its own type, not of the one carried.
+using AddPassive = void (*)(engine::GameObject&);
+
+template <class T>
+void Add(engine::GameObject& go) {
+  go.AddComponent<T>();
+}
+
+constexpr EnumName<AddPassive> kPassiveNames[] = {
+    {"NONE", Add<game::FeatureNoneScript>},
+    {"CHARACTER", Add<game::FeatureCharacterScript>},
+    {"ROTATOR", Add<game::FeatureRotator>},
+    {"PLANE_ROTATOR", Add<game::FeaturePlaneRotatorScript>},
+    {"PLANE_ROTATOR_BUTTON", Add<game::FeaturePlaneRotatorButton>},
 };
 
-FeatureBuilder PassiveOfChoice(const char* objectName, bool lantern) {
-  FeatureBuilder b;
-  b.validate = [](const nlohmann::json& settings, ErrorSink& errors) {
+FeatureRegistration PassiveCarrier(EFeatureType type, const char* name, const char* objectName,
+                                   bool lantern) {
+  FeatureRegistration f;
+  f.type = type;
+  f.name = name;
+  f.validate = [](const nlohmann::json& settings, ErrorSink& errors) {
     CheckKeys(settings, {"passive"}, errors);
-    int kind = 0;
-    ReadEnum(settings, "passive", kind, kPassiveNames, errors);
+    AddPassive add = nullptr;
+    ReadEnum(settings, "passive", add, kPassiveNames, errors);
   };
-  b.build = [objectName, lantern](engine::GameObject&, engine::GameObject& holder,
+  f.build = [objectName, lantern](engine::GameObject&, engine::GameObject& holder,
                                   const nlohmann::json& settings, ErrorSink& errors) {
-    int kind = 0;
-    ReadEnum(settings, "passive", kind, kPassiveNames, errors);
+    AddPassive add = Add<game::FeatureNoneScript>;
+    ReadEnum(settings, "passive", add, kPassiveNames, errors);
     engine::GameObject* go = engine::GameObject::Create(objectName, &holder.transform());
-    switch (kind) {
-      case 1:
-        go->AddComponent<game::FeatureCharacterScript>();
-        break;
-      case 2:
-        go->AddComponent<game::FeatureRotator>();
-        break;
-      case 3:
-        go->AddComponent<game::FeaturePlaneRotatorScript>();
-        break;
-      case 4:
-        go->AddComponent<game::FeaturePlaneRotatorButton>();
-        break;
-      default:
-        go->AddComponent<game::FeatureNoneScript>();
-        break;
-    }
+    add(*go);
     if (lantern) go->AddComponent<game::FeatureLaserLanternScript>();
   };
-  return b;
-}
-
-// The character reaches with one arm per side it names ("hands": ["RIGHT", "UP"]). An arm's
-// right vector points where its hand reaches.
-constexpr EnumName<int> kHandSides[] = {
-    {"RIGHT", 0},
-    {"UP", 90},
-    {"LEFT", 180},
-    {"DOWN", 270},
-};
-
-void ReadHands(const nlohmann::json& settings, std::vector<int>& angles, ErrorSink& errors) {
-  auto it = settings.find("hands");
-  if (it == settings.end()) return;
-  if (!it->is_array()) {
-    errors.Error("hands", "expected an array of sides (" + EnumNameList(kHandSides) + ")");
-    return;
-  }
-  ErrorSink at = errors.At("hands");
-  for (size_t i = 0; i < it->size(); ++i) {
-    const auto& v = (*it)[i];
-    int angle = 0;
-    if (!v.is_string() || !ParseEnumName(v.get<std::string>(), kHandSides, angle)) {
-      at.Error(i, "expected one of " + EnumNameList(kHandSides));
-      continue;
-    }
-    for (int a : angles)
-      if (a == angle) at.Error(i, "this side has a hand already");
-    angles.push_back(angle);
-  }
-}
-
-FeatureBuilder Character() {
-  FeatureBuilder b;
-  b.validate = [](const nlohmann::json& settings, ErrorSink& errors) {
-    CheckKeys(settings, {"hands"}, errors);
-    std::vector<int> angles;
-    ReadHands(settings, angles, errors);
-  };
-  b.build = [](engine::GameObject&, engine::GameObject& holder, const nlohmann::json& settings,
-               ErrorSink& errors) {
-    engine::GameObject* go = engine::GameObject::Create("Character", &holder.transform());
-    go->AddComponent<game::FeatureCharacterScript>();
-    std::vector<int> angles;
-    ReadHands(settings, angles, errors);
-    for (int angle : angles) {
-      engine::GameObject* arm = engine::GameObject::Create(
-          "Arm_" + std::string(EnumToName(angle, kHandSides)), &go->transform());
-      arm->transform().SetLocalEulerAngles({0, 0, static_cast<float>(angle)});
-      engine::GameObject::Create("Hand", &arm->transform());
-    }
-  };
-  return b;
+  return f;
 }
 
 }  // namespace
 
-void RegisterTileContent() {
-  RegisterFeatureBuilder("NONE", Passive<game::FeatureNoneScript>("FeatureNone"));
-  RegisterFeatureBuilder("CHARACTER", Character());
-  RegisterFeatureBuilder("PLANE_ROTATOR", Passive<game::FeaturePlaneRotatorScript>("PlaneRotator"));
-  // Rotators and plane-rotator buttons get their full builders from the input content; these
-  // keep such tiles loadable until then.
-  RegisterFeatureBuilder("ROTATOR", Passive<game::FeatureRotator>("Rotator"));
-  RegisterFeatureBuilder("PLANE_ROTATOR_BUTTON",
-                         Passive<game::FeaturePlaneRotatorButton>("PlaneRotatorButton"));
-  RegisterFeatureBuilder("ARROWS", PassiveOfChoice("Arrows", false));
-  RegisterFeatureBuilder("LASER_LANTERN", PassiveOfChoice("LaserLantern", true));
-  RegisterSceneChain();
+void RegisterTileContent(Catalogue& catalogue) {
+  catalogue.AddFeature(Passive<game::FeatureNoneScript>(EFeatureType::NONE, "NONE", "FeatureNone"));
+  FeatureRegistration planeRotator = Passive<game::FeaturePlaneRotatorScript>(
+      EFeatureType::PLANE_ROTATOR, "PLANE_ROTATOR", "PlaneRotator");
+  planeRotator.touch.click = game::FeaturePlaneRotatorScript::OnTileClick;
+  catalogue.AddFeature(std::move(planeRotator));
+  catalogue.AddFeature(PassiveCarrier(EFeatureType::ARROWS, "ARROWS", "Arrows", false));
+  catalogue.AddFeature(
+      PassiveCarrier(EFeatureType::LASER_LANTERN, "LASER_LANTERN", "LaserLantern", true));
 }
 
 }  // namespace content

@@ -2,9 +2,15 @@
 #pragma once
 
 #include "game/core/PassiveFeature.h"
+#include "game/input/FeatureTouch.h"
 
 namespace game {
 
-class FeatureCharacterScript : public PassiveFeature {};
+class FeatureCharacterScript : public PassiveFeature {
+ public:
+  // A click is the character's grip; the tile's own rule follows (FeatureTouch::click).
+  static EClickOutcome OnTileClick(TileTouchCollider& collider, TileScript& tile,
+                                   TileGroupScript& group);
+};
 
 }  // namespace game

@@ -5,6 +5,13 @@
 
 namespace game {
 
-class FeatureLasers : public engine::Component {};
+class TileGroupScript;
+
+class FeatureLasers : public engine::Component {
+ public:
+  // A click turns the laser's rotable tile: the beams its turn will block come down first
+  // (FeatureTouch::beforeClickTurn).
+  static void BeforeClickTurn(TileGroupScript& group);
+};
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/core/PassiveFeature.h"
+#include "game/input/FeatureTouch.h"
 
 namespace game {
 
@@ -11,6 +12,11 @@ class MovePlaceTile;
 class FeaturePlaneRotatorScript : public PassiveFeature {
  public:
   void Rotate(MovePlaceTile* /*movePlaceTileIn*/) {}
+
+  // A click asks the tile's rotator to turn with the place under the tile; the tile's own
+  // rule follows (FeatureTouch::click).
+  static EClickOutcome OnTileClick(TileTouchCollider& collider, TileScript& tile,
+                                   TileGroupScript& group);
 };
 
 }  // namespace game

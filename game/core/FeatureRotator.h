@@ -2,9 +2,15 @@
 #pragma once
 
 #include "game/core/PassiveFeature.h"
+#include "game/input/FeatureTouch.h"
 
 namespace game {
 
-class FeatureRotator : public PassiveFeature {};
+class FeatureRotator : public PassiveFeature {
+ public:
+  // A click turns the group, linked groups and all (FeatureTouch::click).
+  static EClickOutcome OnTileClick(TileTouchCollider& collider, TileScript& tile,
+                                   TileGroupScript& group);
+};
 
 }  // namespace game

@@ -8,7 +8,6 @@
 #include "engine/Physics.h"
 #include "game/core/AudioConfig.h"
 #include "game/core/Enums.h"
-#include "game/core/FeaturePlaneRotatorScript.h"
 #include "game/core/GameManagerScript.h"
 #include "game/core/LayersAndTags.h"
 #include "game/core/UtilHelper.h"
@@ -56,8 +55,8 @@ void TileTouchCollider::HandleMouseDown() {
   TileGroupScript* group = Group();
   GameManagerScript* manager = GameManagerScript::Get();
   if (!tile || !group || !manager) return;
-  const bool isCharacter = tile->featureType == EFeatureType::CHARACTER;
-  if (isUnmovable && !group->IsGroupped() && !isCharacter) return;
+  const bool grips = featureTouch.gripsWhenUnmovable;
+  if (isUnmovable && !group->IsGroupped() && !grips) return;
   if (!tile->isTrailing || manager->isTileDrag || manager->IsLevelAnimation ||
       !manager->IsRotatingPivotAreasComplete())
     return;
@@ -67,7 +66,7 @@ void TileTouchCollider::HandleMouseDown() {
   if (group->IsGroupped()) group->GroupCascade(true);
   group->HandleTouchDown();
   group->draggedTile = this;
-  if (!(isUnmovable && isCharacter)) {
+  if (!(isUnmovable && grips)) {
     manager->ResetJoinerColliders();
     group->FindPossibleMovesNew(false);
   }
@@ -79,36 +78,18 @@ void TileTouchCollider::HandleMouseUp(bool isClick) {
   TileGroupScript* group = Group();
   GameManagerScript* manager = GameManagerScript::Get();
   if (!tile || !group || !manager) return;
-  const EFeatureType feature = tile->featureType;
-  if (isUnmovable && !group->IsGroupped() && feature != EFeatureType::CHARACTER) return;
+  if (isUnmovable && !group->IsGroupped() && !featureTouch.gripsWhenUnmovable) return;
   if (manager->IsLevelAnimation) return;
-  if (feature != EFeatureType::ROTATOR && group->IsGroupped()) group->GroupCascade(false);
+  if (!featureTouch.keepsGroupsLinkedOnRelease && group->IsGroupped()) group->GroupCascade(false);
 
   if (isClick) {
-    // The character's grip comes with its hands; a tile without them has nothing to toggle.
-    if (feature == EFeatureType::PLANE_ROTATOR) {
-      if (auto* rotator = tile->GetComponentInChildren<FeaturePlaneRotatorScript>())
-        rotator->Rotate(tile->GetMoveTileUnder());
-    }
-    // A turn that has nowhere to land is no turn: the release ends like any other.
-    if (feature == EFeatureType::ROTATOR) {
-      if (group->CanRotateByRotator()) {
-        group->RotateByRotator(this);
-        AudioManager::Play(AudioConfig::VIRRA_ROTATE, 0.5f, 1);
-        return;
-      }
-      if (group->IsGroupped()) group->GroupCascade(false);
-    } else if (feature == EFeatureType::PLANE_ROTATOR_BUTTON) {
-      if (group->CanRotatePlaneByRotatorButton(this)) {
-        tile->BreakConnectionsOnMove(true);
-        AudioManager::Play(AudioConfig::VIRRA_ROTATE, 0.1f, 1);
-        AudioManager::Play(AudioConfig::VIRRA_PLANE_ROTATOR, 0.5f, 1);
-        group->RotatePlaneByRotatorButton(this);
-        return;
-      }
-    } else if (IsRotable(tile->tileMovingType) && group->CanRotateByRotator()) {
+    const EClickOutcome outcome =
+        featureTouch.click ? featureTouch.click(*this, *tile, *group) : EClickOutcome::GO_ON;
+    if (outcome == EClickOutcome::HANDLED) return;
+    if (outcome == EClickOutcome::GO_ON && IsRotable(tile->tileMovingType) &&
+        group->CanRotateByRotator()) {
       AudioManager::Play(AudioConfig::VIRRA_ROTATE, 0.5f, 1);
-      if (feature == EFeatureType::SYMBOL_LASERS) group->LookForBlockedTilesLasersOnMoveStart();
+      if (featureTouch.beforeClickTurn) featureTouch.beforeClickTurn(*group);
       // The turn breaks the group's own connections.
       group->RotateByRotator(this);
       return;

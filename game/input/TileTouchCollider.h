@@ -8,6 +8,7 @@
 #include "engine/Physics.h"
 #include "engine/SceneGraph.h"
 #include "engine/Tween.h"
+#include "game/input/FeatureTouch.h"
 
 namespace game {
 
@@ -18,13 +19,15 @@ class MovePlaceTile;
 class TileTouchCollider : public engine::Component {
  public:
   engine::Ref<TileScript> TileParent;
-  // Per-level: a touch is refused unless the group is grouped or the tile is the character.
+  // Per-level: a touch is refused unless the group is grouped or the feature grips.
   bool isUnmovable = false;
   bool isOriginalUnmovable = false;
   // Hand connections that currently make this tile draggable.
   int32_t handConnectedCounter = 0;
   // Per-level: half of a two-tile joiner piece.
   bool isJoiner = false;
+  // What the tile's feature adds to a touch; set with the feature.
+  FeatureTouch featureTouch;
   engine::Ref<engine::BoxCollider> collider;
   engine::Ref<MovePlaceTile> currentMPT;
   bool didMoveGlobal = false;

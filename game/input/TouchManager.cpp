@@ -48,7 +48,7 @@ TileTouchCollider* TouchManager::RaycastForTile() {
       // A movable tile's own collider wins at once.
       if (!IsNotMovable(tile->tileMovingType)) return candidate;
       result = candidate;
-      if (candidate->isUnmovable && tile->featureType != EFeatureType::CHARACTER) result = nullptr;
+      if (candidate->isUnmovable && !candidate->featureTouch.gripsWhenUnmovable) result = nullptr;
     } else if (object.CompareTag(Tag::REAL_TOUCH_COLLIDER)) {
       engine::Transform* parent = hit.transform().parent();
       if (!parent) continue;
@@ -59,7 +59,7 @@ TileTouchCollider* TouchManager::RaycastForTile() {
       TileScript* tile = candidate ? candidate->TileParent.get() : nullptr;
       if (!tile) continue;
       if (IsNotMovable(tile->tileMovingType) && candidate->isUnmovable) {
-        if (tile->featureType == EFeatureType::CHARACTER) {
+        if (candidate->featureTouch.gripsWhenUnmovable) {
           result = candidate;
           best = d;
         } else {

@@ -399,20 +399,24 @@ TEST_F(LevelLoaderTest, ErrorTextCarriesFilePathAndProblem) {
 }
 
 TEST_F(LevelLoaderTest, AFeatureThatFailsWhileBuildingLeavesNothingBehind) {
-  // A builder whose settings pass validation but fail on the tile.
-  content::FeatureBuilder failing;
+  // A builder whose settings pass validation but fail on the tile, in place of the lantern's.
+  content::Catalogue catalogue;
+  for (const content::FeatureRegistration& f : content::ShippedCatalogue().features())
+    if (f.type != game::EFeatureType::LASER_LANTERN) catalogue.AddFeature(f);
+  content::FeatureRegistration failing;
+  failing.type = game::EFeatureType::LASER_LANTERN;
+  failing.name = "LASER_LANTERN";
   failing.build = [](engine::GameObject&, engine::GameObject& holder, const nlohmann::json&,
                      content::ErrorSink& errors) {
     engine::GameObject::Create("Half", &holder.transform())
         ->AddComponent<game::FeatureNoneScript>();
     errors.Error("cannot be built");
   };
-  content::RegisterFeatureBuilder("LASER_LANTERN", failing);
+  catalogue.AddFeature(failing);
   engine::Scene* scene = engine::SceneManager::CreateScene("bad");
   LoadResult r = content::LoadLevelText(
       R"({"boards": [{"places": [".."]}], "groups": [{"tiles": [{"cell": [0, 0]}, {"cell": [1, 0], "featureType": "LASER_LANTERN"}]}]})",
-      "bad.json", *scene);
-  content::RegisterAll();  // the real builders again
+      "bad.json", *scene, catalogue);
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.errors[0].path, "/groups/0/tiles/1/feature");
   EXPECT_TRUE(scene->GetRootGameObjects().empty());
@@ -436,7 +440,8 @@ namespace {
 
 TEST_F(LevelLoaderTest, MechanismsAreValidatedFirstAndBuiltOnTheFinishedLevel) {
   // A mechanism that marks the place and the tile at a cell it names.
-  content::MechanismBuilder marker;
+  content::MechanismRegistration marker;
+  marker.type = "MARKER";
   marker.validate = [](const nlohmann::json& s, const content::LevelData& level,
                        content::ErrorSink& errors) {
     content::CheckKeys(s, {"board", "cell"}, errors);
@@ -452,7 +457,8 @@ TEST_F(LevelLoaderTest, MechanismsAreValidatedFirstAndBuiltOnTheFinishedLevel) {
     level.Tile(b, c, r)->SetName("Marked tile");
     level.Group("G")->SetName("Marked group");
   };
-  content::RegisterMechanismBuilder("MARKER", marker);
+  content::Catalogue catalogue = content::ShippedCatalogue();
+  catalogue.AddMechanism(marker);
 
   const std::string level = R"({"boards": [{"name": "Top", "places": [".."]}],
     "groups": [{"name": "G", "tiles": [{"cell": [1, 0]}]}],
@@ -465,7 +471,7 @@ TEST_F(LevelLoaderTest, MechanismsAreValidatedFirstAndBuiltOnTheFinishedLevel) {
 
   engine::Scene* scene = engine::SceneManager::CreateScene("m");
   LoadResult r = content::LoadLevelText(
-      with(R"({"type": "MARKER", "board": "Top", "cell": [1, 0]})"), "m.json", *scene);
+      with(R"({"type": "MARKER", "board": "Top", "cell": [1, 0]})"), "m.json", *scene, catalogue);
   ASSERT_TRUE(r.ok()) << r.Message();
   EXPECT_NE(engine::GameObject::Find("Marked place"), nullptr);
   EXPECT_NE(engine::GameObject::Find("Marked tile"), nullptr);
@@ -485,7 +491,7 @@ TEST_F(LevelLoaderTest, MechanismsAreValidatedFirstAndBuiltOnTheFinishedLevel) {
     SCOPED_TRACE(c.mech);
     engine::Runtime::Reset();
     engine::Scene* s = engine::SceneManager::CreateScene("m");
-    LoadResult br = content::LoadLevelText(with(c.mech), "m.json", *s);
+    LoadResult br = content::LoadLevelText(with(c.mech), "m.json", *s, catalogue);
     ASSERT_EQ(br.errors.size(), 1u) << br.Message();
     EXPECT_EQ(br.errors[0].path, c.path);
     EXPECT_NE(br.errors[0].message.find(c.message), std::string::npos) << br.Message();
