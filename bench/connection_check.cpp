@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "content/PlayHarness.h"
 #include "engine/Runtime.h"
 #include "game/core/GameManagerScript.h"
+#include "session/PlayHarness.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ std::string SymbolBoard(int side, bool lasers) {
 
 void FullCheck(benchmark::State& state, bool lasers) {
   const int side = static_cast<int>(state.range(0));
-  content::PlayHarness play(1);
+  session::PlayHarness play(1);
   content::LoadResult r = play.LoadLevelText(SymbolBoard(side, lasers), "bench_check.json");
   if (!r.ok()) {
     state.SkipWithError(r.Message().c_str());

@@ -8,9 +8,9 @@
 #ifdef TILEFOLD_HAS_APP
 #include "app/GlContext.h"
 #include "app/Renderer.h"
-#include "content/PlayHarness.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
+#include "session/PlayHarness.h"
 #endif
 
 namespace {
@@ -42,7 +42,7 @@ void BM_Frame(benchmark::State& state) {
     state.SkipWithError(("no OpenGL ES 3 context: " + context.error()).c_str());
     return;
   }
-  content::PlayHarness play(1, w, h);
+  session::PlayHarness play(1, w, h);
   content::LoadResult r = play.LoadLevelText(ThirtyGroups(), "bench_frame.json");
   if (!r.ok()) {
     state.SkipWithError(r.Message().c_str());

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "content/PlayHarness.h"
 #include "engine/Math.h"
 #include "game/core/GameManagerScript.h"
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileScript.h"
+#include "session/PlayHarness.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ std::string BoardLevel() {
     "tileMovingType": "STATIONARY", "featureType": "SYMBOLS", "feature": {"symbolType": "CIRCLE"}}]}]})";
 }
 
-bool Load(content::PlayHarness& play, benchmark::State& state) {
+bool Load(session::PlayHarness& play, benchmark::State& state) {
   const content::LoadResult r = play.LoadLevelText(BoardLevel(), "bench_moves.json");
   if (!r.ok()) {
     state.SkipWithError(r.Message().c_str());
@@ -56,7 +56,7 @@ bool Load(content::PlayHarness& play, benchmark::State& state) {
 }
 
 void BM_TouchDownPlanning(benchmark::State& state) {
-  content::PlayHarness play;
+  session::PlayHarness play;
   if (!Load(play, state)) return;
   // A pair in the middle: straight moves both ways and a swing to plan.
   game::TileGroupScript* group = play.GroupNamed("P4_4");
@@ -71,7 +71,7 @@ void BM_TouchDownPlanning(benchmark::State& state) {
 BENCHMARK(BM_TouchDownPlanning)->Unit(benchmark::kMicrosecond);
 
 void BM_CompleteMove(benchmark::State& state) {
-  content::PlayHarness play;
+  session::PlayHarness play;
   if (!Load(play, state)) return;
   game::TileGroupScript* group = play.GroupNamed("S1_3");
   float step = 1;

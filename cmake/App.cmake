@@ -19,7 +19,7 @@ endif()
 add_library(tilefold_app STATIC ${APP_SOURCES})
 target_include_directories(tilefold_app PUBLIC ${STB_INCLUDE_DIR} ${SDL2_INCLUDE_DIRS}
                                               ${OPENAL_INCLUDE_DIR} ${GLES3_INCLUDE_DIR})
-target_link_libraries(tilefold_app PUBLIC content ${SDL2_LIBRARIES} ${OPENAL_LIBRARY}
+target_link_libraries(tilefold_app PUBLIC session ${SDL2_LIBRARIES} ${OPENAL_LIBRARY}
                                           ${GLESV2_LIBRARY} ${EGL_LIBRARY})
 # Programs that may be built without the front end (the frame benchmark) look for this.
 target_compile_definitions(tilefold_app PUBLIC TILEFOLD_HAS_APP=1)

@@ -487,6 +487,10 @@ std::string Env(const char* name) {
 
 std::filesystem::path Prefs::UserDataFolder() {
   if (P().folder) return *P().folder;
+  return PlayerDataFolder();
+}
+
+std::filesystem::path Prefs::PlayerDataFolder() {
   if (auto dir = Env("TILEFOLD_DATA_DIR"); !dir.empty()) return dir;
   if (auto xdg = Env("XDG_DATA_HOME"); !xdg.empty()) return fs::path(xdg) / "tilefold";
   if (auto home = Env("HOME"); !home.empty()) return fs::path(home) / ".local/share/tilefold";

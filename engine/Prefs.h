@@ -115,8 +115,10 @@ class BuiltinPreferenceStore : public FileBackedStore {
 
 class Prefs {
  public:
-  // $TILEFOLD_DATA_DIR, else $XDG_DATA_HOME/tilefold, else ~/.local/share/tilefold.
+  // The folder set below, else the player's own (PlayerDataFolder).
   static std::filesystem::path UserDataFolder();
+  // $TILEFOLD_DATA_DIR, else $XDG_DATA_HOME/tilefold, else ~/.local/share/tilefold.
+  static std::filesystem::path PlayerDataFolder();
   // Tests; reloads both stores. An empty path goes back to the folder named above.
   static void SetUserDataFolder(std::filesystem::path folder);
   static FilePreferenceStore& file();

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "content/LevelVerifier.h"
 #include "content/SceneChain.h"
+#include "session/LevelVerifier.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ bool ParseCount(const char* text, long low, long high, long& out) {
 }
 
 int Search(const std::string& level, long budget, long cells) {
-  const content::SearchResult r =
-      content::SearchSolution(level, static_cast<int>(budget), static_cast<int>(cells));
+  const session::SearchResult r =
+      session::SearchSolution(level, static_cast<int>(budget), static_cast<int>(cells));
   if (!r.found) {
     std::cout << "search " << level << ": " << r.message << "\n";
     return 1;
@@ -44,7 +44,8 @@ int Search(const std::string& level, long budget, long cells) {
   std::cout << "search " << level << ": " << r.solution.size() << " actions, " << r.message << "\n";
   std::cout << "  \"" << level << "\": [\n";
   for (size_t i = 0; i < r.solution.size(); ++i)
-    std::cout << "    " << r.solution[i].ToJson() << (i + 1 < r.solution.size() ? "," : "") << "\n";
+    std::cout << "    " << r.solution[i].ToString() << (i + 1 < r.solution.size() ? "," : "")
+              << "\n";
   std::cout << "  ]\n";
   return 0;
 }
@@ -96,9 +97,9 @@ int main(int argc, char** argv) {
     std::cout << "FAIL play order: " << index.Message() << "\n";
     return 1;
   }
-  std::map<std::string, content::Solution> solutions;
+  std::map<std::string, session::Solution> solutions;
   std::string error;
-  if (!content::ReadSolutionsFile(solutionsPath.empty() ? content::SolutionsFilePath()
+  if (!session::ReadSolutionsFile(solutionsPath.empty() ? session::SolutionsFilePath()
                                                         : std::filesystem::path(solutionsPath),
                                   solutions, error)) {
     std::cout << "FAIL solutions: " << error << "\n";
@@ -114,7 +115,7 @@ int main(int argc, char** argv) {
       ++failed;
       continue;
     }
-    const content::VerifyResult r = content::VerifyLevel(level, it->second, trace);
+    const session::VerifyResult r = session::VerifyLevel(level, it->second, trace);
     std::cout << (r.ok ? "ok   " : "FAIL ") << level << ": " << r.message << "\n";
     if ((verbose && !r.ok) || trace) std::cout << r.finalState;
     failed += r.ok ? 0 : 1;

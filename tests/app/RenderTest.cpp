@@ -9,7 +9,6 @@
 #include "app/GlContext.h"
 #include "app/Renderer.h"
 #include "content/MeshBuilder.h"
-#include "content/PlayHarness.h"
 #include "engine/Camera.h"
 #include "engine/Deform.h"
 #include "engine/Renderers.h"
@@ -20,6 +19,7 @@
 #include "game/input/MovePlaceTile.h"
 #include "game/input/TileGroupGhost.h"
 #include "game/tiles/TileScript.h"
+#include "session/PlayHarness.h"
 #include "tests/app/GlRequired.h"
 
 namespace {
@@ -49,7 +49,7 @@ class RenderTest : public ::testing::Test {
   }
 
   // Loads the level, lets its intro finish, renders one frame.
-  void Play(content::PlayHarness& play, const std::string& level) {
+  void Play(session::PlayHarness& play, const std::string& level) {
     content::LoadResult r = play.LoadLevelText(level, "render_test.json");
     ASSERT_TRUE(r.ok()) << r.Message();
     play.StepSeconds(5);
@@ -92,7 +92,7 @@ Vector3 FacePoint(const game::TileScript& tile, float along = 0) {
 }
 
 TEST_F(RenderTest, PlacesAndTilesShowWhereTheCameraProjectsThem) {
-  content::PlayHarness play(1, kWidth, kHeight);
+  session::PlayHarness play(1, kWidth, kHeight);
   Play(play, R"({
     "name": "render_board",
     "camera": { "orthographicSize": 3 },
@@ -150,7 +150,7 @@ TEST_F(RenderTest, PlacesAndTilesShowWhereTheCameraProjectsThem) {
 }
 
 TEST_F(RenderTest, SatisfiedSymbolsGlowGreenAndConflictsRed) {
-  content::PlayHarness play(1, kWidth, kHeight);
+  session::PlayHarness play(1, kWidth, kHeight);
   Play(play, R"({
     "name": "render_symbols",
     "camera": { "orthographicSize": 2.5 },
@@ -183,7 +183,7 @@ TEST_F(RenderTest, SatisfiedSymbolsGlowGreenAndConflictsRed) {
 }
 
 TEST_F(RenderTest, ScreenshotFileIsWritten) {
-  content::PlayHarness play(1, kWidth, kHeight);
+  session::PlayHarness play(1, kWidth, kHeight);
   Play(play, R"({"name": "shot", "boards": [{ "name": "Top", "places": [".."] }],
                  "groups": [{ "name": "A", "tiles": [{ "cell": [0, 0] }] }]})");
   const std::string path = ::testing::TempDir() + "tilefold_render_test.png";
@@ -201,7 +201,7 @@ TEST_F(RenderTest, ScreenshotFileIsWritten) {
 }
 
 TEST_F(RenderTest, InterfaceDrawsLastInScreenSpace) {
-  content::PlayHarness play(1, kWidth, kHeight);
+  session::PlayHarness play(1, kWidth, kHeight);
   Play(play, R"({"name": "ui", "camera": { "orthographicSize": 1.5 },
                  "boards": [{ "name": "Top", "places": ["."] }],
                  "groups": [{ "name": "A", "tiles": [{ "cell": [0, 0] }] }]})");
@@ -360,7 +360,7 @@ TEST_F(RenderTest, DeformationShowsOnScreen) {
 // a disc and the side-face place it rolls onto with a ring, under its pale ghost. The marks
 // read by shape and brightness: a disc is brightest at its centre, a ring around it.
 TEST_F(RenderTest, APressShowsWhereTheGroupCanGo) {
-  content::PlayHarness play(1, kWidth, kHeight);
+  session::PlayHarness play(1, kWidth, kHeight);
   ASSERT_TRUE(play.LoadLevelFile(TILEFOLD_TEST_DATA "/levels/input_roll.json").ok());
   play.StepSeconds(5);
   engine::QualitySettings::SetAntiAliasing(4);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "content/BoardCheck.h"
-#include "content/PlayHarness.h"
 #include "engine/Math.h"
 #include "engine/SceneGraph.h"
 #include "game/core/GameManagerScript.h"
@@ -17,6 +16,7 @@
 #include "game/input/TileGroupGhost.h"
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileScript.h"
+#include "session/PlayHarness.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ using engine::Vector3;
 class BoardCheckTest : public ::testing::Test {
  public:
   void SetUp() override {
-    play = std::make_unique<content::PlayHarness>();
+    play = std::make_unique<session::PlayHarness>();
     const content::LoadResult r =
         play->LoadLevelFile(TILEFOLD_TEST_DATA "/levels/fix_blocker.json");
     ASSERT_TRUE(r.ok()) << r.Message();
@@ -46,7 +46,7 @@ class BoardCheckTest : public ::testing::Test {
     return all;
   }
 
-  std::unique_ptr<content::PlayHarness> play;
+  std::unique_ptr<session::PlayHarness> play;
 };
 
 TEST_F(BoardCheckTest, ASoundBoardPassesBeforeAndAfterAPlayedDrag) {
@@ -140,7 +140,7 @@ TEST_F(BoardCheckTest, EachBreakIsNamed) {
 }
 
 TEST_F(BoardCheckTest, WithoutALevelTheCheckSaysSo) {
-  play = std::make_unique<content::PlayHarness>();
+  play = std::make_unique<session::PlayHarness>();
   EXPECT_EQ(Joined(content::CheckBoard()), "no level manager\n");
 }
 

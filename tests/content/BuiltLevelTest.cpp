@@ -11,7 +11,6 @@
 
 #include "content/LevelLoader.h"
 #include "content/MeshBuilder.h"
-#include "content/PlayHarness.h"
 #include "engine/Physics.h"
 #include "engine/Renderers.h"
 #include "engine/Resources.h"
@@ -20,6 +19,7 @@
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileOutlineScript.h"
 #include "game/tiles/TileScript.h"
+#include "session/PlayHarness.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ std::string ReadFile(const std::string& path) {
 
 class BuiltLevelTest : public ::testing::Test {
  protected:
-  void SetUp() override { play = std::make_unique<content::PlayHarness>(); }
+  void SetUp() override { play = std::make_unique<session::PlayHarness>(); }
 
   void Load(const std::string& fixture) {
     const content::LoadResult r = play->LoadLevelFile(Fixture(fixture));
@@ -56,7 +56,7 @@ class BuiltLevelTest : public ::testing::Test {
     return tile->GetComponentInChildren<game::TileOutlineScript>(true);
   }
 
-  std::unique_ptr<content::PlayHarness> play;
+  std::unique_ptr<session::PlayHarness> play;
 };
 
 TEST_F(BuiltLevelTest, OnAnIceLevelEveryTileOutlineCarriesAnIceTrail) {

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "content/Geometry.h"
-#include "content/PlayHarness.h"
 #include "engine/Camera.h"
 #include "engine/Physics.h"
 #include "game/core/FeatureContainer.h"
@@ -26,6 +25,7 @@
 #include "game/symbols/LaserBeamContainer.h"
 #include "game/symbols/WallScript.h"
 #include "game/tiles/TileScript.h"
+#include "session/PlayHarness.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ using engine::Vector3;
 class GeometryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    play = std::make_unique<content::PlayHarness>();
+    play = std::make_unique<session::PlayHarness>();
     auto r = play->LoadLevelFile(TILEFOLD_TEST_DATA "/levels/geometry.json");
     ASSERT_TRUE(r.ok()) << r.Message();
     a = play->TileAt({0, 0.5f, -1});
@@ -85,7 +85,7 @@ class GeometryTest : public ::testing::Test {
     for (size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 1e-4f) << i;
   }
 
-  std::unique_ptr<content::PlayHarness> play;
+  std::unique_ptr<session::PlayHarness> play;
   game::TileScript *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr;
 };
 
@@ -321,7 +321,7 @@ TEST_F(GeometryTest, PlatesByAnEdgeEndWhereTheOtherFacesPlatesEnd) {
 //   row 0:  A(0,0) with a wall on its right edge, B(1,0)
 //   row 1:  laser L(0,1) shooting right, laser M(3,1) shooting left, three cells on
 TEST(SymbolGeometry, WallsAndLaserSidesStandWhereTheQueriesLookForThem) {
-  content::PlayHarness play;
+  session::PlayHarness play;
   auto r = play.LoadLevelFile(TILEFOLD_TEST_DATA "/levels/fix_geometry_symbols.json");
   ASSERT_TRUE(r.ok()) << r.Message();
   play.Step(2);  // the first full check has run

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "content/Content.h"
-#include "content/PlayHarness.h"
 #include "content/SceneChain.h"
 #include "engine/LevelSelect.h"
 #include "engine/Log.h"
@@ -21,6 +20,7 @@
 #include "game/input/MovePlaceTile.h"
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileScript.h"
+#include "session/PlayHarness.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ TEST_F(PlayTest, TheChainPutsLogoBootLevelsAndRootInOrder) {
 }
 
 TEST_F(PlayTest, PassiveLevelRunsItsFirstCheckAndFinishesOnTheFirstAction) {
-  content::PlayHarness play;
+  session::PlayHarness play;
   auto r = play.LoadLevel("passive");
   ASSERT_TRUE(r.ok()) << r.Message();
   ASSERT_NE(play.scene(), nullptr);
@@ -88,7 +88,7 @@ TEST_F(PlayTest, PassiveLevelRunsItsFirstCheckAndFinishesOnTheFirstAction) {
 }
 
 TEST_F(PlayTest, AClickAloneIsAnActionToo) {
-  content::PlayHarness play;
+  session::PlayHarness play;
   ASSERT_TRUE(play.LoadLevel("passive").ok());
   play.Step(3);
   play.ClickTile(play.TileAt({0, 0, 0}));
@@ -96,7 +96,7 @@ TEST_F(PlayTest, AClickAloneIsAnActionToo) {
 }
 
 TEST_F(PlayTest, TheHarnessJudgesTheFinishByTheManagersRule) {
-  content::PlayHarness play;
+  session::PlayHarness play;
   ASSERT_TRUE(play.LoadLevel("passive").ok());
   play.Step(3);
   // A tile whose feature is gone has nothing to satisfy, for the manager and the harness alike.
@@ -139,7 +139,7 @@ TEST(ShippedLevels, EveryLevelOfThePlayOrderLoadsAndStarts) {
   EXPECT_EQ(names.front(), "1x");
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
-    content::PlayHarness play;
+    session::PlayHarness play;
     auto r = play.LoadLevel(name);
     ASSERT_TRUE(r.ok()) << r.Message();
     play.Step(3);
@@ -189,7 +189,7 @@ namespace {
 // A block of three faces built for rolls: a group dragged off the top's edge lands on the
 // right face.
 TEST(RollBlock, AGroupRollsOffTheTopOntoTheRightFace) {
-  content::PlayHarness play;
+  session::PlayHarness play;
   ASSERT_TRUE(play.LoadLevelFile(TILEFOLD_TEST_DATA "/levels/roll_block.json").ok());
   play.Step(3);
   game::TileScript* roller = play.TileAt({2, 0.5f, -1});

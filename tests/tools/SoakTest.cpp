@@ -54,7 +54,7 @@ TEST(SoakScriptTest, TextReadsBackAsTheSameScript) {
   drag.solution.cells = 3;
   SoakAction click;
   click.isSolution = true;
-  click.solution.kind = content::SolutionAction::Kind::CLICK;
+  click.solution.kind = session::Move::Kind::CLICK;
   click.solution.group = "Turner";
   script.actions = {
       drag,
@@ -75,7 +75,7 @@ TEST(SoakScriptTest, TextReadsBackAsTheSameScript) {
   EXPECT_EQ(back.seed, script.seed);
   EXPECT_EQ(back.startFrames, 17);
   ASSERT_EQ(back.actions.size(), 4u);
-  EXPECT_EQ(back.actions[0].solution.ToJson(), drag.solution.ToJson());
+  EXPECT_EQ(back.actions[0].solution.ToString(), drag.solution.ToString());
   EXPECT_TRUE(back.actions[2].settle);
   EXPECT_FALSE(back.actions[3].settle);
   // Points come back to the bit, or a replay would press elsewhere.
@@ -101,7 +101,7 @@ TEST(SoakScriptTest, BadLinesAreNamed) {
       {"level 1x\njump 1 2\n", "line 2: unknown step \"jump 1 2\""},
       {"level 1x\npress 0.5 0.5;; release\n", "line 2: an empty step"},
       {"level 1x\n{\"drag\": \"A\"}\n", "line 2: a drag needs \"dir\""},
-      {"level 1x\n{\"drag\": \n", "line 2: not valid JSON"},
+      {"level 1x\n{\"drag\": \n", "line 2: malformed JSON"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -41,14 +41,14 @@ float RandomPlayer::Between(float low, float high) {
   return low + static_cast<float>(unit) * (high - low);
 }
 
-SoakAction RandomPlayer::Next(const content::PlayHarness& play) {
+SoakAction RandomPlayer::Next(const session::PlayHarness& play) {
   const int kind = Below(100);
   if (kind < 25) return SolutionDrag(play);
   if (kind < 35) return SolutionClick(play);
   return Gesture(play);
 }
 
-SoakAction RandomPlayer::SolutionDrag(const content::PlayHarness& play) {
+SoakAction RandomPlayer::SolutionDrag(const session::PlayHarness& play) {
   const std::vector<game::TileGroupScript*> groups = play.Groups();
   if (groups.empty()) return Gesture(play);
   game::TileGroupScript* g = Pick(groups);
@@ -63,26 +63,26 @@ SoakAction RandomPlayer::SolutionDrag(const content::PlayHarness& play) {
     if (game::TileScript* t = g->Tiles[static_cast<size_t>(a.solution.tileIndex)].get()) tile = t;
   }
   a.solution.cells = 1 + Below(4);
-  std::vector<std::string> dirs = content::WorldAxesAlong(tile->transform().forward());
-  if (dirs.empty() || Chance(0.2f)) dirs = content::ScreenDirections();
+  std::vector<std::string> dirs = session::WorldAxesAlong(tile->transform().forward());
+  if (dirs.empty() || Chance(0.2f)) dirs = session::ScreenDirections();
   a.solution.dir = Pick(dirs);
   return a;
 }
 
-SoakAction RandomPlayer::SolutionClick(const content::PlayHarness& play) {
+SoakAction RandomPlayer::SolutionClick(const session::PlayHarness& play) {
   const std::vector<game::TileGroupScript*> groups = play.Groups();
   if (groups.empty()) return Gesture(play);
   game::TileGroupScript* g = Pick(groups);
   SoakAction a;
   a.isSolution = true;
-  a.solution.kind = content::SolutionAction::Kind::CLICK;
+  a.solution.kind = session::Move::Kind::CLICK;
   a.solution.group = g->gameObject().name();
   if (!g->Tiles.empty() && Chance(0.5f))
     a.solution.tileIndex = Below(static_cast<int>(g->Tiles.size()));
   return a;
 }
 
-SoakAction RandomPlayer::Gesture(const content::PlayHarness& play) {
+SoakAction RandomPlayer::Gesture(const session::PlayHarness& play) {
   SoakAction a;
   std::vector<PointerStep>& steps = a.steps;
   const std::vector<game::TileScript*> tiles = play.Tiles();

@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "content/PlayHarness.h"
+#include "session/PlayHarness.h"
 #include "tools/soak/SoakScript.h"
 
 namespace soak {
@@ -20,7 +20,7 @@ class RandomPlayer {
  public:
   explicit RandomPlayer(uint64_t seed) : rng_(seed) {}
 
-  SoakAction Next(const content::PlayHarness& play);
+  SoakAction Next(const session::PlayHarness& play);
 
   // Whole numbers in [0, n), uniform floats in [low, high), true with probability p: the same
   // on every platform for one seed.
@@ -35,9 +35,9 @@ class RandomPlayer {
   }
 
  private:
-  SoakAction SolutionDrag(const content::PlayHarness& play);
-  SoakAction SolutionClick(const content::PlayHarness& play);
-  SoakAction Gesture(const content::PlayHarness& play);
+  SoakAction SolutionDrag(const session::PlayHarness& play);
+  SoakAction SolutionClick(const session::PlayHarness& play);
+  SoakAction Gesture(const session::PlayHarness& play);
 
   std::mt19937_64 rng_;
 };

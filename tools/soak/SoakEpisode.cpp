@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "content/BoardCheck.h"
-#include "content/LevelVerifier.h"
 #include "game/core/GameManagerScript.h"
+#include "session/Move.h"
 
 namespace soak {
 
@@ -28,7 +28,7 @@ std::string WithoutNumbers(const std::string& line) {
 }  // namespace
 
 bool Episode::Start(const SoakScript& script, std::string& error) {
-  play_ = std::make_unique<content::PlayHarness>(script.seed);
+  play_ = std::make_unique<session::PlayHarness>(script.seed);
   const content::LoadResult r = IsLevelFile(script.level) ? play_->LoadLevelFile(script.level)
                                                           : play_->LoadLevel(script.level);
   if (!r.ok()) {
@@ -36,12 +36,7 @@ bool Episode::Start(const SoakScript& script, std::string& error) {
     return false;
   }
   if (script.startFrames == SoakScript::kStartAfterIntro) {
-    for (int i = 0; i < kSettleFrames; ++i) {
-      game::GameManagerScript* gm = play_->Manager();
-      if (gm && !gm->IsLevelAnimation) break;
-      play_->Step();
-    }
-    play_->Step(2);  // the first full check
+    play_->session().WaitUntilPlayable();
   } else {
     play_->Step(script.startFrames);
   }
@@ -85,8 +80,7 @@ void Episode::Steps(const std::vector<PointerStep>& steps) {
 bool Episode::Settle() {
   for (int i = 0; i < kSettleFrames; ++i) {
     if (Finished()) return true;
-    game::GameManagerScript* gm = play_->Manager();
-    if (!content::BoardInMotion() && !(gm && gm->IsLevelAnimation)) return true;
+    if (play_->session().AtRest()) return true;
     play_->Step();
   }
   return false;
@@ -96,7 +90,7 @@ ActionResult Episode::Play(const SoakAction& action) {
   ActionResult result;
   if (action.isSolution) {
     std::string ignored;  // a refused or blocked action is part of random play
-    content::PlayAction(*play_, action.solution, ignored);
+    play_->session().Apply(action.solution, &ignored);
   } else {
     Steps(action.steps);
   }

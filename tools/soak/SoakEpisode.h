@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "content/PlayHarness.h"
+#include "session/PlayHarness.h"
 #include "tools/soak/SoakScript.h"
 
 namespace soak {
@@ -29,7 +29,7 @@ class Episode {
   bool Start(const SoakScript& script, std::string& error);
   ActionResult Play(const SoakAction& action);
 
-  content::PlayHarness& play() { return *play_; }
+  session::PlayHarness& play() { return *play_; }
   // The level passed its finish test: the board animates out and is no longer checked.
   bool Finished() const { return play_ && play_->IsFinished(); }
 
@@ -39,7 +39,7 @@ class Episode {
   // that never came.
   bool Settle();
 
-  std::unique_ptr<content::PlayHarness> play_;
+  std::unique_ptr<session::PlayHarness> play_;
   engine::Vector2 pointer_{0.5f, 0.5f};
 };
 

@@ -91,7 +91,7 @@ std::string FloatText(float v) {
 }
 
 std::string SoakAction::ToText() const {
-  if (isSolution) return solution.ToJson();
+  if (isSolution) return solution.ToString();
   std::string out;
   for (const PointerStep& s : steps) {
     if (!out.empty()) out += "; ";
@@ -140,7 +140,7 @@ bool ParseAction(const std::string& line, SoakAction& out, std::string& error) {
   const std::string text = Trim(line);
   if (!text.empty() && text[0] == '{') {
     out.isSolution = true;
-    return content::ParseSolutionAction(text, out.solution, error);
+    return session::Move::Parse(text, out.solution, error);
   }
   out.settle = false;
   std::istringstream parts(text);

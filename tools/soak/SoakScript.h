@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "content/LevelVerifier.h"
 #include "engine/Math.h"
+#include "session/Move.h"
 
 namespace soak {
 
@@ -35,7 +35,7 @@ struct PointerStep {
 
 struct SoakAction {
   bool isSolution = false;  // `solution` below; otherwise the gesture `steps`
-  content::SolutionAction solution;
+  session::Move solution;
   std::vector<PointerStep> steps;
   bool settle = true;  // a solution action always ends at rest
 

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <string>
 
-#include "content/PlayHarness.h"
 #include "engine/Runtime.h"
 #include "game/core/GameManagerScript.h"
 #include "game/input/MovePlaceTile.h"
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileScript.h"
+#include "session/PlayHarness.h"
 
 namespace game {
 namespace {
@@ -36,7 +36,7 @@ std::string RowLevel(int tileToDeleteCount) {
 
 TEST_F(LevelStartScenarioTest, RemovedGroupsAreGoneBeforeTheTilesAreGathered) {
   for (int toDelete : {0, 2, 3, 7}) {
-    content::PlayHarness play(7);
+    session::PlayHarness play(7);
     auto r = play.LoadLevelText(RowLevel(toDelete), "row.json");
     ASSERT_TRUE(r.ok()) << r.Message();
     play.Step(3);
@@ -54,7 +54,7 @@ TEST_F(LevelStartScenarioTest, RemovedGroupsAreGoneBeforeTheTilesAreGathered) {
 }
 
 TEST_F(LevelStartScenarioTest, TheSurvivorOfARemovalFinishesTheLevelAndTheLevelMovesOn) {
-  content::PlayHarness play(3);
+  session::PlayHarness play(3);
   ASSERT_TRUE(play.LoadLevelText(RowLevel(2), "row.json").ok());
   play.Step(3);
   ASSERT_EQ(play.Tiles().size(), 1u);

@@ -43,7 +43,7 @@ class FeatureTouchTest : public InputScenarioTest {
   // In a world of its own, as the harness loads it but with `catalogue`.
   void LoadWith(const std::string& name, const content::Catalogue& catalogue) {
     play.reset();
-    play = std::make_unique<content::PlayHarness>();
+    play = std::make_unique<session::PlayHarness>();
     audio = engine::AudioManager::Record();
     engine::Scene* scene = engine::SceneManager::CreateScene(name);
     const content::LoadResult r = content::LoadLevelFile(InputLevel(name), *scene, catalogue);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "content/BoardCheck.h"
-#include "content/PlayHarness.h"
 #include "engine/Audio.h"
 #include "engine/SceneGraph.h"
 #include "game/core/GameManagerScript.h"
@@ -17,6 +16,7 @@
 #include "game/input/MovePlaceTile.h"
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileScript.h"
+#include "session/PlayHarness.h"
 
 namespace tilefold_test {
 
@@ -27,7 +27,7 @@ inline std::string InputLevel(const std::string& name) {
 class InputScenarioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    play = std::make_unique<content::PlayHarness>();
+    play = std::make_unique<session::PlayHarness>();
     audio = engine::AudioManager::Record();
   }
 
@@ -84,7 +84,7 @@ class InputScenarioTest : public ::testing::Test {
     if (!broken.empty()) ADD_FAILURE() << play->StateSummary();
   }
 
-  std::unique_ptr<content::PlayHarness> play;
+  std::unique_ptr<session::PlayHarness> play;
   engine::RecordingAudioBackend* audio = nullptr;
   bool checkBoardAfterwards = true;
 };

@@ -21,7 +21,7 @@ using game::AudioConfig;
 // (row 0). On "Taken" that cell holds the group "Block"; on "Hole" there is no place there.
 using RotatorBlockedTest = InputScenarioTest;
 
-std::vector<std::pair<game::TileScript*, Vector3>> Positions(content::PlayHarness& play) {
+std::vector<std::pair<game::TileScript*, Vector3>> Positions(session::PlayHarness& play) {
   std::vector<std::pair<game::TileScript*, Vector3>> result;
   for (game::TileScript* tile : play.Tiles())
     result.emplace_back(tile, tile->transform().position());

@@ -215,7 +215,7 @@ TEST_F(TouchPickTest, OnEveryShippedLevelAPressNearATilesCentrePicksThatTile) {
   ASSERT_FALSE(levels.empty());
   for (const std::string& level : levels) {
     SCOPED_TRACE(level);
-    play = std::make_unique<content::PlayHarness>();
+    play = std::make_unique<session::PlayHarness>();
     ASSERT_TRUE(play->LoadLevel(level).ok());
     for (int i = 0; i < 600 && play->Manager() && play->Manager()->IsLevelAnimation; ++i)
       play->Step();

@@ -2,7 +2,7 @@
 // board reached by play can be compared with the same board loaded as it now stands.
 //
 //   const auto played = FeatureStates(*play);          // after the moves and turns
-//   content::PlayHarness fresh;
+//   session::PlayHarness fresh;
 //   fresh.LoadLevelText(levelAsItStands);  fresh.StepSeconds(1);
 //   ExpectSameFeatureStates(played, FeatureStates(fresh));
 #pragma once
@@ -15,7 +15,6 @@
 #include <string>
 #include <utility>
 
-#include "content/PlayHarness.h"
 #include "engine/Math.h"
 #include "game/core/IFeature.h"
 #include "game/core/MathHelper.h"
@@ -25,6 +24,7 @@
 #include "game/symbols/SymbolConnectorScript.h"
 #include "game/symbols/SymbolNames.h"
 #include "game/tiles/TileScript.h"
+#include "session/PlayHarness.h"
 
 namespace tilefold_test {
 
@@ -40,7 +40,7 @@ inline engine::Vector3Int CellOf(const engine::Transform& t) {
 // cells it joins (whichever side drew it).
 using FeatureStateMap = std::map<std::string, std::string>;
 
-inline FeatureStateMap FeatureStates(const content::PlayHarness& play) {
+inline FeatureStateMap FeatureStates(const session::PlayHarness& play) {
   using game::MathHelper;
   FeatureStateMap states;
   std::set<std::string> beams;

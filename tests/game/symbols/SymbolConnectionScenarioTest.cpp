@@ -155,7 +155,7 @@ int CountCue(const engine::RecordingAudioBackend* rec, const std::string& cue, f
 }
 
 TEST_F(SymbolConnectionTest, AStateSoundPlaysOnlyForANewStateOrWhenAsked) {
-  play = std::make_unique<content::PlayHarness>();
+  play = std::make_unique<session::PlayHarness>();
   ASSERT_TRUE(play->LoadLevelFile(std::string(TILEFOLD_TEST_DATA) + "/levels/sym_pair.json").ok());
   engine::RecordingAudioBackend* rec = engine::AudioManager::Record();
   play->Step(2);
@@ -199,7 +199,7 @@ TEST_P(LaserSoundTest, LaserTilesPlayBothCues) {
                             R"(", "lasers": ["LEFT"] } }] }
     ]
   })";
-  play = std::make_unique<content::PlayHarness>();
+  play = std::make_unique<session::PlayHarness>();
   ASSERT_TRUE(play->LoadLevelText(level).ok());
   engine::RecordingAudioBackend* rec = engine::AudioManager::Record();
   play->Step(2);

@@ -20,7 +20,7 @@ using game::FeatureSymbolScript;
 
 using SymbolMoveTest = SymbolScenarioTest;
 
-Vector3 PlacePosition(const content::PlayHarness& play, const std::string& name) {
+Vector3 PlacePosition(const session::PlayHarness& play, const std::string& name) {
   for (game::MovePlaceTile* p : play.Places())
     if (p->gameObject().name() == name) return p->transform().position();
   ADD_FAILURE() << "no place " << name;

@@ -181,7 +181,7 @@ TEST_F(SymbolPartsTest, GlowAndPillarsFollowTheSymbolsState) {
 
 TEST_F(SymbolPartsTest, NothingShowsAStateBeforeTheLevelsFirstCheck) {
   // Checked, the pair on the left is good and the square beside it in conflict.
-  play = std::make_unique<content::PlayHarness>();
+  play = std::make_unique<session::PlayHarness>();
   ASSERT_TRUE(
       play->LoadLevelFile(std::string(TILEFOLD_TEST_DATA) + "/levels/sym_conflict.json").ok());
   play->Step(1);

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "content/PlayHarness.h"
 #include "engine/Math.h"
 #include "engine/Runtime.h"
 #include "game/core/GameManagerScript.h"
@@ -15,6 +14,7 @@
 #include "game/symbols/LaserBeamContainer.h"
 #include "game/symbols/SymbolConnectorScript.h"
 #include "game/tiles/TileScript.h"
+#include "session/PlayHarness.h"
 
 namespace tilefold_test {
 
@@ -24,13 +24,13 @@ class SymbolScenarioTest : public ::testing::Test {
 
   // Loads a fixture of tests/data/levels and runs the level start and its first full check.
   void LoadFixture(const std::string& file) {
-    play = std::make_unique<content::PlayHarness>();
+    play = std::make_unique<session::PlayHarness>();
     auto r = play->LoadLevelFile(std::string(TILEFOLD_TEST_DATA) + "/levels/" + file);
     ASSERT_TRUE(r.ok()) << r.Message();
     play->Step(2);
   }
   void LoadText(const std::string& text) {
-    play = std::make_unique<content::PlayHarness>();
+    play = std::make_unique<session::PlayHarness>();
     auto r = play->LoadLevelText(text, "inline.json");
     ASSERT_TRUE(r.ok()) << r.Message();
     play->Step(2);
@@ -67,7 +67,7 @@ class SymbolScenarioTest : public ::testing::Test {
     return s->GetLaserBeamContainerByDirection(Side(s, side));
   }
 
-  std::unique_ptr<content::PlayHarness> play;
+  std::unique_ptr<session::PlayHarness> play;
 };
 
 }  // namespace tilefold_test

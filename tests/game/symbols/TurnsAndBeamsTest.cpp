@@ -79,7 +79,7 @@ class TurnsAndBeamsTest : public InputScenarioTest {
   // A new game with the level loaded and settled: the previous one goes first.
   void LoadAnew(const std::string& text) {
     play.reset();
-    play = std::make_unique<content::PlayHarness>();
+    play = std::make_unique<session::PlayHarness>();
     audio = engine::AudioManager::Record();
     LoadText(text);
     play->StepSeconds(1);

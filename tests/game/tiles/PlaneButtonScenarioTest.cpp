@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "content/PlayHarness.h"
 #include "engine/Math.h"
 #include "game/input/MovePlaceTile.h"
 #include "game/input/TileTouchCollider.h"
 #include "game/networks/PlaneAreaScript.h"
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileScript.h"
+#include "session/PlayHarness.h"
 
 namespace tilefold_test {
 namespace {
@@ -57,7 +57,7 @@ class PlaneButtonScenarioTest : public ::testing::Test {
     return engine::Quaternion::Angle(before, board->transform().rotation());
   }
 
-  content::PlayHarness play;
+  session::PlayHarness play;
   engine::Ref<game::TileScript> button;
   engine::Ref<game::PlaneAreaScript> board;
 };

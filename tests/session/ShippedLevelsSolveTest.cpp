@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "content/LevelVerifier.h"
-#include "content/PlayHarness.h"
 #include "content/SceneChain.h"
 #include "engine/Runtime.h"
 #include "game/core/GameManagerScript.h"
+#include "session/LevelVerifier.h"
+#include "session/Session.h"
 
 namespace {
 
-using content::Solution;
+using session::Solution;
 
 class ShippedLevelsSolveTest : public ::testing::Test {
  protected:
@@ -29,7 +29,7 @@ class ShippedLevelsSolveTest : public ::testing::Test {
   static Solution Parse(const std::string& text) {
     std::map<std::string, Solution> all;
     std::string error;
-    EXPECT_TRUE(content::ParseSolutions(R"({"level": )" + text + "}", all, error)) << error;
+    EXPECT_TRUE(session::ParseSolutions(R"({"level": )" + text + "}", all, error)) << error;
     return all["level"];
   }
 };
@@ -40,13 +40,13 @@ TEST_F(ShippedLevelsSolveTest, EveryLevelOfThePlayOrderIsSolvedByItsStoredSoluti
   ASSERT_TRUE(index.ok()) << index.Message();
   std::map<std::string, Solution> solutions;
   std::string error;
-  ASSERT_TRUE(content::ReadSolutionsFile(content::SolutionsFilePath(), solutions, error)) << error;
+  ASSERT_TRUE(session::ReadSolutionsFile(session::SolutionsFilePath(), solutions, error)) << error;
 
   for (const std::string& level : levels) {
     SCOPED_TRACE(level);
     auto it = solutions.find(level);
     ASSERT_NE(it, solutions.end()) << "no stored solution";
-    const content::VerifyResult r = content::VerifyLevel(level, it->second);
+    const session::VerifyResult r = session::VerifyLevel(level, it->second);
     EXPECT_TRUE(r.ok) << r.message << "\n" << r.finalState;
   }
   const std::set<std::string> listed(levels.begin(), levels.end());
@@ -79,7 +79,7 @@ TEST_F(ShippedLevelsSolveTest, SolutionsThatDoNotReallySolveALevelFail) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const content::VerifyResult r = content::VerifyLevel("4x", Parse(c.actions));
+    const session::VerifyResult r = session::VerifyLevel("4x", Parse(c.actions));
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
   }
@@ -88,42 +88,45 @@ TEST_F(ShippedLevelsSolveTest, SolutionsThatDoNotReallySolveALevelFail) {
 // The same level solved through cells and screen directions, as a player sees the board.
 TEST_F(ShippedLevelsSolveTest, TilesByCellAndScreenDirectionsReachTheSameFinish) {
   // On the top face +z runs up and to the right on screen, +x down and to the right.
-  const content::VerifyResult r =
-      content::VerifyLevel("4x", Parse(R"([{"drag": [3, 2], "board": "Top", "dir": "up-right"},
+  const session::VerifyResult r =
+      session::VerifyLevel("4x", Parse(R"([{"drag": [3, 2], "board": "Top", "dir": "up-right"},
                       {"drag": [0, 1], "dir": "down-right"}])"));
   EXPECT_TRUE(r.ok) << r.message << "\n" << r.finalState;
 }
 
-// 4x finished, it animates out and hands over to 5x: actions played meanwhile are refused,
-// and never reach the tiles the hand-over took (whatever frame the press falls on).
+// 4x finished, it animates out and hands over to 5x: moves played meanwhile are refused, and
+// never reach the tiles the hand-over took (whatever frame they fall on).
 TEST_F(ShippedLevelsSolveTest, ActionsPlayedWhileAFinishedLevelHandsOverFailCleanly) {
   const Solution solution = Parse(R"([{"drag": "Stopper", "dir": "+z"},
                                       {"drag": "Slider", "dir": "+x"}])");
   for (int delay = 0; delay < 6; ++delay) {
     SCOPED_TRACE(delay);
-    content::PlayHarness play;
-    ASSERT_TRUE(play.LoadLevel("4x").ok());
-    for (int i = 0; i < 600 && (!play.Manager() || play.Manager()->IsLevelAnimation); ++i)
-      play.Step();
-    play.Step(2);  // the first full check
+    session::Session s;
+    ASSERT_TRUE(s.StartLevel("4x").ok());
+    ASSERT_TRUE(s.WaitUntilPlayable());
     std::string error;
-    for (const content::SolutionAction& a : solution)
-      ASSERT_TRUE(content::PlayAction(play, a, error)) << error;
-    ASSERT_TRUE(play.IsFinished());
-    play.Step(delay);
-    for (int i = 0; i < 200 && play.levelName() == "4x"; ++i) {
-      EXPECT_FALSE(content::PlayAction(play, solution[i % 2], error));
+    for (const session::Move& m : solution) ASSERT_TRUE(s.Apply(m, &error)) << error;
+    ASSERT_TRUE(s.Finished());
+    s.Step(delay);
+    for (int i = 0; i < 400 && s.levelName() == "4x"; ++i) {
+      error.clear();
+      EXPECT_FALSE(s.Apply(solution[i % 2], &error));
       EXPECT_FALSE(error.empty());
+      s.Step();
     }
-    EXPECT_EQ(play.levelName(), "5x");
+    EXPECT_EQ(s.levelName(), "5x");
+    // The next level is in play: its own moves are taken, these refused by name.
+    EXPECT_FALSE(s.Finished());
+    EXPECT_FALSE(s.Apply(solution[0], &error));
+    EXPECT_NE(error.find("no group \"Stopper\""), std::string::npos) << error;
   }
 }
 
 TEST_F(ShippedLevelsSolveTest, ALevelSolvedAtTheStartFails) {
   // The test levels' "passive" has no symbols: satisfied before any action.
   setenv("TILEFOLD_LEVELS_DIR", TILEFOLD_TEST_DATA "/levels", 1);
-  const content::VerifyResult r =
-      content::VerifyLevel("passive", Parse(R"([{"drag": "Mover", "dir": "+x"}])"));
+  const session::VerifyResult r =
+      session::VerifyLevel("passive", Parse(R"([{"drag": "Mover", "dir": "+x"}])"));
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.message, "already solved at the start");
 }
@@ -150,26 +153,26 @@ TEST_F(ShippedLevelsSolveTest, BadSolutionFilesAreRejectedWithTheLevelAndAction)
     SCOPED_TRACE(c.text);
     std::map<std::string, Solution> out;
     std::string error;
-    EXPECT_FALSE(content::ParseSolutions(c.text, out, error));
+    EXPECT_FALSE(session::ParseSolutions(c.text, out, error));
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
   }
 }
 
 TEST_F(ShippedLevelsSolveTest, TheSearchFindsAShortestSolutionThatVerifies) {
   // 4x: two moves, the stopper before the slider; never the slider alone.
-  const content::SearchResult first = content::SearchSolution("4x", 500, 2);
+  const session::SearchResult first = session::SearchSolution("4x", 500, 2);
   ASSERT_TRUE(first.found) << first.message;
   ASSERT_EQ(first.solution.size(), 2u);
   EXPECT_EQ(first.solution[0].group, "Stopper");
   EXPECT_EQ(first.solution[1].group, "Slider");
-  EXPECT_TRUE(content::VerifyLevel("4x", first.solution).ok);
+  EXPECT_TRUE(session::VerifyLevel("4x", first.solution).ok);
   // Deterministic: the same answer again.
-  const content::SearchResult again = content::SearchSolution("4x", 500, 2);
+  const session::SearchResult again = session::SearchSolution("4x", 500, 2);
   ASSERT_EQ(again.solution.size(), first.solution.size());
   for (size_t i = 0; i < first.solution.size(); ++i)
-    EXPECT_EQ(again.solution[i].ToJson(), first.solution[i].ToJson());
+    EXPECT_EQ(again.solution[i].ToString(), first.solution[i].ToString());
   // A budget too small to reach it says so.
-  const content::SearchResult small = content::SearchSolution("4x", 2, 2);
+  const session::SearchResult small = session::SearchSolution("4x", 2, 2);
   EXPECT_FALSE(small.found);
   EXPECT_TRUE(small.budgetExhausted) << small.message;
 }

@@ -1,11 +1,12 @@
-// Plays a level headless, as a player would: load a level, press, drag and release the pointer
-// at world points or at tiles, step fixed frames of 1/60 s, read the game's state.
+// A session for tests and tools: fixed steps of 1/60 s, the pointer pressed, dragged and
+// released at viewport or world points or at tiles, and the game's objects looked up.
 //
-//   content::PlayHarness play;
+//   session::PlayHarness play;
 //   play.LoadLevelFile(TILEFOLD_TEST_DATA "/levels/two_groups.json");
 //   play.Step(2);                                  // start, then the first full check
 //   play.DragWorld(play.TileAt({0, 0, 0})->transform().position(), {2, 0, 0}, 10);
-//   EXPECT_TRUE(play.Manager()->IsLevelAnimation);  // finished
+//   EXPECT_TRUE(play.IsFinished());
+//   play.session().Apply(session::Move::Drag("Slider", "+x"));
 #pragma once
 
 #include <cstdint>
@@ -15,39 +16,50 @@
 
 #include "content/LevelLoader.h"
 #include "engine/Math.h"
-#include "engine/SceneGraph.h"
+#include "session/Session.h"
 
 namespace game {
 class GameManagerScript;
 class TileScript;
 class TileGroupScript;
 class MovePlaceTile;
-class IFeature;
 }  // namespace game
 
-namespace content {
+namespace engine {
+class Scene;
+}
+
+namespace session {
 
 class PlayHarness {
  public:
-  // Resets the engine (seeded), registers all content and the scene chain, sets a phone-sized
-  // screen and puts the persistent boot object in place, so a level does not hand over to the
-  // boot scene. Saves go to a scratch folder, never to the player's.
+  // A phone-sized headless session; saves go to its scratch folder.
   explicit PlayHarness(uint64_t seed = 1, int screenWidth = 1080, int screenHeight = 1920);
 
-  // A level of the scene chain, by name, loaded through the level-select package (its build
-  // index and its place in the play order are real).
-  LoadResult LoadLevel(const std::string& name);
-  // A level file anywhere (tests), into a scene of its own outside the build list.
-  LoadResult LoadLevelFile(const std::filesystem::path& path);
-  LoadResult LoadLevelText(const std::string& text, const std::string& label = "inline.json");
+  Session& session() { return session_; }
+  const Session& session() const { return session_; }
+
+  // A level of the play order by name; a level file anywhere; a level as text.
+  content::LoadResult LoadLevel(const std::string& name) { return session_.StartLevel(name); }
+  content::LoadResult LoadLevelFile(const std::filesystem::path& path) {
+    return session_.StartFile(path);
+  }
+  content::LoadResult LoadLevelText(const std::string& text,
+                                    const std::string& label = "inline.json") {
+    return session_.StartText(text, label);
+  }
 
   // Fixed steps of 1/60 s.
-  void Step(int frames = 1);
+  void Step(int frames = 1) { session_.Step(frames); }
   void StepSeconds(float seconds);
 
   // Coordinates through the main camera. Viewport: 0..1, origin bottom left.
-  engine::Vector2 WorldToViewport(engine::Vector3 world) const;
-  engine::Vector2 ViewportToScreen(engine::Vector2 viewport) const;
+  engine::Vector2 WorldToViewport(engine::Vector3 world) const {
+    return session_.WorldToViewport(world);
+  }
+  engine::Vector2 ViewportToScreen(engine::Vector2 viewport) const {
+    return session_.ViewportToPixels(viewport);
+  }
 
   // Pointer input. Each call feeds the input and steps one frame.
   void PressViewport(engine::Vector2 viewport);
@@ -65,7 +77,7 @@ class PlayHarness {
   void ClickTile(const game::TileScript* tile);
 
   // The game's state.
-  game::GameManagerScript* Manager() const;
+  game::GameManagerScript* Manager() const { return session_.Manager(); }
   std::vector<game::TileScript*> Tiles() const;
   std::vector<game::TileGroupScript*> Groups() const;
   std::vector<game::MovePlaceTile*> Places() const;
@@ -75,26 +87,17 @@ class PlayHarness {
   game::TileGroupScript* GroupNamed(const std::string& name) const;
   // The level manager's finish rule holds (GameManagerScript::AreAllTilesSatisfied).
   bool AllTilesSatisfied() const;
-  // The loaded level passed its finish test: seen as the manager going from play into its out
-  // animation during Step. It stays true once the game has moved on to the next level.
-  bool IsFinished() const { return finished_; }
-  // A readable summary: level, manager flags, groups with their tiles and features, places.
-  std::string StateSummary() const;
+  // The loaded level passed its finish test; it stays true once the game has moved on to the
+  // next level.
+  bool IsFinished() const { return session_.levelsFinished() > 0; }
+  std::string StateSummary() const { return session_.StateSummary(); }
 
-  // The scene the game is in now (it follows the game to the next level) and its name.
-  engine::Scene* scene() const { return scene_; }
-  const std::string& levelName() const { return levelName_; }
+  engine::Scene* scene() const { return session_.scene(); }
+  const std::string& levelName() const { return session_.levelName(); }
 
  private:
-  void PrepareLoad();
-  void Loaded(engine::Scene* scene, const std::string& name);
-  // After each frame: follow scene changes, latch the finish.
-  void Observe();
-  engine::Scene* scene_ = nullptr;
-  bool sawPlay_ = false;
-  bool finished_ = false;
-  std::string levelName_;
+  Session session_;
   engine::Vector2 pointer_;
 };
 
-}  // namespace content
+}  // namespace session

@@ -1,0 +1,518 @@
+#include "session/BoardState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <sstream>
+#include <vector>
+
+#include "content/BoardCheck.h"
+#include "engine/Input.h"
+#include "engine/Math.h"
+#include "engine/Physics.h"
+#include "engine/SceneGraph.h"
+#include "engine/Tween.h"
+#include "game/core/Enums.h"
+#include "game/core/GameManagerScript.h"
+#include "game/core/LayersAndTags.h"
+#include "game/core/MathHelper.h"
+#include "game/input/TileTouchCollider.h"
+#include "game/input/TouchManager.h"
+#include "game/networks/PlaneAreaScript.h"
+#include "game/symbols/FeatureSymbolScript.h"
+#include "game/symbols/LaserBeamContainer.h"
+#include "game/symbols/SymbolConnectorScript.h"
+#include "game/tiles/TileGroupScript.h"
+#include "game/tiles/TileScript.h"
+
+namespace session {
+
+namespace {
+
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Ref;
+using engine::Transform;
+using engine::Vector3;
+using engine::Vector3Int;
+using game::EHighlightState;
+using game::FeatureSymbolScript;
+using game::TileGroupScript;
+using game::TileScript;
+
+template <class T>
+std::vector<T*> All() {
+  return GameObject::FindObjectsOfType<T>();
+}
+
+// ---- Names and numbers of the key ---------------------------------------------------------
+
+// Rounded to `digits` decimals, without "-0".
+std::string Num(float f, int digits) {
+  const float scale = digits == 1 ? 10.0f : 100.0f;
+  float v = std::round(f * scale) / scale;
+  if (v == 0.0f) v = 0.0f;
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+
+std::string Vec(Vector3 v, int digits) {
+  return "(" + Num(v.x, digits) + "," + Num(v.y, digits) + "," + Num(v.z, digits) + ")";
+}
+
+std::string Grid(Vector3Int v) {
+  return "(" + std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.z) + ")";
+}
+
+// A tile keeps its name within the group it was made in, wherever it goes later.
+std::string TileId(const TileScript* t) {
+  if (!t) return "-";
+  const TileGroupScript* made = t->OriginalTileGroupParent.get();
+  return (made ? made->gameObject().name() : std::string("-")) + "/" + t->gameObject().name();
+}
+
+std::string SymbolId(const FeatureSymbolScript* s) {
+  return s ? TileId(s->TileParent.get()) : "-";
+}
+
+std::string GroupName(const TileGroupScript* g) {
+  return g ? g->gameObject().name() : "-";
+}
+
+// A parent by its own and its parent's names ("Top/Tiles").
+std::string ParentName(const Transform& t) {
+  const Transform* p = t.parent();
+  if (!p) return "-";
+  const Transform* pp = p->parent();
+  return (pp ? pp->gameObject().name() + "/" : std::string()) + p->gameObject().name();
+}
+
+std::string Pose(const Transform& t) {
+  return "at=" + Vec(t.position(), 2) + " f=" + Vec(t.forward(), 1) + " u=" + Vec(t.up(), 1);
+}
+
+std::string SymbolLine(const FeatureSymbolScript& s) {
+  std::ostringstream line;
+  line << "symbol " << SymbolId(&s) << " ok=" << s.isOk << " conflict=" << s.isConflict
+       << " records=";
+  // Registry order is state: a turn re-keys the records by it.
+  for (const auto& [key, record] : s.tileCheckedConnectorStateDictionary)
+    line << Grid(key) << ":" << SymbolId(record->connectedTile.get()) << ":" << record->wasChecked
+         << ";";
+  std::vector<std::string> arms;
+  for (const auto& arm : s.symbolConnectors)
+    if (arm)
+      arms.push_back(Grid(game::MathHelper::ToGridPosition(arm->transform().right())) + "=" +
+                     std::to_string(static_cast<int>(arm->symbolState)));
+  std::sort(arms.begin(), arms.end());
+  line << " arms=";
+  for (const std::string& a : arms) line << a << ";";
+  return line.str();
+}
+
+}  // namespace
+
+std::string BoardKey() {
+  std::vector<std::string> lines;
+  if (game::GameManagerScript* gm = game::GameManagerScript::Get()) {
+    std::ostringstream m;
+    m << "manager animating=" << gm->IsLevelAnimation << " drag=" << gm->isTileDrag
+      << " pivots=" << gm->rotatingPivotAreasCounter << " queued=";
+    for (const auto& t : gm->tileScriptsToCheckConnections) m << TileId(t.get()) << ";";
+    lines.push_back(m.str());
+  }
+  for (game::PlaneAreaScript* p : All<game::PlaneAreaScript>()) {
+    std::string buttons;
+    for (const auto& t : p->tilesWithRotators) buttons += TileId(t.get()) + ";";
+    lines.push_back("plane " + p->gameObject().name() + " in=" + ParentName(p->transform()) + " " +
+                    Pose(p->transform()) + " buttons=" + buttons);
+  }
+  for (TileGroupScript* g : All<TileGroupScript>()) {
+    std::ostringstream line;
+    line << "group " << GroupName(g) << " in=" << ParentName(g->transform())
+         << " single=" << g->isOnSinglePlane << " tiles=";
+    // Tiles[0] is the group's reference tile: the order is state.
+    for (const auto& t : g->Tiles) line << TileId(t.get()) << ";";
+    std::vector<std::string> linked;
+    for (const auto& other : g->connectedGroups) linked.push_back(GroupName(other.get()));
+    std::sort(linked.begin(), linked.end());
+    line << " linked=";
+    for (const std::string& l : linked) line << l << ";";
+    lines.push_back(line.str());
+  }
+  for (TileScript* t : All<TileScript>()) {
+    std::ostringstream line;
+    line << "tile " << TileId(t) << " group=" << GroupName(t->TileGroupParent.get()) << " "
+         << Pose(t->transform()) << " facing=" << static_cast<int>(t->facingDirection)
+         << " hands=" << t->isHandsConnected;
+    if (const game::TileTouchCollider* c = t->tileTouchCollider.get())
+      line << " unmovable=" << c->isUnmovable << " held=" << c->handConnectedCounter;
+    lines.push_back(line.str());
+  }
+  for (FeatureSymbolScript* s : All<FeatureSymbolScript>()) lines.push_back(SymbolLine(*s));
+  std::sort(lines.begin(), lines.end());
+  std::string key;
+  for (const std::string& l : lines) key += l + "\n";
+  return key;
+}
+
+namespace {
+
+// ---- Capture ------------------------------------------------------------------------------
+
+struct SavedPose {
+  Ref<Transform> transform;
+  Ref<Transform> parent;
+  int sibling = 0;
+  Vector3 localPosition;
+  Quaternion localRotation;
+  Vector3 localScale;
+};
+
+struct SavedGroup {
+  Ref<TileGroupScript> group;
+  std::vector<Ref<TileScript>> tiles;
+  std::vector<Ref<TileGroupScript>> connected;
+  bool isOnSinglePlane = true;
+  bool isOnlyClick = false;
+  Vector3 originalLocalPosition;
+  Ref<Transform> superOriginalParent;
+  Ref<TileScript> tileToMoveWith;
+};
+
+struct SavedTile {
+  Ref<TileScript> tile;
+  Ref<TileGroupScript> groupParent;
+  game::EDirection facing = game::EDirection::BEHIND;
+  Vector3 currentUp;
+  bool isHandsConnected = false;
+  // Its touch collider.
+  bool isUnmovable = false;
+  int32_t handConnectedCounter = 0;
+  bool colliderEnabled = true;
+};
+
+struct SavedRecord {
+  Vector3Int key;
+  Ref<FeatureSymbolScript> partner;
+  bool wasChecked = false;
+};
+
+struct SavedArm {
+  Ref<game::SymbolConnectorScript> arm;
+  EHighlightState state = EHighlightState::OFF;
+  Ref<game::SymbolConnectorScript> connected;
+};
+
+struct SavedBeam {
+  Ref<game::LaserBeamContainer> container;
+  bool shown = false;
+};
+
+struct SavedSymbol {
+  Ref<FeatureSymbolScript> symbol;
+  bool isOk = false, isConflict = false, positiveConnection = false;
+  bool okBeforeLine = false, conflictBeforeLine = false, okBeforeSound = false,
+       conflictBeforeSound = false, refreshSound = false;
+  std::vector<SavedRecord> records;
+  std::vector<SavedArm> arms;
+  std::vector<SavedBeam> beams;
+};
+
+struct SavedPlane {
+  Ref<game::PlaneAreaScript> plane;
+  std::vector<Ref<TileScript>> withRotators;
+};
+
+struct Board final : BoardState {
+  Ref<game::GameManagerScript> manager;
+  int32_t rotatingPivotAreas = 0;
+  std::vector<Ref<TileScript>> queued;
+  // Planes, then groups, then tiles: parents before the children that may hang under them.
+  std::vector<SavedPose> poses;
+  std::vector<SavedPlane> planes;
+  std::vector<SavedGroup> groups;
+  std::vector<SavedTile> tiles;
+  std::vector<SavedSymbol> symbols;
+};
+
+SavedPose PoseOf(Transform& t) {
+  return {
+      &t, t.parent(), t.GetSiblingIndex(), t.localPosition(), t.localRotation(), t.localScale()};
+}
+
+SavedSymbol SymbolOf(FeatureSymbolScript& s) {
+  SavedSymbol out;
+  out.symbol = &s;
+  out.isOk = s.isOk;
+  out.isConflict = s.isConflict;
+  out.positiveConnection = s.positiveConnection;
+  out.okBeforeLine = s.IsOkBeforeCascadeLine;
+  out.conflictBeforeLine = s.IsConflictBeforeCascadeLine;
+  out.okBeforeSound = s.IsOKBeforeSFX;
+  out.conflictBeforeSound = s.IsConflictBeforeSFX;
+  out.refreshSound = s.refreshSFX;
+  for (const auto& [key, record] : s.tileCheckedConnectorStateDictionary)
+    out.records.push_back({key, record->connectedTile, record->wasChecked});
+  for (const auto& arm : s.symbolConnectors)
+    if (arm) out.arms.push_back({arm, arm->symbolState, arm->connectedConnector});
+  for (const auto& c : s.laserBeamContainers)
+    if (c) out.beams.push_back({c, !c->laserBeamAnimators.empty()});
+  return out;
+}
+
+// ---- Restore ------------------------------------------------------------------------------
+
+// Ends whatever the player or a move left open, as if the action had never begun.
+void CancelOpenAction(game::GameManagerScript& gm) {
+  engine::Input::Reset();
+  for (game::TouchManager* touch : All<game::TouchManager>()) {
+    touch->touchedTileCollider.reset();
+    touch->isTouch = false;
+  }
+  for (TileGroupScript* g : All<TileGroupScript>()) {
+    engine::tween::Kill(&g->transform());
+    // A turning move hangs the group under a pivot of its own, which goes with it.
+    if (Transform* pivot = g->transform().parent()) engine::tween::Kill(pivot);
+    g->TryRevertParent();
+    g->RemoveRotationGhostTiles();
+    if (g->cooldownRoutine) g->StopRoutine(g->cooldownRoutine);
+    g->cooldownRoutine = {};
+    g->isAnimating = false;
+    g->isDrag = false;
+    g->handleMouseUpAfterAnimation = false;
+    g->isRotating = false;
+    g->isFirstDrag = false;
+    g->startedSearchForDirection = false;
+    g->wasAddedToCascade = false;
+    g->lastDragDirection = Vector3::zero();
+    g->draggedTile.reset();
+    g->possibleMoveTiles.clear();
+  }
+  for (game::PlaneAreaScript* p : All<game::PlaneAreaScript>())
+    engine::tween::Kill(&p->transform());
+  for (TileScript* t : All<TileScript>()) {
+    engine::tween::Kill(&t->transform());
+    if (game::TileTouchCollider* c = t->tileTouchCollider.get()) {
+      c->rotationTween.Kill();
+      c->rotationTween = {};
+      c->currentMPT.reset();
+      c->didMoveGlobal = false;
+    }
+  }
+  gm.DisableHighlightMovePositions(false);
+  gm.isTileDrag = false;
+  if (gm.IsLevelAnimation) {
+    // The finish's way out to the next level is called off.
+    gm.StopAllRoutines();
+    gm.IsLevelAnimation = false;
+  }
+}
+
+void RestorePose(const SavedPose& p) {
+  Transform* t = p.transform.get();
+  t->SetParent(p.parent.get(), false);
+  t->SetSiblingIndex(p.sibling);
+  t->SetLocalPosition(p.localPosition);
+  t->SetLocalRotation(p.localRotation);
+  t->SetLocalScale(p.localScale);
+}
+
+void RestoreGroup(const SavedGroup& s) {
+  TileGroupScript& g = *s.group;
+  g.Tiles = s.tiles;
+  g.connectedGroups = s.connected;
+  g.isOnSinglePlane = s.isOnSinglePlane;
+  g.isOnlyClick = s.isOnlyClick;
+  g.originalLocalPosition = s.originalLocalPosition;
+  g.superOriginalParent = s.superOriginalParent;
+  g.tileToMoveWith = s.tileToMoveWith;
+  g.originalParent.reset();
+}
+
+void RestoreTile(const SavedTile& s) {
+  TileScript& t = *s.tile;
+  t.TileGroupParent = s.groupParent;
+  t.facingDirection = s.facing;
+  t.currentUp = s.currentUp;
+  t.isHandsConnected = s.isHandsConnected;
+  if (game::TileTouchCollider* c = t.tileTouchCollider.get()) {
+    c->isUnmovable = s.isUnmovable;
+    c->handConnectedCounter = s.handConnectedCounter;
+    engine::BoxCollider* box = c->collider.get();
+    if (!box) box = c->GetComponent<engine::BoxCollider>();
+    if (box) box->SetEnabled(s.colliderEnabled);
+  }
+}
+
+bool SameFacing(const Transform& a, const Transform& b) {
+  return game::MathHelper::CompareVectorsRoundTo(a.forward(), b.forward(), 1);
+}
+
+const SavedRecord* RecordFacing(const SavedSymbol& s, Vector3 direction) {
+  const Vector3Int key = game::MathHelper::ToGridPosition(direction);
+  for (const SavedRecord& r : s.records)
+    if (r.key == key) return &r;
+  return nullptr;
+}
+
+// The partner a side is paired with, apart from a connection through a network (itself).
+FeatureSymbolScript* PartnerOf(const SavedSymbol& s, Vector3 direction) {
+  const SavedRecord* r = RecordFacing(s, direction);
+  FeatureSymbolScript* partner = r ? r->partner.get() : nullptr;
+  return partner == s.symbol.get() ? nullptr : partner;
+}
+
+// Whole cells between a laser side and its partner, as the search that drew the beam measured.
+int BeamCells(FeatureSymbolScript& from, FeatureSymbolScript& to, Vector3 direction) {
+  for (const engine::RaycastHit& hit :
+       engine::Physics::RaycastAll(from.transform().position(), direction)) {
+    if (!hit.collider ||
+        !hit.collider->gameObject().CompareTag(game::LayersAndTags::Tag::FEATURE_SYMBOL))
+      continue;
+    const Transform* parent = hit.transform().parent();
+    if (parent && parent->gameObject().GetComponent<FeatureSymbolScript>() == &to)
+      return static_cast<int>(hit.distance);
+  }
+  return 0;
+}
+
+// The records and flags come back as they were; the arms and beams are shown anew only where
+// what they show differs, through the game's own animations.
+void RestoreSymbol(const SavedSymbol& s) {
+  FeatureSymbolScript& symbol = *s.symbol;
+  std::vector<Ref<FeatureSymbolScript>> partnersNow;
+  for (const SavedBeam& b : s.beams) {
+    const auto* record = symbol.tileCheckedConnectorStateDictionary.Get(
+        game::MathHelper::ToGridPosition(b.container->transform().forward()));
+    partnersNow.push_back(record ? record->connectedTile : nullptr);
+  }
+
+  symbol.isOk = s.isOk;
+  symbol.isConflict = s.isConflict;
+  symbol.positiveConnection = s.positiveConnection;
+  symbol.IsOkBeforeCascadeLine = s.okBeforeLine;
+  symbol.IsConflictBeforeCascadeLine = s.conflictBeforeLine;
+  symbol.IsOKBeforeSFX = s.okBeforeSound;
+  symbol.IsConflictBeforeSFX = s.conflictBeforeSound;
+  symbol.refreshSFX = s.refreshSound;
+  symbol.tileCheckedConnectorStateDictionary.Clear();
+  for (const SavedRecord& r : s.records)
+    symbol.tileCheckedConnectorStateDictionary.Insert(
+        r.key, game::TileCheckedConnectorState(r.partner.get(), r.wasChecked));
+
+  for (const SavedArm& a : s.arms) {
+    game::SymbolConnectorScript& arm = *a.arm;
+    arm.connectedConnector = a.connected;
+    if (arm.symbolState == a.state) continue;
+    FeatureSymbolScript* partner = PartnerOf(s, arm.transform().right());
+    arm.AnimateConnected(a.state, 0,
+                         partner && !SameFacing(symbol.transform(), partner->transform()));
+  }
+
+  for (size_t i = 0; i < s.beams.size(); ++i) {
+    game::LaserBeamContainer& c = *s.beams[i].container;
+    const Vector3 direction = c.transform().forward();
+    FeatureSymbolScript* partner = PartnerOf(s, direction);
+    const bool shown = !c.laserBeamAnimators.empty();
+    if (shown == s.beams[i].shown && partnersNow[i] == partner) continue;
+    c.AnimateNextOut(false);
+    const EHighlightState state = !partner ? EHighlightState::OFF
+                                  : partner->symbolType == symbol.symbolType
+                                      ? EHighlightState::GOOD
+                                      : EHighlightState::ERROR;
+    c.AnimatePodkladka(state);
+    if (s.beams[i].shown && partner) {
+      const int cells = BeamCells(symbol, *partner, direction);
+      c.CreateBeam(state, cells, c.transform().position(), cells, true);
+    }
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<const BoardState> CaptureBoard(std::string& error) {
+  game::GameManagerScript* gm = game::GameManagerScript::Get();
+  if (!gm) {
+    error = "no level is loaded";
+    return nullptr;
+  }
+  if (!gm->started() || gm->IsLevelAnimation) {
+    error = "the level is animating in or out";
+    return nullptr;
+  }
+  if (content::BoardInMotion(true)) {
+    error = "an action is open or the board is moving";
+    return nullptr;
+  }
+  auto board = std::make_shared<Board>();
+  board->manager = gm;
+  board->rotatingPivotAreas = gm->rotatingPivotAreasCounter;
+  board->queued = gm->tileScriptsToCheckConnections;
+  for (game::PlaneAreaScript* p : All<game::PlaneAreaScript>()) {
+    board->poses.push_back(PoseOf(p->transform()));
+    board->planes.push_back({p, p->tilesWithRotators});
+  }
+  for (TileGroupScript* g : All<TileGroupScript>()) {
+    board->poses.push_back(PoseOf(g->transform()));
+    board->groups.push_back({g, g->Tiles, g->connectedGroups, g->isOnSinglePlane, g->isOnlyClick,
+                             g->originalLocalPosition, g->superOriginalParent, g->tileToMoveWith});
+  }
+  for (TileScript* t : All<TileScript>()) {
+    board->poses.push_back(PoseOf(t->transform()));
+    SavedTile s{t, t->TileGroupParent, t->facingDirection, t->currentUp, t->isHandsConnected};
+    if (const game::TileTouchCollider* c = t->tileTouchCollider.get()) {
+      s.isUnmovable = c->isUnmovable;
+      s.handConnectedCounter = c->handConnectedCounter;
+      const engine::BoxCollider* box = c->collider.get();
+      if (!box) box = c->GetComponent<engine::BoxCollider>();
+      s.colliderEnabled = !box || box->enabled();
+    }
+    board->tiles.push_back(s);
+  }
+  for (FeatureSymbolScript* s : All<FeatureSymbolScript>()) board->symbols.push_back(SymbolOf(*s));
+  board->key = BoardKey();
+  return board;
+}
+
+bool RestoreBoard(const BoardState& base, std::string& error) {
+  const Board* board = dynamic_cast<const Board*>(&base);
+  game::GameManagerScript* gm = game::GameManagerScript::Get();
+  if (!board || !board->manager || board->manager.get() != gm) {
+    error = "the level it was taken on is no longer loaded";
+    return false;
+  }
+  // Nothing of a board at rest goes away while its level stays loaded; should something have,
+  // the snapshot is not applied at all rather than in part.
+  const bool whole =
+      std::all_of(board->poses.begin(), board->poses.end(),
+                  [](const SavedPose& p) { return p.transform.get(); }) &&
+      std::all_of(board->symbols.begin(), board->symbols.end(), [](const SavedSymbol& s) {
+        return s.symbol &&
+               std::all_of(s.arms.begin(), s.arms.end(),
+                           [](const SavedArm& a) { return a.arm.get(); }) &&
+               std::all_of(s.beams.begin(), s.beams.end(),
+                           [](const SavedBeam& b) { return b.container.get(); });
+      });
+  if (!whole) {
+    error = "objects of the board are gone since the snapshot";
+    return false;
+  }
+
+  CancelOpenAction(*gm);
+  for (const SavedPose& p : board->poses) RestorePose(p);
+  for (const SavedPlane& p : board->planes)
+    if (p.plane) p.plane->tilesWithRotators = p.withRotators;
+  for (const SavedGroup& g : board->groups)
+    if (g.group) RestoreGroup(g);
+  for (const SavedTile& t : board->tiles)
+    if (t.tile) RestoreTile(t);
+  for (const SavedSymbol& s : board->symbols) RestoreSymbol(s);
+  gm->rotatingPivotAreasCounter = board->rotatingPivotAreas;
+  gm->tileScriptsToCheckConnections = board->queued;
+  gm->CheckConnections(true);
+  return true;
+}
+
+}  // namespace session

@@ -1,0 +1,369 @@
+#include "session/Session.h"
+
+#include <cmath>
+#include <random>
+#include <sstream>
+#include <vector>
+
+#include "content/BoardCheck.h"
+#include "content/Catalogue.h"
+#include "content/Content.h"
+#include "content/SceneChain.h"
+#include "engine/Camera.h"
+#include "engine/LevelSelect.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "game/core/GameManagerScript.h"
+#include "game/core/IFeature.h"
+#include "game/flow/BootstrapScript.h"
+#include "game/input/MovePlaceTile.h"
+#include "game/tiles/TileGroupScript.h"
+#include "game/tiles/TileScript.h"
+#include "session/BoardState.h"
+
+namespace session {
+
+namespace {
+
+// A stall (a dragged window, a breakpoint) is dropped beyond this many steps in one frame.
+constexpr int kMaxStepsPerFrame = 4;
+// The intro of any level is over well within this.
+constexpr int kMaxIntroFrames = 900;
+
+// Scratch folders differ per session: sessions side by side never share a save.
+std::filesystem::path NewScratchFolder() {
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+  if (ec) dir = ".";
+  std::random_device entropy;
+  std::ostringstream name;
+  name << "tilefold-session-" << std::hex << entropy() << entropy();
+  return dir / name.str();
+}
+
+std::string Fmt(engine::Vector3 v) {
+  std::ostringstream ss;
+  auto c = [](float f) { return std::fabs(f) < 0.005f ? 0.0f : f; };
+  ss << "(" << c(v.x) << ", " << c(v.y) << ", " << c(v.z) << ")";
+  return ss.str();
+}
+
+template <class E, class Table>
+std::string NameOf(E value, const Table& table) {
+  return std::string(content::EnumToName(value, table));
+}
+
+}  // namespace
+
+const std::string& Snapshot::key() const {
+  static const std::string none;
+  return state_ ? state_->key : none;
+}
+
+Session::Session(SessionOptions options) : options_(std::move(options)) {
+  engine::Runtime::Reset(options_.seed);
+  scratchData_ = options_.dataFolder.empty();
+  dataFolder_ = scratchData_ ? NewScratchFolder() : options_.dataFolder;
+  engine::Prefs::SetUserDataFolder(dataFolder_);
+  engine::Screen::SetSize(options_.width, options_.height, options_.dpi);
+  engine::Application::SetPlatform(options_.platform);
+  engine::QualitySettings::SetAntiAliasing(options_.antiAliasing);
+  engine::Input::SetMultiTouchEnabled(false);
+  content::RegisterAll();
+  // The persistent boot object: its presence tells a level it was reached through the boot
+  // flow. Disabled, so none of the boot flow itself runs here.
+  engine::GameObject* boot = engine::GameObject::Create("Bootstrap");
+  engine::DontDestroyOnLoad(boot);
+  boot->AddComponent<game::BootstrapScript>()->SetEnabled(false);
+}
+
+Session::~Session() {
+  if (!scratchData_) return;
+  std::error_code ec;
+  std::filesystem::remove_all(dataFolder_, ec);
+}
+
+std::filesystem::path Session::PlayerDataFolder() {
+  return engine::Prefs::PlayerDataFolder();
+}
+
+void Session::PrepareLoad() {
+  engine::Input::Reset();
+  for (engine::Scene* s : engine::SceneManager::loadedScenes())
+    if (s != engine::SceneManager::persistentScene()) engine::SceneManager::UnloadScene(s);
+  scene_ = nullptr;
+  sawPlay_ = false;
+  finished_ = false;
+  levelsFinished_ = 0;
+  journal_.clear();
+}
+
+content::LoadResult Session::Loaded(content::LoadResult result, engine::Scene* scene,
+                                    const std::string& name) {
+  scene_ = scene;
+  levelName_ = name;
+  return result;
+}
+
+content::LoadResult Session::StartLevel(const std::string& level) {
+  PrepareLoad();
+  std::string name = level;
+  content::LoadResult r;
+  if (name.empty()) {
+    std::vector<std::string> order;
+    r = content::ReadLevelIndex(order);
+    if (!r.ok()) return r;
+    if (order.empty()) {
+      r.errors.push_back({"levels/levels.json", "", "the level index lists no level"});
+      return r;
+    }
+    name = order.front();
+  }
+  content::LevelData probe;
+  // The chain's scene builder only logs; parse first so the caller gets the errors.
+  r = content::ParseLevelByName(name, probe);
+  if (!r.ok()) return r;
+  if (!engine::LevelSelect::LoadLevel(name)) {
+    r.errors.push_back({name, "", "not a level of the play order (levels/levels.json)"});
+    return r;
+  }
+  return Loaded(r, engine::SceneManager::GetActiveScene(), name);
+}
+
+content::LoadResult Session::StartFile(const std::filesystem::path& file) {
+  PrepareLoad();
+  content::LevelData level;
+  content::LoadResult r = content::ParseLevelFile(file, level);
+  if (!r.ok()) return r;
+  engine::Scene* scene = engine::SceneManager::CreateScene(level.name);
+  return Loaded(content::BuildLevel(level, *scene), scene, level.name);
+}
+
+content::LoadResult Session::StartText(const std::string& text, const std::string& label) {
+  PrepareLoad();
+  content::LevelData level;
+  content::LoadResult r = content::ParseLevelText(text, label, level);
+  if (!r.ok()) return r;
+  engine::Scene* scene = engine::SceneManager::CreateScene(level.name);
+  return Loaded(content::BuildLevel(level, *scene), scene, level.name);
+}
+
+bool Session::WaitUntilPlayable() {
+  for (int i = 0; i < kMaxIntroFrames; ++i) {
+    game::GameManagerScript* gm = Manager();
+    if (gm && gm->started() && !gm->IsLevelAnimation) break;
+    Step();
+  }
+  // The frame that ends the intro runs the first full check; two more let it settle.
+  Step(2);
+  game::GameManagerScript* gm = Manager();
+  return gm && gm->started() && !gm->IsLevelAnimation;
+}
+
+int Session::Frame(double realSeconds) {
+  if (paused_) return 0;
+  if (realSeconds > 0) pending_ += realSeconds;
+  int steps = 0;
+  while (pending_ >= engine::kFixedStep && steps < kMaxStepsPerFrame) {
+    Step();
+    pending_ -= engine::kFixedStep;
+    ++steps;
+  }
+  // Behind by more than the steps allowed: drop the rest rather than run ever faster.
+  if (pending_ >= engine::kFixedStep) pending_ = 0;
+  return steps;
+}
+
+void Session::Step(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    engine::Runtime::Step(engine::kFixedStep);
+    Observe();
+  }
+}
+
+void Session::Observe() {
+  engine::Scene* active = engine::SceneManager::GetActiveScene();
+  if (active && active != scene_) {
+    // The game moved on to another level: a new one in play.
+    scene_ = active;
+    levelName_ = active->name();
+    journal_.clear();
+    sawPlay_ = false;
+    finished_ = false;
+  }
+  // Before its first frame a manager has not begun its intro: not yet in play.
+  game::GameManagerScript* gm = Manager();
+  if (!gm || !gm->started() || finished_) return;
+  if (!gm->IsLevelAnimation) {
+    sawPlay_ = true;
+  } else if (sawPlay_) {
+    finished_ = true;
+    ++levelsFinished_;
+  }
+}
+
+void Session::PointerDown(float x, float y, bool touch) {
+  engine::Input::SetTouch(touch);
+  engine::Input::SetPointerPosition({x, y});
+  engine::Input::PressPointer(0);
+}
+
+void Session::PointerMove(float x, float y) {
+  engine::Input::SetPointerPosition({x, y});
+}
+
+void Session::PointerUp(float x, float y) {
+  engine::Input::SetPointerPosition({x, y});
+  engine::Input::ReleasePointer(0);
+}
+
+void Session::SecondaryDown(float x, float y) {
+  engine::Input::SetPointerPosition({x, y});
+  engine::Input::PressPointer(1);
+}
+
+void Session::SecondaryUp(float x, float y) {
+  engine::Input::SetPointerPosition({x, y});
+  engine::Input::ReleasePointer(1);
+}
+
+void Session::Scroll(float dx, float dy) {
+  engine::Input::AddScroll({dx, dy});
+}
+
+void Session::KeyDown(engine::Key key) {
+  engine::Input::PressKey(key);
+}
+
+void Session::KeyUp(engine::Key key) {
+  engine::Input::ReleaseKey(key);
+}
+
+void Session::Resize(int width, int height, float dpi) {
+  engine::Screen::SetSize(width, height, dpi);
+}
+
+void Session::FocusChanged(bool focused) {
+  if (!focused) Save();
+}
+
+void Session::SetPaused(bool paused) {
+  if (paused && !paused_) Save();
+  paused_ = paused;
+  // Time away is not played on return.
+  pending_ = 0;
+}
+
+bool Session::Save() {
+  bool ok = true;
+  if (!engine::Prefs::file().Save()) {
+    engine::Log::Warning("the save file could not be written");
+    ok = false;
+  }
+  if (!engine::Prefs::builtin().Save()) {
+    engine::Log::Warning("the settings could not be written");
+    ok = false;
+  }
+  return ok;
+}
+
+std::string Session::StateKey() const {
+  return BoardKey();
+}
+
+Snapshot Session::TakeSnapshot(std::string* error) const {
+  Snapshot s;
+  std::string why;
+  s.state_ = CaptureBoard(why);
+  if (!s.state_) {
+    if (error) *error = why;
+    return s;
+  }
+  s.journal_ = journal_;
+  s.levelsFinished_ = levelsFinished_;
+  return s;
+}
+
+bool Session::Restore(const Snapshot& snapshot, std::string* error) {
+  std::string why;
+  if (!snapshot.valid()) {
+    why = "not a snapshot of a level in play";
+  } else if (RestoreBoard(*snapshot.state_, why)) {
+    // The restored board is in play again, not finished.
+    finished_ = false;
+    sawPlay_ = true;
+    journal_ = snapshot.journal_;
+    levelsFinished_ = snapshot.levelsFinished_;
+    return true;
+  }
+  if (error) *error = why;
+  return false;
+}
+
+game::GameManagerScript* Session::Manager() const {
+  return game::GameManagerScript::Get();
+}
+
+bool Session::AtRest() const {
+  // Before its first frame the manager has not begun the level's intro yet.
+  const game::GameManagerScript* gm = Manager();
+  return gm && gm->started() && !gm->IsLevelAnimation && !content::BoardInMotion(true);
+}
+
+bool Session::QuitRequested() const {
+  return engine::Application::quitRequested();
+}
+
+engine::Vector2 Session::WorldToViewport(engine::Vector3 world) const {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return {0.5f, 0.5f};
+  return cam->WorldToViewportPoint(world).xy();
+}
+
+engine::Vector2 Session::ViewportToPixels(engine::Vector2 viewport) const {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam)
+    return {viewport.x * static_cast<float>(engine::Screen::width()),
+            viewport.y * static_cast<float>(engine::Screen::height())};
+  return cam->ViewportToScreenPoint({viewport.x, viewport.y, 0}).xy();
+}
+
+std::string Session::StateSummary() const {
+  std::ostringstream out;
+  game::GameManagerScript* gm = Manager();
+  out << "level " << levelName_;
+  if (scene_) out << " (build index " << scene_->buildIndex() << ")";
+  out << ", frame " << engine::Time::frameCount() << "\n";
+  if (!gm) {
+    out << "no level manager\n";
+    return out.str();
+  }
+  out << "manager: is3D=" << gm->is3D << " isTileDrag=" << gm->isTileDrag
+      << " IsLevelAnimation=" << gm->IsLevelAnimation << " isIceLevel=" << gm->isIceLevel
+      << " rotatingPivotAreas=" << gm->rotatingPivotAreasCounter << " tiles=" << gm->Tiles.size()
+      << " places=" << gm->MovePlaceTiles.size() << "\n";
+  int occupied = 0;
+  const auto places = engine::GameObject::FindObjectsOfType<game::MovePlaceTile>();
+  for (game::MovePlaceTile* p : places) occupied += p->isTileOnPlace ? 1 : 0;
+  out << "places: " << places.size() << ", occupied " << occupied << "\n";
+  for (game::TileGroupScript* g : engine::GameObject::FindObjectsOfType<game::TileGroupScript>()) {
+    out << "group " << g->gameObject().name() << ": tiles=" << g->Tiles.size()
+        << " singlePlane=" << g->isOnSinglePlane << "\n";
+    for (const auto& ref : g->Tiles) {
+      game::TileScript* t = ref.get();
+      if (!t) continue;
+      game::IFeature* f = t->featureInterface.get();
+      out << "  tile " << t->gameObject().name() << " at " << Fmt(t->transform().position()) << " "
+          << NameOf(t->tileMovingType, content::kTileMovingTypeNames) << " "
+          << content::FeatureTypeName(t->featureType) << " facing "
+          << NameOf(t->facingDirection, content::kDirectionNames) << " ok=" << (f && f->IsOk())
+          << " conflict=" << (f && f->IsConflict()) << "\n";
+    }
+  }
+  out << "satisfied=" << gm->AreAllTilesSatisfied() << " finished=" << finished_ << "\n";
+  return out.str();
+}
+
+}  // namespace session

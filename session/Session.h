@@ -1,0 +1,172 @@
+// The one way to run the game. A session owns one engine world and one level in it: the
+// window, the offscreen screenshots, the headless runner, the verifier and its search, the
+// benchmarks and the tests all drive a session, never a set-up of their own.
+//
+//   session::SessionOptions options;            // phone-sized, seed 1, saves in a scratch folder
+//   session::Session game(options);
+//   if (content::LoadResult r = game.StartLevel("4x"); !r.ok()) return fail(r.Message());
+//   game.WaitUntilPlayable();
+//   session::Snapshot before = game.TakeSnapshot();
+//   game.Apply(session::Move::Drag("Stopper", "+z"));  // through the real input path
+//   game.Restore(before);                               // the board as it was, cheaply
+//
+// Front ends feed the pointer in pixels (origin bottom left), keys, size and focus changes,
+// and call Frame with the real time that passed; the session steps the game at a fixed 1/60 s.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "content/LevelLoader.h"
+#include "engine/Input.h"
+#include "engine/Math.h"
+#include "engine/Time.h"
+#include "session/Move.h"
+
+namespace engine {
+class Scene;
+}
+namespace game {
+class GameManagerScript;
+}
+
+namespace session {
+
+struct BoardState;
+
+struct SessionOptions {
+  uint64_t seed = 1;
+  // The drawable size in pixels.
+  int width = 1080, height = 1920;
+  float dpi = 96;
+  engine::RuntimePlatform platform = engine::RuntimePlatform::HEADLESS;
+  int antiAliasing = 0;
+  // Where saves go. Empty: a scratch folder of this session's own, removed with it; a run
+  // touches the player's saves only when told their folder (PlayerDataFolder).
+  std::filesystem::path dataFolder;
+};
+
+// The whole playable state of a level at one moment, and the journal that led to it, for
+// Session::Restore. Cheap to copy.
+class Snapshot {
+ public:
+  bool valid() const { return static_cast<bool>(state_); }
+  // The state key of the board when it was taken.
+  const std::string& key() const;
+  const MoveList& journal() const { return journal_; }
+
+ private:
+  friend class Session;
+  std::shared_ptr<const BoardState> state_;
+  MoveList journal_;
+  int levelsFinished_ = 0;
+};
+
+class Session {
+ public:
+  explicit Session(SessionOptions options = {});
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // The folder the player's own progress is saved in.
+  static std::filesystem::path PlayerDataFolder();
+  // The folder this session saves to.
+  const std::filesystem::path& dataFolder() const { return dataFolder_; }
+
+  // A level of the play order by name (empty: the first one), loaded through the level-select
+  // package; a level file anywhere; a level given as text. Each replaces the level before.
+  content::LoadResult StartLevel(const std::string& name = "");
+  content::LoadResult StartFile(const std::filesystem::path& file);
+  content::LoadResult StartText(const std::string& text, const std::string& label = "inline.json");
+  // Steps until the level's intro is over and its first check has run; false if it never is.
+  bool WaitUntilPlayable();
+
+  // Real time that passed, in seconds: the game steps at a fixed 1/60 s for it, at most a few
+  // steps per call so that a stall does not snowball. Returns the steps taken. Nothing steps
+  // while paused.
+  int Frame(double realSeconds);
+  // Fixed steps of 1/60 s, for tools and tests.
+  void Step(int frames = 1);
+
+  // Input for the coming step. Pixels of the drawable, origin bottom left.
+  void PointerDown(float x, float y, bool touch = false);
+  void PointerMove(float x, float y);
+  void PointerUp(float x, float y);
+  void SecondaryDown(float x, float y);
+  void SecondaryUp(float x, float y);
+  void Scroll(float dx, float dy);
+  void KeyDown(engine::Key key);
+  void KeyUp(engine::Key key);
+  void Back() { KeyDown(engine::Key::ESCAPE); }
+  void Resize(int width, int height, float dpi = 96);
+  // Losing the focus saves; pausing (the app sent to the background) saves and stops time.
+  void FocusChanged(bool focused);
+  void SetPaused(bool paused);
+  bool paused() const { return paused_; }
+  // Writes both preference stores; false (and a log line) when one could not be written.
+  bool Save();
+
+  // One move through the real input path: presses, drags and releases in viewport points,
+  // fixed steps, until the move has ended and nothing moves. False and `error` when it cannot
+  // be played as written or changes nothing. Played moves go to the journal.
+  bool Apply(const Move& move, std::string* error = nullptr);
+  // The moves played on the current level, in order; as text, a list the solutions file
+  // format reads.
+  const MoveList& Journal() const { return journal_; }
+  std::string JournalText() const { return MoveListText(journal_); }
+
+  // A canonical text of the playable state: equal boards give equal keys, whatever the order
+  // their objects were made in.
+  std::string StateKey() const;
+  // Valid only on a level in play; `error` says why not.
+  Snapshot TakeSnapshot(std::string* error = nullptr) const;
+  // Puts the board back as it was when `snapshot` was taken (on the same loaded level), runs
+  // the full check and leaves it at rest; the journal goes back to the snapshot's. False and
+  // `error` when it cannot.
+  bool Restore(const Snapshot& snapshot, std::string* error = nullptr);
+
+  // The game's state.
+  game::GameManagerScript* Manager() const;
+  // The scene the game is in now (it follows the game to the next level) and its name.
+  engine::Scene* scene() const { return scene_; }
+  const std::string& levelName() const { return levelName_; }
+  // Nothing on the board moves, no action is open and the level is not animating.
+  bool AtRest() const;
+  // The level in play passed its finish test (seen as the manager leaving play for its out
+  // animation); false again once the game has moved on to the next level.
+  bool Finished() const { return finished_; }
+  // Levels finished since the last Start.
+  int levelsFinished() const { return levelsFinished_; }
+  bool QuitRequested() const;
+  // A readable summary: level, manager flags, groups with their tiles and features, places.
+  std::string StateSummary() const;
+
+  // Camera conversions: world to viewport (0..1, origin bottom left) and viewport to pixels.
+  engine::Vector2 WorldToViewport(engine::Vector3 world) const;
+  engine::Vector2 ViewportToPixels(engine::Vector2 viewport) const;
+
+ private:
+  class MovePlayer;
+  void PrepareLoad();
+  content::LoadResult Loaded(content::LoadResult result, engine::Scene* scene,
+                             const std::string& name);
+  // After each step: follow scene changes, latch the finish.
+  void Observe();
+
+  SessionOptions options_;
+  std::filesystem::path dataFolder_;
+  bool scratchData_ = false;
+  double pending_ = 0;  // real time not yet stepped
+  bool paused_ = false;
+  engine::Scene* scene_ = nullptr;
+  bool sawPlay_ = false;
+  bool finished_ = false;
+  int levelsFinished_ = 0;
+  std::string levelName_;
+  MoveList journal_;
+};
+
+}  // namespace session

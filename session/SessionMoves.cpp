@@ -1,0 +1,180 @@
+// Session::Apply: a move played as a player would, press, drag over frames, release, with the
+// pointer in viewport points (docs/solutions.md, "How an action is played").
+#include <algorithm>
+#include <cmath>
+
+#include "content/BoardCheck.h"
+#include "engine/SceneGraph.h"
+#include "game/core/GameManagerScript.h"
+#include "game/core/UtilHelper.h"
+#include "game/networks/PlaneAreaScript.h"
+#include "game/tiles/TileGroupScript.h"
+#include "game/tiles/TileScript.h"
+#include "session/Session.h"
+#include "session/Targets.h"
+
+namespace session {
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+// The pointer ends this far beyond the last cell: far enough ahead for every move of the
+// drag, too close to start one more.
+constexpr float kPointerBeyond = 0.2f;
+constexpr int kFramesPerCell = 6;
+// A held drag is over once nothing has moved for longer than a move's cooldown.
+constexpr int kQuietFramesHeld = 12;
+constexpr int kQuietFramesReleased = 3;
+constexpr int kMaxWaitFrames = 900;
+
+}  // namespace
+
+class Session::MovePlayer {
+ public:
+  explicit MovePlayer(Session& s) : s_(s) {}
+
+  bool Play(const Move& m, std::string& error) {
+    if (!WaitReady(error)) return false;
+    game::TileScript* tile = FindMoveTarget(m, error);
+    if (!tile) return false;
+    // Held weakly from here: steps may take the tile away (a level handing over).
+    const engine::Ref<game::TileScript> pressed = tile;
+    const std::string before = s_.StateKey();
+    const Vector2 from = s_.WorldToViewport(tile->transform().position());
+    if (m.kind == Move::Kind::CLICK) {
+      Press(from);
+      if (!PressTaken(pressed, error)) return false;
+      Release();
+      Settle();
+    } else {
+      Vector3 axis;
+      if (!ResolveAxis(m.dir, tile, axis, error)) return false;
+      const Vector3 start = tile->transform().position();
+      const Vector2 to =
+          s_.WorldToViewport(start + axis * (static_cast<float>(m.cells) + kPointerBeyond));
+      Press(from);
+      if (!PressTaken(pressed, error)) return false;
+      MoveTo(from);  // the drag's start is taken on the first frame after the press
+      const int frames = kFramesPerCell * std::max(1, m.cells);
+      for (int i = 1; i <= frames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(frames);
+        MoveTo(from + (to - from) * t);
+      }
+      WaitQuiet(kQuietFramesHeld, /*released=*/false);
+      Release();
+      Settle();
+    }
+    if (!s_.Finished() && s_.StateKey() == before) {
+      error = "nothing moved";
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  // Each pointer event is one step, as a finger's frames are.
+  void Press(Vector2 viewport) {
+    pointer_ = s_.ViewportToPixels(viewport);
+    s_.PointerDown(pointer_.x, pointer_.y);
+    s_.Step();
+  }
+  void MoveTo(Vector2 viewport) {
+    pointer_ = s_.ViewportToPixels(viewport);
+    s_.PointerMove(pointer_.x, pointer_.y);
+    s_.Step();
+  }
+  void Release() {
+    s_.PointerUp(pointer_.x, pointer_.y);
+    s_.Step();
+  }
+
+  // A move begins on a board in play and at rest: the intro over, the last move ended.
+  bool WaitReady(std::string& error) {
+    for (int i = 0; i < kMaxWaitFrames && !s_.Finished() && !s_.AtRest(); ++i) s_.Step();
+    if (s_.Finished()) {
+      error = "the level is already finished";
+      return false;
+    }
+    if (!s_.Manager()) {
+      error = "the level has no level manager";
+      return false;
+    }
+    if (!s_.AtRest()) {
+      error = "the board never came to rest";
+      return false;
+    }
+    return true;
+  }
+
+  // The press must reach the tile meant: refused presses and tiles hidden behind others
+  // from the camera are the move's fault, not the game's.
+  bool PressTaken(const engine::Ref<game::TileScript>& pressed, std::string& error) {
+    game::TileScript* tile = pressed.get();
+    game::TileGroupScript* group = tile ? tile->TileGroupParent.get() : nullptr;
+    const game::GameManagerScript* gm = s_.Manager();
+    if (!tile)
+      error = "the level moved on: the tile is gone";
+    else if (!gm || !gm->isTileDrag)
+      error = "the press was not taken";
+    else if (group && group->tileToMoveWith.get() != tile)
+      error = "the press landed on another tile";
+    else
+      return true;
+    Release();
+    Settle();
+    return false;
+  }
+
+  // A world axis, or the axis the game reads from a screen direction for this tile.
+  bool ResolveAxis(const std::string& dir, game::TileScript* tile, Vector3& axis,
+                   std::string& error) const {
+    if (std::optional<Vector3> world = WorldAxis(dir)) {
+      axis = *world;
+    } else if (std::optional<Vector2> screen = ScreenDirection(dir)) {
+      // The game measures drag angles in viewport units, each screen axis mapped to 0..1.
+      const float w = static_cast<float>(std::max(1, engine::Screen::width()));
+      const float h = static_cast<float>(std::max(1, engine::Screen::height()));
+      const float angle = std::atan2(screen->y / h, screen->x / w);
+      axis = s_.Manager()->is3D ? game::UtilHelper::DetectMoveVector3D(angle, tile->facingDirection)
+                                : game::UtilHelper::DetectMoveVector2D(angle);
+    } else {
+      error = "unknown direction \"" + dir + "\"";
+      return false;
+    }
+    if (axis == Vector3::zero() ||
+        std::fabs(Vector3::Dot(axis, tile->transform().forward())) > 0.1f) {
+      error = "direction \"" + dir + "\" does not run along the tile's face";
+      return false;
+    }
+    return true;
+  }
+
+  void WaitQuiet(int quietFrames, bool released) {
+    int quiet = 0;
+    for (int i = 0; i < kMaxWaitFrames && quiet < quietFrames; ++i) {
+      s_.Step();
+      if (s_.Finished()) return;
+      quiet = content::BoardInMotion(released) ? 0 : quiet + 1;
+    }
+  }
+
+  void Settle() { WaitQuiet(kQuietFramesReleased, /*released=*/true); }
+
+  Session& s_;
+  Vector2 pointer_;
+};
+
+bool Session::Apply(const Move& move, std::string* error) {
+  std::string why;
+  MovePlayer player(*this);
+  if (!player.Play(move, why)) {
+    if (error) *error = why;
+    return false;
+  }
+  journal_.push_back(move);
+  return true;
+}
+
+}  // namespace session
