@@ -46,7 +46,7 @@ engine::Vector2 EventRouter::Pixels(float x, float y) const {
   return PointToPixels(x, y, winW_, winH_, drawW_, drawH_);
 }
 
-EventResult EventRouter::Handle(const SDL_Event& e) {
+EventResult EventRouter::Handle(const SDL_Event& e, session::Session& game) {
   EventResult r;
   switch (e.type) {
     case SDL_QUIT:
@@ -57,14 +57,18 @@ EventResult EventRouter::Handle(const SDL_Event& e) {
           e.window.event == SDL_WINDOWEVENT_RESIZED)
         r.resized = true;
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) r.focusLost = true;
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) r.hidden = true;
+      if (e.window.event == SDL_WINDOWEVENT_RESTORED) r.shown = true;
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) r.quit = true;
       break;
     case SDL_MOUSEMOTION:
       // Mice only: fingers arrive as touches.
       if (e.motion.which == SDL_TOUCH_MOUSEID || fingerDown_) break;
-      engine::Input::SetTouch(false);
-      engine::Input::SetPointerPosition(
-          Pixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      {
+        const engine::Vector2 p =
+            Pixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        game.PointerMove(p.x, p.y);
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -73,17 +77,17 @@ EventResult EventRouter::Handle(const SDL_Event& e) {
                    : e.button.button == SDL_BUTTON_RIGHT ? 1
                                                          : -1;
       if (button < 0) break;
-      engine::Input::SetTouch(false);
-      engine::Input::SetPointerPosition(
-          Pixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-      if (e.type == SDL_MOUSEBUTTONDOWN)
-        engine::Input::PressPointer(button);
+      const engine::Vector2 p =
+          Pixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (button == 0)
+        down ? game.PointerDown(p.x, p.y) : game.PointerUp(p.x, p.y);
       else
-        engine::Input::ReleasePointer(button);
+        down ? game.SecondaryDown(p.x, p.y) : game.SecondaryUp(p.x, p.y);
       break;
     }
     case SDL_MOUSEWHEEL:
-      engine::Input::AddScroll({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)});
+      game.Scroll(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y));
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -95,13 +99,15 @@ EventResult EventRouter::Handle(const SDL_Event& e) {
       } else if (!fingerDown_ || e.tfinger.fingerId != finger_ || e.type == SDL_FINGERDOWN) {
         break;
       }
-      engine::Input::SetTouch(true);
-      engine::Input::SetPointerPosition({e.tfinger.x * static_cast<float>(drawW_),
-                                         (1.0f - e.tfinger.y) * static_cast<float>(drawH_)});
-      if (e.type == SDL_FINGERDOWN) engine::Input::PressPointer(0);
-      if (e.type == SDL_FINGERUP) {
-        engine::Input::ReleasePointer(0);
+      const float x = e.tfinger.x * static_cast<float>(drawW_);
+      const float y = (1.0f - e.tfinger.y) * static_cast<float>(drawH_);
+      if (e.type == SDL_FINGERDOWN) {
+        game.PointerDown(x, y, true);
+      } else if (e.type == SDL_FINGERUP) {
+        game.PointerUp(x, y, true);
         fingerDown_ = false;
+      } else {
+        game.PointerMove(x, y, true);
       }
       break;
     }
@@ -112,9 +118,9 @@ EventResult EventRouter::Handle(const SDL_Event& e) {
       engine::Key key;
       if (!MapKey(e.key.keysym.sym, key)) break;
       if (e.type == SDL_KEYDOWN)
-        engine::Input::PressKey(key);
+        game.KeyDown(key);
       else
-        engine::Input::ReleaseKey(key);
+        game.KeyUp(key);
       break;
     }
     default:

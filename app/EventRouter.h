@@ -1,4 +1,4 @@
-// Turns SDL events into the engine's input: mouse and the first finger drive the one primary
+// Turns SDL events into the session's input: mouse and the first finger drive the one primary
 // pointer (pixels, origin bottom left), the right button is the secondary one, Escape (and
 // the phone's back key) is the back key.
 #pragma once
@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "engine/Math.h"
+#include "session/Session.h"
 
 namespace app {
 
@@ -13,13 +14,14 @@ struct EventResult {
   bool quit = false;
   bool resized = false;
   bool focusLost = false;
+  bool hidden = false, shown = false;  // minimised and back
   bool toggleFullscreen = false;
 };
 
 class EventRouter {
  public:
   void SetSizes(int windowW, int windowH, int drawableW, int drawableH);
-  EventResult Handle(const SDL_Event& e);
+  EventResult Handle(const SDL_Event& e, session::Session& game);
 
  private:
   engine::Vector2 Pixels(float x, float y) const;

@@ -1,6 +1,8 @@
 // The game as a program: parses nothing itself, runs what the options ask for.
 #pragma once
 
+#include <string>
+
 #include "app/Options.h"
 
 namespace app {
@@ -8,8 +10,8 @@ namespace app {
 // Returns the process exit code.
 int Run(const Options& options);
 
-// Renders the running game offscreen after `frames` fixed steps and writes a PNG.
-bool RenderScreenshot(const std::string& path, int width, int height, int frames,
-                      std::string& error);
+// Renders the options' level offscreen after `options.frames` fixed steps (default 120) and
+// writes the PNG `options.screenshot`.
+bool RenderScreenshot(const Options& options, std::string& error);
 
 }  // namespace app

@@ -43,6 +43,17 @@ Options ParseOptions(int argc, const char* const* argv) {
       if (!needValue("a level name")) break;
       o.level = value;
       ++i;
+    } else if (arg == "--file" || arg == "--moves" || arg == "--data-dir") {
+      if (!needValue(arg == "--data-dir" ? "a folder" : "a file name")) break;
+      (arg == "--file" ? o.file : arg == "--moves" ? o.moves : o.dataDir) = value;
+      ++i;
+    } else if (arg == "--seed") {
+      if (!needValue("a number")) break;
+      int seed = 0;
+      if (!ParseInt(value, 0, 2147483647, seed))
+        o.error = "--seed needs a whole number from 0 to 2147483647";
+      o.seed = static_cast<uint64_t>(seed);
+      ++i;
     } else if (arg == "--screenshot") {
       if (!needValue("a file name")) break;
       o.screenshot = value;
@@ -63,18 +74,27 @@ Options ParseOptions(int argc, const char* const* argv) {
   }
   if (o.error.empty() && o.headless && !o.screenshot.empty())
     o.error = "--headless draws nothing; --screenshot needs the renderer";
+  if (o.error.empty() && !o.level.empty() && !o.file.empty())
+    o.error = "--level and --file both name the level to play; give one";
   return o;
 }
 
 std::string UsageText() {
-  return "usage: tilefold [--level NAME] [--headless] [--screenshot FILE.png] [--frames N]\n"
-         "                [--size WIDTHxHEIGHT]\n"
-         "  --level NAME       open one level (default: the first)\n"
-         "  --headless         run without a window (600 frames unless --frames)\n"
+  return "usage: tilefold [--level NAME | --file LEVEL.json] [--moves MOVES.json]\n"
+         "                [--headless | --screenshot FILE.png] [--frames N] [--size WxH]\n"
+         "                [--data-dir DIR] [--seed N]\n"
+         "  --level NAME       open one level of the play order (default: the first)\n"
+         "  --file LEVEL.json  open a level file anywhere instead\n"
+         "  --moves FILE       play these moves first (a list in the solutions format)\n"
+         "  --headless         run without a window (600 frames unless --frames) and print\n"
+         "                     the board\n"
          "  --screenshot FILE  render offscreen and write a PNG after --frames frames\n"
          "                     (default 120)\n"
          "  --frames N         frames of 1/60 s to run, then quit\n"
          "  --size WxH         window or screenshot size in pixels (default 1280x720)\n"
+         "  --data-dir DIR     save there; by default the window saves the player's progress,\n"
+         "                     headless runs and screenshots a scratch folder that goes away\n"
+         "  --seed N           the random seed (default: random in the window, else 1)\n"
          "  --help             this text\n"
          "In the window: drag with the mouse or a finger, Escape goes back, F11 toggles\n"
          "fullscreen.\n";

@@ -1,16 +1,23 @@
 // The command line of the game.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace app {
 
 struct Options {
   std::string level;       // empty: the first level
+  std::string file;        // a level file anywhere instead
+  std::string moves;       // a list of moves (the solutions format) played first
+  std::string dataDir;     // where saves go; empty: the player's folder in the window, a
+                           // scratch folder for headless runs and screenshots
   bool headless = false;   // no window, no GL
   std::string screenshot;  // offscreen frame written as PNG after `frames` frames
   int frames = -1;         // -1: run until quit (headless: 600)
   int width = 1280, height = 720;
+  std::optional<uint64_t> seed;  // unset: random in the window, 1 otherwise
   bool help = false;
   std::string error;  // set when the command line is wrong
 };

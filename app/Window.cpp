@@ -5,12 +5,7 @@
 #include <cmath>
 #include <iostream>
 
-#include "app/AudioDevice.h"
-#include "engine/Audio.h"
-#include "engine/Input.h"
-#include "engine/LevelSelect.h"
 #include "engine/Log.h"
-#include "engine/Time.h"
 
 namespace app {
 
@@ -67,7 +62,8 @@ bool SameSizes(const WindowSizes& a, const WindowSizes& b) {
 }  // namespace
 
 Window::~Window() {
-  renderer_.reset();
+  // The game's GL objects go before their context.
+  game_.reset();
   if (gl_) SDL_GL_DeleteContext(gl_);
   if (window_) SDL_DestroyWindow(window_);
   if (sdlStarted_) SDL_Quit();
@@ -102,21 +98,15 @@ bool Window::Open(const Options& o, std::string& error) {
   SDL_GL_SetSwapInterval(1);
   RefreshSize();
 
-  StartResult start =
-      StartGame(o.level, sizes_.drawableW, sizes_.drawableH, dpi_, SDL_GetPerformanceCounter());
-  if (!start.ok) {
-    error = start.message;
-    return false;
-  }
-  engine::Application::SetPlatform(engine::RuntimePlatform::DESKTOP);
-  audio_ = CreateDeviceAudio();
-  if (audio_) engine::AudioManager::SetBackend(audio_);
-
-  renderer_ = std::make_unique<Renderer>();
-  if (!renderer_->Init()) {
-    error = "the renderer could not start";
-    return false;
-  }
+  Display display;
+  display.width = sizes_.drawableW;
+  display.height = sizes_.drawableH;
+  display.dpi = dpi_;
+  display.platform = engine::RuntimePlatform::DESKTOP;
+  display.seed = SDL_GetPerformanceCounter();
+  display.dataFolder = session::Session::PlayerDataFolder();
+  display.sound = true;
+  if (!game_->Start(o, display, error)) return false;
   last_ = SDL_GetPerformanceCounter();
   framesLeft_ = o.frames;
   return true;
@@ -134,7 +124,7 @@ void Window::RefreshSize() {
   int display = SDL_GetWindowDisplayIndex(window_);
   if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
     dpi_ = ddpi;
-  engine::Screen::SetSize(sizes_.drawableW, sizes_.drawableH, dpi_);
+  if (game_->started()) game_->session().Resize(sizes_.drawableW, sizes_.drawableH, dpi_);
   router_.SetSizes(sizes_.windowW, sizes_.windowH, sizes_.drawableW, sizes_.drawableH);
 }
 
@@ -178,12 +168,14 @@ void Window::CoverDisplayIfNotFullscreen() {
 
 bool Window::Frame() {
   if (framesLeft_ == 0) return false;
+  session::Session& game = game_->session();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    EventResult r = router_.Handle(e);
+    EventResult r = router_.Handle(e, game);
     if (r.quit) return false;
     if (r.resized) RefreshSize();  // before the events that follow it in this batch
-    if (r.focusLost) SaveAll();
+    if (r.focusLost) game.FocusChanged(false);
+    if (r.hidden || r.shown) game.SetPaused(r.hidden);
     if (r.toggleFullscreen) ToggleFullscreen();
   }
   // Every frame, not only on SDL's size events: those can be missing or wrong.
@@ -194,12 +186,8 @@ bool Window::Frame() {
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   double dt = static_cast<double>(now - last_) / freq;
   last_ = now;
-  int steps = clock_.Advance(dt);
-  // Music once the level has run its first frames: it may bring playlists of its own.
-  if (!musicStarted_ && engine::Time::frameCount() >= 2) {
-    StartMusic();
-    musicStarted_ = true;
-  }
+  const int steps = game_->Frame(dt, sizes_.drawableW, sizes_.drawableH);
+  SDL_GL_SwapWindow(window_);
   bool running = true;
   if (framesLeft_ > 0) {
     framesLeft_ -= steps;
@@ -208,24 +196,18 @@ bool Window::Frame() {
       running = false;
     }
   }
-  if (engine::Application::quitRequested()) running = false;
-  if (engine::Application::moveTaskToBackRequested()) {
-    SDL_MinimizeWindow(window_);
-    if (!engine::Application::quitRequested()) engine::Application::ClearRequests();
-  }
+  if (game.QuitRequested()) running = false;
+  if (game.TakeBackgroundRequest()) SDL_MinimizeWindow(window_);
 
   // The window names the level being played.
-  std::string level = engine::LevelSelect::CurrentLevel();
+  const std::string& level = game.levelName();
   if (level != shownLevel_) {
     shownLevel_ = level;
     SDL_SetWindowTitle(window_, level.empty() ? "Tilefold" : ("Tilefold - " + level).c_str());
   }
 
-  renderer_->Render(sizes_.drawableW, sizes_.drawableH, 0);
-  SDL_GL_SwapWindow(window_);
-
   // A frame-rate cap the game asked for (the swap already waits for the display).
-  int fps = engine::Application::targetFrameRate();
+  int fps = game.TargetFrameRate();
   if (fps > 0) {
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
     double budget = 1.0 / fps;
@@ -235,9 +217,7 @@ bool Window::Frame() {
 }
 
 void Window::Close() {
-  SaveAll();
-  engine::AudioManager::SetBackend(nullptr);
-  audio_.reset();
+  game_->Close();
 }
 
 int RunWindowed(const Options& o) {

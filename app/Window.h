@@ -14,14 +14,9 @@
 #include <string>
 
 #include "app/EventRouter.h"
+#include "app/FrontEnd.h"
 #include "app/Options.h"
-#include "app/Renderer.h"
-#include "app/Session.h"
 #include "engine/Math.h"
-
-namespace engine {
-class AudioBackend;
-}
 
 namespace app {
 
@@ -54,8 +49,9 @@ class Window {
 
   // Opens the window and starts the game on `options.level`. False and `error` on failure.
   bool Open(const Options& options, std::string& error);
-  // Handles the pending events, runs the game's steps for the time that passed and draws.
-  // False once the window is closed, the game quits or `options.frames` have run.
+  // The front end's frame: the pending events to the session's input, the game's steps for
+  // the time that passed, the picture drawn and shown. False once the window is closed, the
+  // game quits or `options.frames` have run.
   bool Frame();
   // Saves and lets the audio device go; the window closes with the object.
   void Close();
@@ -74,13 +70,10 @@ class Window {
   bool sdlStarted_ = false;
   WindowSizes sizes_;
   float dpi_ = 96;
-  std::unique_ptr<Renderer> renderer_;
-  std::shared_ptr<engine::AudioBackend> audio_;
+  std::unique_ptr<FrontEnd> game_ = std::make_unique<FrontEnd>();
   EventRouter router_;
-  FrameClock clock_;
   uint64_t last_ = 0;
   int framesLeft_ = -1;
-  bool musicStarted_ = false;
   std::string shownLevel_;
   Mode mode_ = Mode::WINDOWED;
   SDL_Rect windowed_{};           // where the window was before fullscreen

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "engine/Runtime.h"
 #include "game/core/GameManagerScript.h"
 #include "session/PlayHarness.h"
 
@@ -53,7 +52,7 @@ void FullCheck(benchmark::State& state, bool lasers) {
     manager->CheckConnections(true);
     // Frames go on between actions; they retire the tweens the check started.
     state.PauseTiming();
-    engine::Runtime::Step();
+    play.Step();
     state.ResumeTiming();
   }
   state.counters["tiles"] = static_cast<double>(manager->Tiles.size());

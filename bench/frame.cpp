@@ -8,7 +8,6 @@
 #ifdef TILEFOLD_HAS_APP
 #include "app/GlContext.h"
 #include "app/Renderer.h"
-#include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "session/PlayHarness.h"
 #endif
@@ -57,7 +56,7 @@ void BM_Frame(benchmark::State& state) {
   engine::QualitySettings::SetAntiAliasing(static_cast<int>(state.range(0)));
   play.StepSeconds(4);  // past the level's intro
   for (auto _ : state) {
-    engine::Runtime::Step(engine::kFixedStep);
+    play.Step();
     renderer.Render(w, h, target.fbo());
     // Wait for the GPU, so the frame is measured whole.
     std::vector<uint8_t> px = renderer.ReadPixels(1, 1, target.fbo());

@@ -2,24 +2,23 @@
 // after a list of moves, then saved and printed. `tilefold --headless` is this runner.
 //
 //   session::HeadlessRun run;
-//   run.level = "4x";
-//   run.moves = "replay.json";      // [{"drag": "Stopper", "dir": "+z"}, ...]
-//   run.dataFolder = "/tmp/saves";  // empty: a scratch folder, gone afterwards
+//   run.opening.level = "4x";
+//   run.opening.moves = "replay.json";  // [{"drag": "Stopper", "dir": "+z"}, ...]
+//   run.dataFolder = "/tmp/saves";      // empty: a scratch folder, gone afterwards
 //   return session::RunHeadless(run, std::cout, std::cerr);
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
-#include <string>
+
+#include "session/Session.h"
 
 namespace session {
 
 struct HeadlessRun {
-  std::string level;            // a level of the play order; empty: the first
-  std::filesystem::path file;   // a level file anywhere instead
-  std::filesystem::path moves;  // a list of moves to play first, in the solutions format
-  int frames = 600;             // fixed steps of 1/60 s after the moves
+  Opening opening;
+  int frames = 600;  // fixed steps of 1/60 s after the moves
   uint64_t seed = 1;
   int width = 1080, height = 1920;
   // Saves go here and nowhere else; empty: a scratch folder removed at the end, so a run never

@@ -193,6 +193,20 @@ bool MoveListFromJson(const json& j, MoveList& out, std::string& error) {
   return true;
 }
 
+bool ReadMoveListFile(const std::filesystem::path& path, MoveList& out, std::string& error) {
+  std::string text;
+  const engine::DataFileStatus status = engine::ReadDataFile(path, 4 << 20, text);
+  if (status != engine::DataFileStatus::OK) {
+    error = path.string() + ": " + engine::DescribeDataFileStatus(status);
+    return false;
+  }
+  if (!ParseMoveList(text, out, error)) {
+    error = path.string() + ": " + error;
+    return false;
+  }
+  return true;
+}
+
 bool IsDirectionName(const std::string& dir) {
   return WorldAxis(dir).has_value() || ScreenDirection(dir).has_value();
 }

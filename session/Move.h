@@ -11,6 +11,7 @@
 //   move.ToString();  // {"drag": "Slider", "dir": "+x", "cells": 2}
 #pragma once
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -54,6 +55,8 @@ std::string MoveListText(const MoveList& moves);
 // Reads such a list. False and `error` ("move 2: ...") on a bad one.
 bool ParseMoveList(const std::string& text, MoveList& out, std::string& error);
 bool MoveListFromJson(const nlohmann::json& j, MoveList& out, std::string& error);
+// A file holding such a list; `error` starts with the file's name.
+bool ReadMoveListFile(const std::filesystem::path& path, MoveList& out, std::string& error);
 
 // The drag directions of the language.
 bool IsDirectionName(const std::string& dir);

@@ -210,21 +210,25 @@ void Session::PointerDown(float x, float y, bool touch) {
   engine::Input::PressPointer(0);
 }
 
-void Session::PointerMove(float x, float y) {
+void Session::PointerMove(float x, float y, bool touch) {
+  engine::Input::SetTouch(touch);
   engine::Input::SetPointerPosition({x, y});
 }
 
-void Session::PointerUp(float x, float y) {
+void Session::PointerUp(float x, float y, bool touch) {
+  engine::Input::SetTouch(touch);
   engine::Input::SetPointerPosition({x, y});
   engine::Input::ReleasePointer(0);
 }
 
 void Session::SecondaryDown(float x, float y) {
+  engine::Input::SetTouch(false);
   engine::Input::SetPointerPosition({x, y});
   engine::Input::PressPointer(1);
 }
 
 void Session::SecondaryUp(float x, float y) {
+  engine::Input::SetTouch(false);
   engine::Input::SetPointerPosition({x, y});
   engine::Input::ReleasePointer(1);
 }
@@ -316,6 +320,17 @@ bool Session::QuitRequested() const {
   return engine::Application::quitRequested();
 }
 
+bool Session::TakeBackgroundRequest() {
+  if (!engine::Application::moveTaskToBackRequested()) return false;
+  // A quit asked for in the same frame stays asked for.
+  if (!engine::Application::quitRequested()) engine::Application::ClearRequests();
+  return true;
+}
+
+int Session::TargetFrameRate() const {
+  return engine::Application::targetFrameRate();
+}
+
 engine::Vector2 Session::WorldToViewport(engine::Vector3 world) const {
   engine::Camera* cam = engine::Camera::main();
   if (!cam) return {0.5f, 0.5f};
@@ -328,6 +343,25 @@ engine::Vector2 Session::ViewportToPixels(engine::Vector2 viewport) const {
     return {viewport.x * static_cast<float>(engine::Screen::width()),
             viewport.y * static_cast<float>(engine::Screen::height())};
   return cam->ViewportToScreenPoint({viewport.x, viewport.y, 0}).xy();
+}
+
+bool Open(Session& session, const Opening& opening, std::string& error) {
+  MoveList moves;
+  if (!opening.moves.empty() && !ReadMoveListFile(opening.moves, moves, error)) return false;
+  const content::LoadResult loaded =
+      opening.file.empty() ? session.StartLevel(opening.level) : session.StartFile(opening.file);
+  if (!loaded.ok()) {
+    error = loaded.Message();
+    return false;
+  }
+  for (size_t i = 0; i < moves.size(); ++i) {
+    std::string why;
+    if (!session.Apply(moves[i], &why)) {
+      error = "move " + std::to_string(i + 1) + " " + moves[i].ToString() + ": " + why;
+      return false;
+    }
+  }
+  return true;
 }
 
 std::string Session::StateSummary() const {

@@ -91,10 +91,11 @@ class Session {
   // Fixed steps of 1/60 s, for tools and tests.
   void Step(int frames = 1);
 
-  // Input for the coming step. Pixels of the drawable, origin bottom left.
+  // Input for the coming step. Pixels of the drawable, origin bottom left; `touch` when the
+  // pointer is a finger.
   void PointerDown(float x, float y, bool touch = false);
-  void PointerMove(float x, float y);
-  void PointerUp(float x, float y);
+  void PointerMove(float x, float y, bool touch = false);
+  void PointerUp(float x, float y, bool touch = false);
   void SecondaryDown(float x, float y);
   void SecondaryUp(float x, float y);
   void Scroll(float dx, float dy);
@@ -141,6 +142,11 @@ class Session {
   // Levels finished since the last Start.
   int levelsFinished() const { return levelsFinished_; }
   bool QuitRequested() const;
+  // The game asked to go to the background (a phone's back key on the level select); true
+  // once per request.
+  bool TakeBackgroundRequest();
+  // The frame rate the game asks for; -1: as fast as the display allows.
+  int TargetFrameRate() const;
   // A readable summary: level, manager flags, groups with their tiles and features, places.
   std::string StateSummary() const;
 
@@ -168,5 +174,17 @@ class Session {
   std::string levelName_;
   MoveList journal_;
 };
+
+// What a front end or a tool opens: a level of the play order or a level file, and moves to
+// play once it is in play.
+struct Opening {
+  std::string level;            // empty, and no file: the first level of the play order
+  std::filesystem::path file;   // a level file anywhere instead
+  std::filesystem::path moves;  // a list of moves in the solutions format
+};
+
+// Starts the opening's level on `session` and plays its moves. False and `error` when the
+// level, the moves file or a move fails.
+bool Open(Session& session, const Opening& opening, std::string& error);
 
 }  // namespace session

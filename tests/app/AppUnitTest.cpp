@@ -1,4 +1,4 @@
-// The front end's pieces that need no GL: command line, frame clock, pointer mapping,
+// The front end's pieces that need no GL: command line, pointer mapping,
 // deformation, text layout and sound synthesis.
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 #include "app/Deformer.h"
 #include "app/Font.h"
 #include "app/Options.h"
-#include "app/Session.h"
 #include "app/SoundSynth.h"
 #include "app/Window.h"
 #include "engine/Deform.h"
@@ -64,18 +63,6 @@ TEST_F(AppUnitTest, CommandLine) {
   app::Options o = app::ParseOptions(3, size);
   EXPECT_EQ(o.width, 800);
   EXPECT_EQ(o.height, 600);
-}
-
-TEST_F(AppUnitTest, FrameClockStepsFixedFramesAndDropsStalls) {
-  app::FrameClock clock;
-  EXPECT_EQ(clock.Advance(0.010), 0);  // less than a step: waits
-  EXPECT_EQ(clock.Advance(0.010), 1);  // 20 ms: one step, the rest carried
-  EXPECT_NEAR(clock.pending(), 0.020 - engine::kFixedStep, 1e-6);
-  EXPECT_EQ(engine::Time::frameCount(), 1);
-  // A long stall runs a few steps, not hundreds, and forgets the rest.
-  EXPECT_EQ(clock.Advance(5.0), 4);
-  EXPECT_LT(clock.pending(), engine::kFixedStep);
-  EXPECT_EQ(clock.Advance(-1), 0);
 }
 
 TEST_F(AppUnitTest, PointerMapsWindowPointsToPixelsFromTheBottom) {

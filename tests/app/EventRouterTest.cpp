@@ -1,4 +1,4 @@
-// SDL events reach the engine's input as one pointer in pixels from the bottom left.
+// SDL events reach the session's input as one pointer in pixels from the bottom left.
 #include <gtest/gtest.h>
 
 #include "app/EventRouter.h"
@@ -10,7 +10,6 @@ namespace {
 class EventRouterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Runtime::Reset();
     // A high-DPI window: 400x300 points, 800x600 pixels.
     router.SetSizes(400, 300, 800, 600);
   }
@@ -28,7 +27,7 @@ class EventRouterTest : public ::testing::Test {
       e.button.button = button;
       e.button.which = which;
     }
-    router.Handle(e);
+    router.Handle(e, game);
   }
 
   void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
@@ -37,7 +36,7 @@ class EventRouterTest : public ::testing::Test {
     e.tfinger.fingerId = id;
     e.tfinger.x = x;
     e.tfinger.y = y;
-    router.Handle(e);
+    router.Handle(e, game);
   }
 
   app::EventResult Key(Uint32 type, SDL_Keycode key, bool repeat = false) {
@@ -45,9 +44,10 @@ class EventRouterTest : public ::testing::Test {
     e.type = type;
     e.key.keysym.sym = key;
     e.key.repeat = repeat ? 1 : 0;
-    return router.Handle(e);
+    return router.Handle(e, game);
   }
 
+  session::Session game;
   app::EventRouter router;
 };
 
@@ -104,13 +104,13 @@ TEST_F(EventRouterTest, KeysAndWindowEvents) {
   EXPECT_FALSE(Key(SDL_KEYDOWN, SDLK_F11, true).toggleFullscreen) << "a held key toggles once";
   SDL_Event quit{};
   quit.type = SDL_QUIT;
-  EXPECT_TRUE(router.Handle(quit).quit);
+  EXPECT_TRUE(router.Handle(quit, game).quit);
   SDL_Event win{};
   win.type = SDL_WINDOWEVENT;
   win.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-  EXPECT_TRUE(router.Handle(win).resized);
+  EXPECT_TRUE(router.Handle(win, game).resized);
   win.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  EXPECT_TRUE(router.Handle(win).focusLost);
+  EXPECT_TRUE(router.Handle(win, game).focusLost);
 }
 
 }  // namespace

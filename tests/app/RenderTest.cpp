@@ -431,4 +431,68 @@ TEST_F(RenderTest, APressShowsWhereTheGroupCanGo) {
       << "the ghost outlived the press";
 }
 
+// Restoring a snapshot brings back what the board showed: the beam between the lasers, the
+// arms of the pair and every glow, though moves had taken them all down.
+TEST_F(RenderTest, ARestoredBoardLooksAsItDidWhenItWasSaved) {
+  session::PlayHarness play(1, kWidth, kHeight);
+  ASSERT_TRUE(play.LoadLevelText(R"({"name": "restore_look",
+    "camera": {"orthographicSize": 3, "rotation": [0, 0, 0], "position": [2.5, -0.5, -50]},
+    "boards": [{"name": "Top", "rotation": [0, 0, 0], "places": ["......", "......"]},
+               {"name": "Keep", "rotation": [0, 0, 0], "position": [50, 50, 0], "places": ["."]}],
+    "groups": [
+      {"name": "A", "tiles": [{"cell": [0, 0], "featureType": "SYMBOL_LASERS",
+                               "feature": {"symbolType": "X", "lasers": ["RIGHT"]}}]},
+      {"name": "B", "tiles": [{"cell": [4, 0], "featureType": "SYMBOL_LASERS",
+                               "feature": {"symbolType": "X", "lasers": ["LEFT"]}}]},
+      {"name": "P", "tiles": [{"cell": [4, 1], "featureType": "SYMBOLS",
+                               "feature": {"symbolType": "CIRCLE"}}]},
+      {"name": "Q", "tiles": [{"cell": [5, 1], "featureType": "SYMBOLS",
+                               "feature": {"symbolType": "CIRCLE"}}]},
+      {"name": "Unsolved", "board": "Keep", "tiles": [{"cell": [0, 0],
+        "tileMovingType": "STATIONARY", "featureType": "SYMBOLS",
+        "feature": {"symbolType": "SQUARE"}}]}]})")
+                  .ok());
+  engine::QualitySettings::SetAntiAliasing(4);
+  session::Session& s = play.session();
+  ASSERT_TRUE(s.WaitUntilPlayable());
+  play.StepSeconds(1);
+  auto frame = [&] {
+    renderer_.Render(kWidth, kHeight, target_.fbo());
+    return renderer_.ReadPixels(kWidth, kHeight, target_.fbo());
+  };
+  // Share of the pixels that differ by more than a little in any channel.
+  auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    size_t n = 0;
+    for (size_t i = 0; i + 3 < a.size(); i += 4)
+      for (size_t c = 0; c < 3; ++c)
+        if (std::abs(a[i + c] - b[i + c]) > 8) {
+          ++n;
+          break;
+        }
+    return static_cast<float>(n) / static_cast<float>(a.size() / 4);
+  };
+  const Vector3 beam(2, 0, -content::kTileFace);
+  const std::vector<uint8_t> saved = frame();
+  pixels_ = saved;
+  const float beamLit = AtWorld(beam).g;
+  std::string error;
+  const session::Snapshot snapshot = s.TakeSnapshot(&error);
+  ASSERT_TRUE(snapshot.valid()) << error;
+
+  ASSERT_TRUE(s.Apply(session::Move::Drag("A", "-y"), &error)) << error;
+  ASSERT_TRUE(s.Apply(session::Move::Drag("P", "-x"), &error)) << error;
+  play.StepSeconds(1);
+  const std::vector<uint8_t> moved = frame();
+  pixels_ = moved;
+  EXPECT_LT(AtWorld(beam).g, beamLit - 0.1f) << "the beam did not go down";
+  EXPECT_GT(differing(saved, moved), 0.01f);
+
+  ASSERT_TRUE(s.Restore(snapshot, &error)) << error;
+  play.StepSeconds(1);
+  const std::vector<uint8_t> restored = frame();
+  pixels_ = restored;
+  EXPECT_NEAR(AtWorld(beam).g, beamLit, 0.03f) << "the beam is not back";
+  EXPECT_LT(differing(saved, restored), 0.002f);
+}
+
 }  // namespace

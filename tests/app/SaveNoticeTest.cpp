@@ -4,15 +4,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "app/SaveNotice.h"
-#include "app/Session.h"
 #include "engine/Prefs.h"
 #include "engine/Renderers.h"
 #include "engine/Runtime.h"
 #include "engine/SceneGraph.h"
 #include "engine/Time.h"
+#include "session/Session.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ class SaveNoticeTest : public ::testing::Test {
     fs::remove_all(dir);
   }
 
-  // A save of progress 3 with a backup of progress 2, then `damage` done to the files.
+  // A save of progress 3 with a backup of progress 2, then `damage` done to the files. The
+  // session reads them when it starts.
   void PrepareSaves(bool damageSave, bool damageBackup) {
     {
       engine::FilePreferenceStore s(dir);
@@ -44,7 +46,15 @@ class SaveNoticeTest : public ::testing::Test {
     }
     if (damageSave) std::ofstream(dir / "saveData.txt") << "";
     if (damageBackup) std::ofstream(dir / "saveData.txt.bak") << "x";
-    engine::Prefs::SetUserDataFolder(dir);
+  }
+
+  // The game started on its saves in `dir`, as a front end starts it.
+  void Start() {
+    session::SessionOptions o;
+    o.dataFolder = dir;
+    game = std::make_unique<session::Session>(o);
+    ASSERT_TRUE(game->StartLevel("1x").ok());
+    app::ShowSaveNotice(engine::Prefs::file().loadOutcome());
   }
 
   const engine::Text* Notice() const {
@@ -53,6 +63,7 @@ class SaveNoticeTest : public ::testing::Test {
   }
 
   fs::path dir;
+  std::unique_ptr<session::Session> game;
 };
 
 TEST_F(SaveNoticeTest, OnlyABackupOrALossIsTold) {
@@ -71,7 +82,7 @@ TEST_F(SaveNoticeTest, OnlyABackupOrALossIsTold) {
     engine::Runtime::Reset();
     fs::remove_all(dir);
     PrepareSaves(c.damageSave, c.damageBackup);
-    ASSERT_TRUE(app::StartGame("1x", 720, 1280).ok);
+    Start();
     EXPECT_EQ(engine::Prefs::file().loadOutcome(), c.outcome);
     EXPECT_EQ(engine::Prefs::file().GetInt("level_progress"), c.progress);
     engine::Runtime::StepFrames(2);  // the level has loaded over the start
@@ -91,7 +102,7 @@ TEST_F(SaveNoticeTest, OnlyABackupOrALossIsTold) {
 
 TEST_F(SaveNoticeTest, TheNoticeFadesInRealTimeAndGoes) {
   PrepareSaves(true, false);
-  ASSERT_TRUE(app::StartGame("1x", 720, 1280).ok);
+  Start();
   engine::Runtime::StepSeconds(app::SaveNotice::kShownSeconds - 0.5f);
   ASSERT_NE(Notice(), nullptr);
   EXPECT_FLOAT_EQ(Notice()->color.a, 1.0f);

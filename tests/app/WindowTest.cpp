@@ -39,6 +39,7 @@ class WindowTest : public ::testing::Test {
 
 TEST_F(WindowTest, PlaysItsFramesAndSavesOnClose) {
   app::Options o;
+  o.dataDir = folder.string();  // never the player's saves
   o.width = 320;
   o.height = 240;
   o.frames = 3;
@@ -53,6 +54,7 @@ TEST_F(WindowTest, PlaysItsFramesAndSavesOnClose) {
 
 TEST_F(WindowTest, AnUnknownLevelEndsWithAnError) {
   app::Options o;
+  o.dataDir = folder.string();  // never the player's saves
   o.width = 320;
   o.height = 240;
   o.frames = 3;
@@ -74,6 +76,7 @@ void RealSurfaceSize(int& w, int& h) {
 // drawing and mapping the pointer at the surface's real size.
 TEST_F(WindowTest, AfterFullscreenTheGameDrawsAndPointsAtTheRealSize) {
   app::Options o;
+  o.dataDir = folder.string();  // never the player's saves
   o.width = 320;
   o.height = 240;
   o.level = "2x";

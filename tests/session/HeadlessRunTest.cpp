@@ -51,12 +51,13 @@ class HeadlessRunTest : public ::testing::Test {
 
 TEST_F(HeadlessRunTest, AFinishedLevelsProgressIsSavedInTheFolderGivenAndNowhereElse) {
   session::HeadlessRun run;
-  run.level = "1x";
-  run.moves = Write("moves.json", R"([{"drag": "Circle", "dir": "+x", "cells": 3}])");
+  run.opening.level = "1x";
+  run.opening.moves = Write("moves.json", R"([{"drag": "Circle", "dir": "+x", "cells": 3}])");
   run.frames = 400;  // past the finish and on into the next level
   run.dataFolder = root / "given";
   ASSERT_EQ(Run(run), 0) << err.str();
-  EXPECT_NE(out.str().find("ran 2x for 400 frames after 1 moves"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("ran 2x for 400 frames; levels finished: 1"), std::string::npos)
+      << out.str();
 
   engine::FilePreferenceStore saved(run.dataFolder);
   saved.Load();
@@ -84,9 +85,9 @@ TEST_F(HeadlessRunTest, BadLevelsMovesAndMoveFilesFailWithWhatWentWrong) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     session::HeadlessRun run;
-    run.level = c.level;
+    run.opening.level = c.level;
     run.frames = 5;
-    if (!c.moves.empty()) run.moves = Write("moves.json", c.moves);
+    if (!c.moves.empty()) run.opening.moves = Write("moves.json", c.moves);
     EXPECT_EQ(Run(run), 1);
     EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
   }

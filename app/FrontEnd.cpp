@@ -1,0 +1,67 @@
+#include "app/FrontEnd.h"
+
+#include "app/AudioDevice.h"
+#include "app/SaveNotice.h"
+#include "engine/Audio.h"
+#include "engine/Prefs.h"
+
+namespace app {
+
+namespace {
+
+// The desktop's starting quality; the game's own quality settings change it later.
+constexpr int kStartAntiAliasing = 4;
+
+}  // namespace
+
+FrontEnd::FrontEnd() = default;
+FrontEnd::~FrontEnd() = default;
+
+bool FrontEnd::Start(const Options& o, const Display& display, std::string& error) {
+  session::SessionOptions options;
+  options.seed = o.seed.value_or(display.seed);
+  options.width = display.width;
+  options.height = display.height;
+  options.dpi = display.dpi;
+  options.platform = display.platform;
+  options.antiAliasing = kStartAntiAliasing;
+  options.dataFolder = o.dataDir.empty() ? display.dataFolder : std::filesystem::path(o.dataDir);
+  session_ = std::make_unique<session::Session>(options);
+  if (!session::Open(*session_, {o.level, o.file, o.moves}, error)) return false;
+  renderer_ = std::make_unique<Renderer>();
+  if (!renderer_->Init()) {
+    error = "the renderer could not start";
+    return false;
+  }
+  // Progress restored from the backup, or lost: the player hears of it.
+  ShowSaveNotice(engine::Prefs::file().loadOutcome());
+  sound_ = display.sound;
+  if (sound_) {
+    audio_ = CreateDeviceAudio();
+    if (audio_) engine::AudioManager::SetBackend(audio_);
+  }
+  return true;
+}
+
+int FrontEnd::Frame(double realSeconds, int width, int height, unsigned framebuffer) {
+  const int steps = session_->Frame(realSeconds);
+  // Music once the level has run its first frames: it may bring playlists of its own.
+  if (sound_ && !musicStarted_ && engine::Time::frameCount() >= 2) {
+    StartMusic();
+    musicStarted_ = true;
+  }
+  Draw(width, height, framebuffer);
+  return steps;
+}
+
+void FrontEnd::Draw(int width, int height, unsigned framebuffer) {
+  renderer_->Render(width, height, framebuffer);
+}
+
+void FrontEnd::Close() {
+  if (session_) session_->Save();
+  if (audio_) engine::AudioManager::SetBackend(nullptr);
+  audio_.reset();
+}
+
+}  // namespace app
