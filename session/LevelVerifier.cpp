@@ -120,11 +120,7 @@ bool ParseSolutions(const std::string& text, std::map<std::string, Solution>& ou
 bool ReadSolutionsFile(const std::filesystem::path& path, std::map<std::string, Solution>& out,
                        std::string& error) {
   std::string text;
-  const engine::DataFileStatus status = engine::ReadDataFile(path, 4 << 20, text);
-  if (status != engine::DataFileStatus::OK) {
-    error = path.string() + ": " + engine::DescribeDataFileStatus(status);
-    return false;
-  }
+  if (!ReadMovesText(path, text, error)) return false;
   if (!ParseSolutions(text, out, error)) {
     error = path.string() + ": " + error;
     return false;

@@ -193,13 +193,16 @@ bool MoveListFromJson(const json& j, MoveList& out, std::string& error) {
   return true;
 }
 
+bool ReadMovesText(const std::filesystem::path& path, std::string& text, std::string& error) {
+  const engine::DataFileStatus status = engine::ReadDataFile(path, 4 << 20, text);
+  if (status == engine::DataFileStatus::OK) return true;
+  error = path.string() + ": " + engine::DescribeDataFileStatus(status);
+  return false;
+}
+
 bool ReadMoveListFile(const std::filesystem::path& path, MoveList& out, std::string& error) {
   std::string text;
-  const engine::DataFileStatus status = engine::ReadDataFile(path, 4 << 20, text);
-  if (status != engine::DataFileStatus::OK) {
-    error = path.string() + ": " + engine::DescribeDataFileStatus(status);
-    return false;
-  }
+  if (!ReadMovesText(path, text, error)) return false;
   if (!ParseMoveList(text, out, error)) {
     error = path.string() + ": " + error;
     return false;

@@ -57,6 +57,9 @@ bool ParseMoveList(const std::string& text, MoveList& out, std::string& error);
 bool MoveListFromJson(const nlohmann::json& j, MoveList& out, std::string& error);
 // A file holding such a list; `error` starts with the file's name.
 bool ReadMoveListFile(const std::filesystem::path& path, MoveList& out, std::string& error);
+// The text of a file of moves (a list, the solutions file) within a size fit for one; false
+// and `error` naming the file when it cannot be read.
+bool ReadMovesText(const std::filesystem::path& path, std::string& text, std::string& error);
 
 // The drag directions of the language.
 bool IsDirectionName(const std::string& dir);
