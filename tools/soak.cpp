@@ -1,7 +1,7 @@
 // A seeded random player over the shipped levels that checks the board after every action,
 // and the replay of what it found.
 //   soak [--seed N] [--actions N] [--seconds S] [--level NAME]... [--keep-going] [--out DIR]
-//   soak --replay FILE [--trace]
+//   soak --replay FILE [--trace] [--shrink]
 #include "tools/soak/Soak.h"
 
 #include <signal.h>
@@ -23,19 +23,21 @@ extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribu
 namespace {
 
 void Usage() {
-  std::cout << "usage: soak [--seed N] [--actions N] [--seconds S] [--level NAME]... [options]\n"
-               "       soak --replay FILE [--trace]\n"
-               "  --seed N        the random player's seed (default 1)\n"
-               "  --actions N     stop after N actions (default 2000 unless --seconds is given)\n"
-               "  --seconds S     stop after S seconds\n"
-               "  --level NAME    play only these levels (default: the play order)\n"
-               "  --episode N     actions from a level's start before the next level (default 40)\n"
-               "  --keep-going    go on after a failure; each kind of failure is shown once\n"
-               "  --out DIR       write each reproduction shown to DIR/soak-<n>.txt\n"
-               "  --no-shrink     show a failure's whole episode, not the shortest script found\n"
-               "  --replay FILE   play a reproduction and show whether the board breaks\n"
-               "  --trace         with --replay: every action and the board at its end\n"
-               "Exit code 0 when the board never broke, 1 when it did, 2 on bad arguments.\n";
+  std::cout
+      << "usage: soak [--seed N] [--actions N] [--seconds S] [--level NAME]... [options]\n"
+         "       soak --replay FILE [--trace] [--shrink]\n"
+         "  --seed N        the random player's seed (default 1)\n"
+         "  --actions N     stop after N actions (default 2000 unless --seconds is given)\n"
+         "  --seconds S     stop after S seconds\n"
+         "  --level NAME    play only these levels (default: the play order)\n"
+         "  --episode N     actions from a level's start before the next level (default 40)\n"
+         "  --keep-going    go on after a failure; each kind of failure is shown once\n"
+         "  --out DIR       write each reproduction shown to DIR/soak-<n>.txt\n"
+         "  --no-shrink     show a failure's whole episode, not the shortest script found\n"
+         "  --replay FILE   play a reproduction and show whether the board breaks\n"
+         "  --trace         with --replay: every action and the board at its end\n"
+         "  --shrink        with --replay: a failing script shortened as far as it still fails\n"
+         "Exit code 0 when the board never broke, 1 when it did, 2 on bad arguments.\n";
 }
 
 // What a crash prints: the episode being played, ready to replay.
@@ -66,7 +68,7 @@ bool ParseNumber(const char* text, double low, double high, double& out) {
   return end && end != text && *end == '\0' && out >= low && out <= high;
 }
 
-int Replay(const std::string& path, bool trace) {
+int Replay(const std::string& path, bool trace, bool shrink) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     std::cerr << "soak: " << path << " cannot be read\n";
@@ -100,6 +102,13 @@ int Replay(const std::string& path, bool trace) {
             << script.actions[static_cast<size_t>(r.failedAction)].ToText() << ":\n";
   for (const std::string& b : r.broken) std::cout << "  " << b << "\n";
   std::cout << r.board;
+  if (shrink) {
+    soak::SoakScript shortest = soak::Shrink(script, r.broken);
+    shortest.note = "soak reproduction: " + r.broken.front() + "\nshortened from " + path;
+    std::cout << "shortest found, " << shortest.actions.size() << " of " << script.actions.size()
+              << " actions:\n---\n"
+              << shortest.ToText() << "---\n";
+  }
   return 1;
 }
 
@@ -108,7 +117,7 @@ int Replay(const std::string& path, bool trace) {
 int main(int argc, char** argv) {
   soak::SoakOptions options;
   std::string replay, outDir;
-  bool trace = false, keepGoing = false;
+  bool trace = false, keepGoing = false, shrinkReplay = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -132,6 +141,8 @@ int main(int argc, char** argv) {
       outDir = argv[++i];
     } else if (arg == "--trace") {
       trace = true;
+    } else if (arg == "--shrink") {
+      shrinkReplay = true;
     } else if (arg == "--keep-going") {
       keepGoing = true;
     } else if (arg == "--no-shrink") {
@@ -143,7 +154,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!replay.empty()) return Replay(replay, trace);
+  if (!replay.empty()) return Replay(replay, trace, shrinkReplay);
   if (options.actions == 0 && options.seconds == 0) options.actions = 2000;
 
   WatchForCrashes();
