@@ -62,14 +62,14 @@ const std::string& Snapshot::key() const {
   return state_ ? state_->key : none;
 }
 
-Session::Session(SessionOptions options) : options_(std::move(options)) {
-  engine::Runtime::Reset(options_.seed);
-  scratchData_ = options_.dataFolder.empty();
-  dataFolder_ = scratchData_ ? NewScratchFolder() : options_.dataFolder;
+Session::Session(const SessionOptions& options) {
+  engine::Runtime::Reset(options.seed);
+  scratchData_ = options.dataFolder.empty();
+  dataFolder_ = scratchData_ ? NewScratchFolder() : options.dataFolder;
   engine::Prefs::SetUserDataFolder(dataFolder_);
-  engine::Screen::SetSize(options_.width, options_.height, options_.dpi);
-  engine::Application::SetPlatform(options_.platform);
-  engine::QualitySettings::SetAntiAliasing(options_.antiAliasing);
+  engine::Screen::SetSize(options.width, options.height, options.dpi);
+  engine::Application::SetPlatform(options.platform);
+  engine::QualitySettings::SetAntiAliasing(options.antiAliasing);
   engine::Input::SetMultiTouchEnabled(false);
   content::RegisterAll();
   // The persistent boot object: its presence tells a level it was reached through the boot
@@ -100,11 +100,10 @@ void Session::PrepareLoad() {
   journal_.clear();
 }
 
-content::LoadResult Session::Loaded(content::LoadResult result, engine::Scene* scene,
-                                    const std::string& name) {
-  scene_ = scene;
-  levelName_ = name;
-  return result;
+content::LoadResult Session::Build(const content::LevelData& level) {
+  scene_ = engine::SceneManager::CreateScene(level.name);
+  levelName_ = level.name;
+  return content::BuildLevel(level, *scene_);
 }
 
 content::LoadResult Session::StartLevel(const std::string& level) {
@@ -129,25 +128,23 @@ content::LoadResult Session::StartLevel(const std::string& level) {
     r.errors.push_back({name, "", "not a level of the play order (levels/levels.json)"});
     return r;
   }
-  return Loaded(r, engine::SceneManager::GetActiveScene(), name);
+  scene_ = engine::SceneManager::GetActiveScene();
+  levelName_ = name;
+  return r;
 }
 
 content::LoadResult Session::StartFile(const std::filesystem::path& file) {
   PrepareLoad();
   content::LevelData level;
   content::LoadResult r = content::ParseLevelFile(file, level);
-  if (!r.ok()) return r;
-  engine::Scene* scene = engine::SceneManager::CreateScene(level.name);
-  return Loaded(content::BuildLevel(level, *scene), scene, level.name);
+  return r.ok() ? Build(level) : r;
 }
 
 content::LoadResult Session::StartText(const std::string& text, const std::string& label) {
   PrepareLoad();
   content::LevelData level;
   content::LoadResult r = content::ParseLevelText(text, label, level);
-  if (!r.ok()) return r;
-  engine::Scene* scene = engine::SceneManager::CreateScene(level.name);
-  return Loaded(content::BuildLevel(level, *scene), scene, level.name);
+  return r.ok() ? Build(level) : r;
 }
 
 bool Session::WaitUntilPlayable() {

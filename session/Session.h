@@ -66,7 +66,7 @@ class Snapshot {
 
 class Session {
  public:
-  explicit Session(SessionOptions options = {});
+  explicit Session(const SessionOptions& options = {});
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -157,12 +157,11 @@ class Session {
  private:
   class MovePlayer;
   void PrepareLoad();
-  content::LoadResult Loaded(content::LoadResult result, engine::Scene* scene,
-                             const std::string& name);
+  // A parsed level into a scene of its own, outside the play order.
+  content::LoadResult Build(const content::LevelData& level);
   // After each step: follow scene changes, latch the finish.
   void Observe();
 
-  SessionOptions options_;
   std::filesystem::path dataFolder_;
   bool scratchData_ = false;
   double pending_ = 0;  // real time not yet stepped
