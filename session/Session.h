@@ -114,6 +114,8 @@ class Session {
   // fixed steps, until the move has ended and nothing moves. False and `error` when it cannot
   // be played as written or changes nothing. Played moves go to the journal.
   bool Apply(const Move& move, std::string* error = nullptr);
+  // The same for a move's text, a line of the solutions file.
+  bool Apply(const std::string& moveText, std::string* error = nullptr);
   // The moves played on the current level, in order; as text, a list the solutions file
   // format reads.
   const MoveList& Journal() const { return journal_; }

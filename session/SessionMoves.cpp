@@ -177,4 +177,14 @@ bool Session::Apply(const Move& move, std::string* error) {
   return true;
 }
 
+bool Session::Apply(const std::string& moveText, std::string* error) {
+  Move move;
+  std::string why;
+  if (!Move::Parse(moveText, move, why)) {
+    if (error) *error = why;
+    return false;
+  }
+  return Apply(move, error);
+}
+
 }  // namespace session

@@ -174,6 +174,27 @@ TEST(SessionMoves, TextMovesAndThePointerReachTheSameBoardOnEveryShippedLevel) {
   }
 }
 
+TEST(SessionMoves, MovesAsTextGoToTheJournalWhichReadsBackAsText) {
+  Session s;
+  StartPlayable(s, "4x");
+  std::string error;
+  ASSERT_TRUE(s.Apply(R"({"drag": "Stopper", "dir": "+z", "note": "first"})", &error)) << error;
+  const std::string key = s.StateKey();
+  EXPECT_FALSE(s.Apply(R"({"drag": "Slider"})", &error));
+  EXPECT_NE(error.find("a drag needs \"dir\""), std::string::npos) << error;
+  EXPECT_FALSE(s.Apply(R"({"drag": "Slider", "dir": "-x"})", &error));
+  EXPECT_EQ(error, "nothing moved");
+  EXPECT_EQ(s.StateKey(), key) << "refused moves play nothing";
+  ASSERT_TRUE(s.Apply(Move::Drag("Slider", "+x"), &error)) << error;
+  EXPECT_TRUE(s.Finished());
+
+  const session::MoveList expected{Move::Drag("Stopper", "+z"), Move::Drag("Slider", "+x")};
+  EXPECT_EQ(s.Journal(), expected);
+  session::MoveList read;
+  ASSERT_TRUE(session::ParseMoveList(s.JournalText(), read, error)) << error;
+  EXPECT_EQ(read, expected);
+}
+
 TEST(SessionMoves, TheStateKeyDoesNotDependOnTheOrderObjectsWereMadeIn) {
   const std::string one = R"({"name": "order", "boards": [{"name": "B", "places": ["...."]}],
     "groups": [
