@@ -217,9 +217,7 @@ TEST_F(TouchPickTest, OnEveryShippedLevelAPressNearATilesCentrePicksThatTile) {
     SCOPED_TRACE(level);
     play = std::make_unique<session::PlayHarness>();
     ASSERT_TRUE(play->LoadLevel(level).ok());
-    for (int i = 0; i < 600 && play->Manager() && play->Manager()->IsLevelAnimation; ++i)
-      play->Step();
-    play->Step(2);
+    ASSERT_TRUE(play->session().WaitUntilPlayable());
     EXPECT_GT(ExpectPressesPickTheTileSeen("at the start"), 0);
     for (int round = 0; round < 3 && MoveAGroup(round); ++round)
       ExpectPressesPickTheTileSeen("after move " + std::to_string(round + 1));
