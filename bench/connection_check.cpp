@@ -1,7 +1,9 @@
-// The full connection check the level manager runs after every action, on square boards of
-// symbol tiles (every tile searches its neighbours). Sizes: 6 x 6 and 12 x 12 places, every
-// place holding a one-tile group. The laser boards put a laser on every other column, each
-// shooting left and right, so that every check also looks along every beam.
+// The full connection check the level manager runs after every action, on generated square
+// boards where every place holds a one-tile group: symbols of five shapes, some with a wall on
+// an edge, and laser symbols whose beams cross the board. Sides 6, 12, 17 and 32 give 36, 144,
+// 289 and 1,024 tiles; the time per tile should stay flat. The laser boards put a laser on
+// every other column, each shooting left and right, so that every check also looks along
+// every beam.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -10,6 +12,36 @@
 #include "session/PlayHarness.h"
 
 namespace {
+
+std::string Tile(int col, int row, int n) {
+  const char* types[] = {"CIRCLE", "SQUARE", "X", "HEXA", "SIX"};
+  std::string cell = R"({"cell": [)" + std::to_string(col) + "," + std::to_string(row) + "], ";
+  std::string type = std::string(R"("symbolType": ")") + types[n % 5] + "\"";
+  if ((col + 2 * row) % 9 == 4) {
+    // Lasers along the row or the column, alternately: beams reach across empty reach.
+    const char* sides = row % 2 == 0 ? R"(["RIGHT", "LEFT"])" : R"(["UP", "DOWN"])";
+    return cell + R"("featureType": "SYMBOL_LASERS", "feature": {)" + type + R"(, "lasers": )" +
+           sides + "}}";
+  }
+  std::string walls = n % 7 == 3 ? R"(, "walls": ["UP"])" : "";
+  return cell + R"("featureType": "SYMBOLS", "feature": {)" + type + walls + "}}";
+}
+
+std::string GeneratedBoard(int side) {
+  std::string rows, groups;
+  int n = 0;
+  for (int row = 0; row < side; ++row) {
+    if (!rows.empty()) rows += ",";
+    rows += "\"" + std::string(static_cast<size_t>(side), '.') + "\"";
+    for (int col = 0; col < side; ++col, ++n) {
+      if (!groups.empty()) groups += ",";
+      groups +=
+          R"({"name": "G)" + std::to_string(n) + R"(", "tiles": [)" + Tile(col, row, n) + "]}";
+    }
+  }
+  return R"({"name": "bench_check", "boards": [{"name": "Top", "places": [)" + rows +
+         R"(]}], "groups": [)" + groups + "]}";
+}
 
 std::string SymbolBoard(int side, bool lasers) {
   const char* types[] = {"CIRCLE", "SQUARE", "X", "HEXA", "SIX"};
@@ -34,10 +66,9 @@ std::string SymbolBoard(int side, bool lasers) {
          R"(]}], "groups": [)" + groups + "]}";
 }
 
-void FullCheck(benchmark::State& state, bool lasers) {
-  const int side = static_cast<int>(state.range(0));
+void FullCheck(benchmark::State& state, const std::string& level) {
   session::PlayHarness play(1);
-  content::LoadResult r = play.LoadLevelText(SymbolBoard(side, lasers), "bench_check.json");
+  content::LoadResult r = play.LoadLevelText(level, "bench_check.json");
   if (!r.ok()) {
     state.SkipWithError(r.Message().c_str());
     return;
@@ -55,17 +86,21 @@ void FullCheck(benchmark::State& state, bool lasers) {
     play.Step();
     state.ResumeTiming();
   }
-  state.counters["tiles"] = static_cast<double>(manager->Tiles.size());
+  const double tiles = static_cast<double>(manager->Tiles.size());
+  state.counters["tiles"] = tiles;
+  state.counters["per_tile"] =
+      benchmark::Counter(tiles * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_FullCheck(benchmark::State& state) {
-  FullCheck(state, false);
+  FullCheck(state, GeneratedBoard(static_cast<int>(state.range(0))));
 }
 void BM_FullCheckLasers(benchmark::State& state) {
-  FullCheck(state, true);
+  FullCheck(state, SymbolBoard(static_cast<int>(state.range(0)), true));
 }
 
-BENCHMARK(BM_FullCheck)->Arg(6)->Arg(12)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullCheck)->Arg(6)->Arg(12)->Arg(17)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullCheckLasers)->Arg(6)->Arg(12)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
