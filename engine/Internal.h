@@ -19,11 +19,16 @@ void UpdateRoutines(float scaledDt, float unscaledDt);
 void StopRoutinesOf(const Component* owner);
 void ResetRoutines();
 
+// Tweens (Tween.cpp): an object with tweens is going away.
+void ForgetTweenTarget(Object& target);
+
 // Resources (Resources.cpp).
 void ClearResources();
 
 // Physics (Physics.cpp): colliders register themselves.
 void ResetPhysics();
+// A transform that carries box colliders changed (itself or an ancestor).
+void ColliderTransformMoved(const Transform& t);
 // Tests every collider without the broadphase; the reference the fast path must match.
 std::vector<RaycastHit> RaycastAllBruteForce(const Ray& ray, float maxDistance);
 
@@ -41,9 +46,6 @@ void ResetEventSystem();
 
 void ResetLevelSelect();
 void ResetApplication();
-
-// Bumped whenever any transform changes; lets world-wide caches (the broadphase) revalidate.
-uint64_t TransformEpoch();
 
 }  // namespace internal
 
@@ -102,6 +104,9 @@ class World {
   static void AddRoot(Scene* s, Transform* t);
 
   uint64_t transformEpoch = 0;
+  // Bumped when an object is switched on or off or changes parent, or a component is enabled
+  // or disabled: caches of what is active (objects, the broadphase) revalidate on it.
+  uint64_t activationEpoch = 1;
 
  private:
   World() = default;

@@ -10,18 +10,34 @@ namespace engine {
 
 namespace {
 
+// The inverse of a collider's world transform, for working rays in the box's own space.
+struct BoxFrame {
+  double inv[3][3];       // inverse of the world matrix's 3x3 part, inv[row][col]
+  double origin[3];       // the world matrix's translation
+  bool singular = false;  // scaled flat: never hit
+};
+
+// A collider as the broadphase last saw it: fresh for every query (moves reach it at once
+// through its transform, box changes by the next frame).
 struct Entry {
   BoxCollider* collider;  // null once destroyed
   uint64_t order;
-  uint64_t version;
   Vector3 center, size;
-  Vector3 min, max;     // world bounds, slightly grown
-  int lo[3], hi[3];     // grid cells it was filed under
-  bool always = false;  // tested on every ray: oversized, moved off its cells, or added late
+  Vector3 min, max;  // world bounds, slightly grown
+  BoxFrame frame;
+  int lo[3], hi[3];         // grid cells it was filed under
+  bool always = false;      // tested on every ray: oversized, moved off its cells, or added late
+  bool queued = false;      // in PhysicsWorld::moved
+  bool reportable = false;  // enabled and active, as of `reportedAt` (an activation epoch)
+  uint64_t reportedAt = 0;
 };
 
-// Colliders in creation order plus a uniform grid over their world bounds, rebuilt lazily
-// when a collider, its transform or its box changed.
+}  // namespace
+
+namespace detail {
+
+// Colliders in creation order plus a uniform grid over their world bounds, filed again lazily
+// when colliders come, go or leave their cells.
 struct PhysicsWorld {
   std::vector<BoxCollider*> colliders;  // creation order; null where one was destroyed
   std::vector<uint64_t> orders;         // creation order of each slot
@@ -30,20 +46,44 @@ struct PhysicsWorld {
   uint64_t registryVersion = 1;
 
   bool built = false;
-  uint64_t builtRegistry = 0, builtEpoch = 0;
+  uint64_t builtRegistry = 0;
   int64_t builtFrame = -1;
-  std::vector<Entry> entries;  // live colliders, creation order
+  std::vector<Entry> entries;  // creation order; BoxCollider::entry_ is the place of each
+  // Each entry's world bounds, packed densely: every candidate of every ray is tested on them.
+  struct Bounds {
+    Vector3 min, max;
+  };
+  std::vector<Bounds> bounds;
+  // Entries whose transform moved since the last query: a check moves tiles between its rays,
+  // and only what moved is looked at again.
+  std::vector<uint32_t> moved;
 
   Vector3 gridMin, cell{1, 1, 1};
   int nx = 1, ny = 1, nz = 1;
   std::vector<uint32_t> cellStart;  // nx*ny*nz + 1 offsets into cellItems
   std::vector<uint32_t> cellItems;  // entry indices
   std::vector<uint32_t> always;     // entries every ray tests (see Entry::always)
-  size_t dead = 0;                  // destroyed entries since the last rebuild
+  size_t oversized = 0;             // of them, those too large for the grid
+  size_t dead = 0;                  // destroyed entries not yet dropped
   std::vector<uint32_t> stamp;
   uint32_t queryStamp = 0;
   std::vector<uint32_t> candidates;
+  std::vector<std::pair<uint32_t, RaycastHit>> found;
+
+  // From its first query on, a collider hears of its transform's moves.
+  void Add(BoxCollider* c);
+  void Refresh(uint32_t k);
+  bool Listed(const BoxCollider& c) const;
+  void Queue(const BoxCollider& c);
+  void Forget(BoxCollider& c);
+  void DropDead();
 };
+
+}  // namespace detail
+
+namespace {
+
+using detail::PhysicsWorld;
 
 PhysicsWorld& PW() {
   static PhysicsWorld* w = new PhysicsWorld();
@@ -63,18 +103,22 @@ void ComputeBounds(const BoxCollider& c, Vector3& mn, Vector3& mx) {
   mx = wc + ext;
 }
 
-// Ray against one oriented box, worked in double in the box's local space.
-bool IntersectBox(const BoxCollider& c, const Ray& ray, float maxDistance, RaycastHit& hit) {
+BoxFrame ComputeFrame(const BoxCollider& c) {
   const Matrix4x4& m = c.transform().localToWorldMatrix();
+  BoxFrame f;
   double a[3][3];  // a[row][col]
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col) a[row][col] = m.m[col][row];
+  for (int i = 0; i < 3; ++i) f.origin[i] = m.m[3][i];
   double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
                a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
                a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
-  if (std::fabs(det) < 1e-24) return false;
+  if (std::fabs(det) < 1e-24) {
+    f.singular = true;
+    return f;
+  }
   const double id = 1.0 / det;
-  double inv[3][3];
+  double(&inv)[3][3] = f.inv;
   inv[0][0] = (a[1][1] * a[2][2] - a[1][2] * a[2][1]) * id;
   inv[0][1] = (a[0][2] * a[2][1] - a[0][1] * a[2][2]) * id;
   inv[0][2] = (a[0][1] * a[1][2] - a[0][2] * a[1][1]) * id;
@@ -84,18 +128,26 @@ bool IntersectBox(const BoxCollider& c, const Ray& ray, float maxDistance, Rayca
   inv[2][0] = (a[1][0] * a[2][1] - a[1][1] * a[2][0]) * id;
   inv[2][1] = (a[0][1] * a[2][0] - a[0][0] * a[2][1]) * id;
   inv[2][2] = (a[0][0] * a[1][1] - a[0][1] * a[1][0]) * id;
+  return f;
+}
 
-  double rel[3] = {static_cast<double>(ray.origin.x) - m.m[3][0],
-                   static_cast<double>(ray.origin.y) - m.m[3][1],
-                   static_cast<double>(ray.origin.z) - m.m[3][2]};
+// Ray against one oriented box (`center` and `size` in the frame's local space), worked in
+// double. A hit counts when its distance, as reported, is within `maxDistance`.
+bool IntersectBox(BoxCollider* c, const BoxFrame& f, Vector3 center, Vector3 size, const Ray& ray,
+                  float maxDistance, RaycastHit& hit) {
+  if (f.singular) return false;
+  const double(&inv)[3][3] = f.inv;
+  double rel[3] = {static_cast<double>(ray.origin.x) - f.origin[0],
+                   static_cast<double>(ray.origin.y) - f.origin[1],
+                   static_cast<double>(ray.origin.z) - f.origin[2]};
   double dir[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
   double lo[3], ld[3], bmin[3], bmax[3];
   for (int i = 0; i < 3; ++i) {
     lo[i] = inv[i][0] * rel[0] + inv[i][1] * rel[1] + inv[i][2] * rel[2];
     ld[i] = inv[i][0] * dir[0] + inv[i][1] * dir[1] + inv[i][2] * dir[2];
-    double half = std::fabs(static_cast<double>(c.size[i])) * 0.5;
-    bmin[i] = static_cast<double>(c.center[i]) - half;
-    bmax[i] = static_cast<double>(c.center[i]) + half;
+    double half = std::fabs(static_cast<double>(size[i])) * 0.5;
+    bmin[i] = static_cast<double>(center[i]) - half;
+    bmax[i] = static_cast<double>(center[i]) + half;
   }
   if (lo[0] >= bmin[0] && lo[0] <= bmax[0] && lo[1] >= bmin[1] && lo[1] <= bmax[1] &&
       lo[2] >= bmin[2] && lo[2] <= bmax[2])
@@ -119,7 +171,7 @@ bool IntersectBox(const BoxCollider& c, const Ray& ray, float maxDistance, Rayca
     tExit = std::min(tExit, t2);
     if (tEnter > tExit) return false;
   }
-  if (axis < 0 || tEnter < 0 || tEnter > static_cast<double>(maxDistance)) return false;
+  if (axis < 0 || tEnter < 0 || static_cast<float>(tEnter) > maxDistance) return false;
 
   hit.distance = static_cast<float>(tEnter);
   hit.point = {static_cast<float>(ray.origin.x + dir[0] * tEnter),
@@ -131,12 +183,18 @@ bool IntersectBox(const BoxCollider& c, const Ray& ray, float maxDistance, Rayca
   if (len > 0)
     hit.normal = {static_cast<float>(n[0] / len), static_cast<float>(n[1] / len),
                   static_cast<float>(n[2] / len)};
-  hit.collider = const_cast<BoxCollider*>(&c);
+  hit.collider = c;
   return true;
 }
 
+// The collider as last seen by the broadphase.
+bool IntersectBox(const Entry& e, const Ray& ray, float maxDistance, RaycastHit& hit) {
+  return IntersectBox(e.collider, e.frame, e.center, e.size, ray, maxDistance, hit);
+}
+
 Entry MakeEntry(BoxCollider* c) {
-  Entry e{c, c->creationOrder(), c->transform().version(), c->center, c->size, {}, {}, {}, {}};
+  Entry e{c, c->creationOrder(), c->center, c->size, {}, {}, {}, {}, {}};
+  e.frame = ComputeFrame(*c);
   ComputeBounds(*c, e.min, e.max);
   Vector3 grow = (e.max - e.min) * 1e-4f + Vector3{1e-4f, 1e-4f, 1e-4f};
   e.min -= grow;
@@ -161,35 +219,34 @@ bool InsideGrid(const PhysicsWorld& w, const Entry& e) {
   return true;
 }
 
-void Rebuild(PhysicsWorld& w) {
-  w.entries.clear();
-  for (BoxCollider* c : w.colliders) {
-    if (!c) continue;
-    w.entries.push_back(MakeEntry(c));
-  }
+// Files every entry in a grid fitted to them all. Entries keep their data: they are fresh.
+void File(PhysicsWorld& w) {
   w.stamp.assign(w.entries.size(), 0);
   w.queryStamp = 0;
   w.always.clear();
-  w.dead = 0;
+  w.oversized = 0;
   w.cellItems.clear();
   const size_t n = w.entries.size();
-  if (n == 0) {
+  size_t live = 0;
+  Vector3 mn, mx;
+  double meanSide = 0;
+  for (const Entry& e : w.entries) {
+    if (!e.collider) continue;
+    mn = live ? Vector3::Min(mn, e.min) : e.min;
+    mx = live ? Vector3::Max(mx, e.max) : e.max;
+    Vector3 s = e.max - e.min;
+    meanSide += std::max({s.x, s.y, s.z});
+    ++live;
+  }
+  if (live == 0) {
     w.nx = w.ny = w.nz = 1;
     w.cellStart.assign(2, 0);
     return;
   }
-  Vector3 mn = w.entries[0].min, mx = w.entries[0].max;
-  double meanSide = 0;
-  for (const Entry& e : w.entries) {
-    mn = Vector3::Min(mn, e.min);
-    mx = Vector3::Max(mx, e.max);
-    Vector3 s = e.max - e.min;
-    meanSide += std::max({s.x, s.y, s.z});
-  }
-  meanSide /= static_cast<double>(n);
+  meanSide /= static_cast<double>(live);
   Vector3 ext = mx - mn;
   double side = std::max(meanSide, 1e-3);
-  const double maxCells = std::max<double>(64.0, 4.0 * static_cast<double>(n));
+  const double maxCells = std::max<double>(64.0, 4.0 * static_cast<double>(live));
   int dims[3];
   for (int iter = 0; iter < 32; ++iter) {
     double total = 1;
@@ -208,95 +265,90 @@ void Rebuild(PhysicsWorld& w) {
 
   const size_t cells = static_cast<size_t>(w.nx) * w.ny * w.nz;
   std::vector<uint32_t> counts(cells + 1, 0);
-  std::vector<bool> big(n, false);
+  auto cellOf = [&w](int x, int y, int z) {
+    return (static_cast<size_t>(z) * w.ny + y) * w.nx + x;
+  };
   for (size_t k = 0; k < n; ++k) {
     Entry& e = w.entries[k];
+    e.always = false;
+    if (!e.collider) continue;
     int* lo = e.lo;
     int* hi = e.hi;
     CellRange(w, e, lo, hi);
     size_t span =
         static_cast<size_t>(hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1);
     if (span > 64) {
-      big[k] = true;
       e.always = true;
       w.always.push_back(static_cast<uint32_t>(k));
+      ++w.oversized;
       continue;
     }
     for (int z = lo[2]; z <= hi[2]; ++z)
       for (int y = lo[1]; y <= hi[1]; ++y)
-        for (int x = lo[0]; x <= hi[0]; ++x)
-          ++counts[(static_cast<size_t>(z) * w.ny + y) * w.nx + x];
+        for (int x = lo[0]; x <= hi[0]; ++x) ++counts[cellOf(x, y, z)];
   }
   w.cellStart.assign(cells + 1, 0);
   for (size_t i = 0; i < cells; ++i) w.cellStart[i + 1] = w.cellStart[i] + counts[i];
   w.cellItems.assign(w.cellStart[cells], 0);
   std::vector<uint32_t> fill(w.cellStart.begin(), w.cellStart.end() - 1);
   for (size_t k = 0; k < n; ++k) {
-    if (big[k]) continue;
-    const int* lo = w.entries[k].lo;
-    const int* hi = w.entries[k].hi;
-    for (int z = lo[2]; z <= hi[2]; ++z)
-      for (int y = lo[1]; y <= hi[1]; ++y)
-        for (int x = lo[0]; x <= hi[0]; ++x)
-          w.cellItems[fill[(static_cast<size_t>(z) * w.ny + y) * w.nx + x]++] =
-              static_cast<uint32_t>(k);
+    const Entry& e = w.entries[k];
+    if (!e.collider || e.always) continue;
+    for (int z = e.lo[2]; z <= e.hi[2]; ++z)
+      for (int y = e.lo[1]; y <= e.hi[1]; ++y)
+        for (int x = e.lo[0]; x <= e.hi[0]; ++x)
+          w.cellItems[fill[cellOf(x, y, z)]++] = static_cast<uint32_t>(k);
   }
 }
 
 void EnsureBuilt(PhysicsWorld& w) {
-  uint64_t epoch = internal::TransformEpoch();
-  int64_t frame = Time::frameCount();
-  if (w.built && w.builtRegistry == w.registryVersion && w.builtEpoch == epoch &&
-      w.builtFrame == frame)
+  const int64_t frame = Time::frameCount();
+  if (w.built && w.builtRegistry == w.registryVersion && w.builtFrame == frame && w.moved.empty())
     return;
-  bool rebuild = !w.built;
-  if (!rebuild) {
-    // Colliders made since the last build: tested on every ray until the next rebuild.
+  const bool newFrame = w.builtFrame != frame;
+  bool refile = !w.built;
+  if (w.builtRegistry != w.registryVersion) {
+    // Colliders made since the last query: tested on every ray until the grid is filed again.
     uint64_t last = w.entries.empty() ? 0 : w.entries.back().order;
-    size_t first = w.colliders.size();
-    while (first > 0 && (!w.colliders[first - 1] || w.orders[first - 1] > last)) --first;
-    for (size_t i = first; i < w.colliders.size(); ++i) {
-      if (!w.colliders[i] || w.orders[i] <= last) continue;
-      Entry e = MakeEntry(w.colliders[i]);
-      e.always = true;
-      w.always.push_back(static_cast<uint32_t>(w.entries.size()));
-      w.entries.push_back(e);
-      w.stamp.push_back(0);
-    }
-    // Moved or resized colliders: refiled in place when they stay in their cells.
-    for (size_t k = 0; k < w.entries.size(); ++k) {
-      Entry& e = w.entries[k];
-      if (!e.collider) continue;
-      const BoxCollider& c = *e.collider;
-      if (c.transform().version() == e.version && c.center == e.center && c.size == e.size)
-        continue;
-      Entry fresh = MakeEntry(e.collider);
-      e.version = fresh.version;
-      e.center = fresh.center;
-      e.size = fresh.size;
-      e.min = fresh.min;
-      e.max = fresh.max;
-      if (e.always) continue;
-      int lo[3], hi[3];
-      CellRange(w, e, lo, hi);
-      bool same = InsideGrid(w, e);
-      for (int i = 0; i < 3 && same; ++i) same = lo[i] == e.lo[i] && hi[i] == e.hi[i];
-      if (!same) {
-        e.always = true;
-        w.always.push_back(static_cast<uint32_t>(k));
+    auto first = std::upper_bound(w.orders.begin(), w.orders.end(), last);
+    for (size_t i = static_cast<size_t>(first - w.orders.begin()); i < w.colliders.size(); ++i) {
+      if (!w.colliders[i]) continue;
+      w.Add(w.colliders[i]);
+      if (!refile) {
+        w.entries.back().always = true;
+        w.always.push_back(static_cast<uint32_t>(w.entries.size() - 1));
+        w.stamp.push_back(0);
       }
     }
-    const size_t live = w.entries.size() - w.dead;
-    rebuild = w.always.size() > 32 + live / 16 || w.dead > 64 + live / 4;
   }
-  if (rebuild) Rebuild(w);
+  if (w.built && newFrame) {
+    // A box's centre and size have no hook: once a frame every collider is read again.
+    for (size_t k = 0; k < w.entries.size(); ++k) {
+      const Entry& e = w.entries[k];
+      if (e.collider && (e.collider->center != e.center || e.collider->size != e.size))
+        w.Refresh(static_cast<uint32_t>(k));
+    }
+  }
+  for (uint32_t k : w.moved) {
+    w.entries[k].queued = false;
+    w.Refresh(k);
+  }
+  w.moved.clear();
+  const size_t live = w.entries.size() - w.dead;
+  if (w.dead > 64 + live / 4) {
+    w.DropDead();
+    refile = true;
+  }
+  // Within a frame moved colliders are tested on every ray; the next frame files them again.
+  refile =
+      refile || (newFrame && w.always.size() > w.oversized) || w.always.size() > 32 + live / 16;
+  if (refile) File(w);
   w.built = true;
   w.builtRegistry = w.registryVersion;
-  w.builtEpoch = epoch;
   w.builtFrame = frame;
 }
 
-// Candidate entries along the ray, in creation order.
+// Candidate entries along the ray, each once, in no particular order.
 void GatherCandidates(PhysicsWorld& w, const Ray& ray, float maxDistance,
                       std::vector<uint32_t>& out) {
   if (++w.queryStamp == 0) {
@@ -322,14 +374,14 @@ void GatherCandidates(PhysicsWorld& w, const Ray& ray, float maxDistance,
   const double gmx[3] = {gmax.x, gmax.y, gmax.z};
   for (int i = 0; i < 3; ++i) {
     if (std::fabs(d[i]) < 1e-15) {
-      if (o[i] < gmn[i] || o[i] > gmx[i]) return std::sort(out.begin(), out.end());
+      if (o[i] < gmn[i] || o[i] > gmx[i]) return;
       continue;
     }
     double a = (gmn[i] - o[i]) / d[i], b = (gmx[i] - o[i]) / d[i];
     if (a > b) std::swap(a, b);
     t0 = std::max(t0, a);
     t1 = std::min(t1, b);
-    if (t0 > t1) return std::sort(out.begin(), out.end());
+    if (t0 > t1) return;
   }
 
   const int dims[3] = {w.nx, w.ny, w.nz};
@@ -363,7 +415,6 @@ void GatherCandidates(PhysicsWorld& w, const Ray& ray, float maxDistance,
     if (idx[axis] < 0 || idx[axis] >= dims[axis]) break;
     tMax[axis] += tDelta[axis];
   }
-  std::sort(out.begin(), out.end());
 }
 
 bool Reportable(const BoxCollider& c) {
@@ -371,6 +422,80 @@ bool Reportable(const BoxCollider& c) {
 }
 
 }  // namespace
+
+namespace detail {
+
+void PhysicsWorld::Add(BoxCollider* c) {
+  if (!c->watched_) {
+    c->watched_ = &c->transform();
+    ++c->watched_->colliders_;
+  }
+  c->entry_ = static_cast<uint32_t>(entries.size());
+  entries.push_back(MakeEntry(c));
+  bounds.push_back({entries.back().min, entries.back().max});
+}
+
+// A moved or resized collider: refiled in place when it stays in its cells.
+void PhysicsWorld::Refresh(uint32_t k) {
+  Entry& e = entries[k];
+  if (!e.collider) return;
+  Entry fresh = MakeEntry(e.collider);
+  e.center = fresh.center;
+  e.size = fresh.size;
+  e.min = fresh.min;
+  e.max = fresh.max;
+  e.frame = fresh.frame;
+  bounds[k] = {e.min, e.max};
+  if (e.always || !built) return;
+  int lo[3], hi[3];
+  CellRange(*this, e, lo, hi);
+  bool same = InsideGrid(*this, e);
+  for (int i = 0; i < 3 && same; ++i) same = lo[i] == e.lo[i] && hi[i] == e.hi[i];
+  if (!same) {
+    e.always = true;
+    always.push_back(k);
+  }
+}
+
+bool PhysicsWorld::Listed(const BoxCollider& c) const {
+  return c.watched_ && c.entry_ < entries.size() && entries[c.entry_].collider == &c;
+}
+
+void PhysicsWorld::Queue(const BoxCollider& c) {
+  if (!Listed(c)) return;
+  Entry& e = entries[c.entry_];
+  if (e.queued) return;
+  e.queued = true;
+  moved.push_back(c.entry_);
+}
+
+void PhysicsWorld::Forget(BoxCollider& c) {
+  if (Listed(c)) {
+    entries[c.entry_].collider = nullptr;
+    ++dead;
+  }
+  if (c.watched_) --c.watched_->colliders_;
+  c.watched_ = nullptr;
+}
+
+// Entries of destroyed colliders go; the others move up and keep their order.
+void PhysicsWorld::DropDead() {
+  size_t j = 0;
+  for (size_t k = 0; k < entries.size(); ++k) {
+    if (!entries[k].collider) continue;
+    if (j != k) {
+      entries[j] = entries[k];
+      bounds[j] = bounds[k];
+      entries[j].collider->entry_ = static_cast<uint32_t>(j);
+    }
+    ++j;
+  }
+  entries.resize(j);
+  bounds.resize(j);
+  dead = 0;
+}
+
+}  // namespace detail
 
 namespace internal {
 void ResetPhysics() {
@@ -381,7 +506,18 @@ void ResetPhysics() {
   w.nextOrder = 1;
   ++w.registryVersion;
   w.built = false;
+  w.builtFrame = -1;
   w.entries.clear();
+  w.bounds.clear();
+  w.moved.clear();
+  w.dead = 0;
+}
+
+void ColliderTransformMoved(const Transform& t) {
+  PhysicsWorld& w = PW();
+  if (w.entries.empty()) return;
+  for (const auto& c : t.gameObject().components())
+    if (auto* box = dynamic_cast<const BoxCollider*>(c.get())) w.Queue(*box);
 }
 
 // Every enabled, active collider tested one by one; the reference the broadphase must match.
@@ -391,7 +527,8 @@ std::vector<RaycastHit> RaycastAllBruteForce(const Ray& ray, float maxDistance) 
   for (BoxCollider* c : PW().colliders) {
     if (!c || !Reportable(*c)) continue;
     RaycastHit h;
-    if (IntersectBox(*c, ray, maxDistance, h)) hits.push_back(h);
+    if (IntersectBox(c, ComputeFrame(*c), c->center, c->size, ray, maxDistance, h))
+      hits.push_back(h);
   }
   return hits;
 }
@@ -409,6 +546,7 @@ BoxCollider::BoxCollider() {
 
 BoxCollider::~BoxCollider() {
   PhysicsWorld& w = PW();
+  w.Forget(*this);
   // Creation order keeps both lists sorted; a null keeps its place until compaction.
   auto it = std::lower_bound(w.orders.begin(), w.orders.end(), creationOrder_);
   if (it != w.orders.end() && *it == creationOrder_) {
@@ -417,12 +555,6 @@ BoxCollider::~BoxCollider() {
       w.colliders[i] = nullptr;
       ++w.nulls;
     }
-  }
-  auto e = std::lower_bound(w.entries.begin(), w.entries.end(), creationOrder_,
-                            [](const Entry& en, uint64_t order) { return en.order < order; });
-  if (e != w.entries.end() && e->order == creationOrder_ && e->collider == this) {
-    e->collider = nullptr;
-    ++w.dead;
   }
   ++w.registryVersion;
   if (w.nulls > 64 && w.nulls * 2 > w.colliders.size()) {
@@ -471,26 +603,39 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance) {
     org[i] = ray.origin[i];
     inv[i] = ray.direction[i] != 0 ? 1.0 / ray.direction[i] : 1e300;
   }
+  // Bounds are grown, so the exact test below decides hits right at the limit.
   const double limit = std::isinf(maxDistance) ? 1e300 : static_cast<double>(maxDistance);
+  const uint64_t activation = World::Get().activationEpoch;
+  std::vector<std::pair<uint32_t, RaycastHit>>& found = w.found;
+  found.clear();
   for (uint32_t k : candidates) {
-    const Entry& e = w.entries[k];
-    const BoxCollider* c = e.collider;
-    if (!c) continue;
+    const PhysicsWorld::Bounds& b = w.bounds[k];
     double t0 = 0, t1 = limit;
     for (int i = 0; i < 3 && t0 <= t1; ++i) {
       if (ray.direction[i] == 0) {
-        if (org[i] < e.min[i] || org[i] > e.max[i]) t0 = 1, t1 = 0;
+        if (org[i] < b.min[i] || org[i] > b.max[i]) t0 = 1, t1 = 0;
         continue;
       }
-      double a = (e.min[i] - org[i]) * inv[i], b = (e.max[i] - org[i]) * inv[i];
-      if (a > b) std::swap(a, b);
+      double a = (b.min[i] - org[i]) * inv[i], c = (b.max[i] - org[i]) * inv[i];
+      if (a > c) std::swap(a, c);
       t0 = std::max(t0, a);
-      t1 = std::min(t1, b);
+      t1 = std::min(t1, c);
     }
-    if (t0 > t1 || !Reportable(*c)) continue;
+    if (t0 > t1) continue;
+    Entry& e = w.entries[k];
+    if (!e.collider) continue;
+    if (e.reportedAt != activation) {
+      e.reportable = Reportable(*e.collider);
+      e.reportedAt = activation;
+    }
     RaycastHit h;
-    if (IntersectBox(*c, ray, maxDistance, h)) hits.push_back(h);
+    if (e.reportable && IntersectBox(e, ray, maxDistance, h)) found.emplace_back(k, h);
   }
+  // Entries are in creation order: sorting the few hits by entry gives the documented order.
+  std::sort(found.begin(), found.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  hits.reserve(found.size());
+  for (const auto& f : found) hits.push_back(f.second);
   return hits;
 }
 

@@ -20,7 +20,7 @@ struct Ray {
 // An oriented box on its object's world transform (rotation and scale applied). The collider's
 // tag is its object's tag. Disabled colliders and colliders of inactive objects are skipped.
 // Queries see transform changes at once; a change of `center` or `size` alone is seen from the
-// next frame or the next transform change on, whichever comes first.
+// next frame or the next change of the collider's transform on, whichever comes first.
 class BoxCollider : public Component {
  public:
   Vector3 center;         // local
@@ -34,7 +34,10 @@ class BoxCollider : public Component {
   uint64_t creationOrder() const { return creationOrder_; }
 
  private:
+  friend struct detail::PhysicsWorld;
   uint64_t creationOrder_;
+  Transform* watched_ = nullptr;  // once the broadphase knows it: its moves reach it
+  uint32_t entry_ = 0;            // its place in the broadphase
 };
 
 struct RaycastHit {
@@ -50,7 +53,8 @@ class Physics {
  public:
   static constexpr float kInfinity = std::numeric_limits<float>::infinity();
   // One hit per collider at the ray's entry point. A collider whose box contains the origin is
-  // not reported. Unsorted: ordered by collider creation.
+  // not reported. Unsorted: ordered by collider creation. Hits farther than `maxDistance` are
+  // left out, and the search stops there: callers that know their reach should give it.
   static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity);
   static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction,
                                             float maxDistance = kInfinity);

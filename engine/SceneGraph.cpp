@@ -31,9 +31,6 @@ bool VisitRec(const GameObject& g, bool includeInactive,
 }  // namespace
 
 namespace internal {
-uint64_t TransformEpoch() {
-  return World::Get().transformEpoch;
-}
 void UpdateComponents() {
   World::Get().UpdateComponents();
 }
@@ -45,7 +42,9 @@ void FlushDestroyQueue() {
 // ---- Object -----------------------------------------------------------------------------------
 
 Object::Object() : life_(std::make_shared<const int>(0)), id_(g_nextObjectId++) {}
-Object::~Object() = default;
+Object::~Object() {
+  if (firstTween_) internal::ForgetTweenTarget(*this);
+}
 
 // ---- Transform --------------------------------------------------------------------------------
 
@@ -53,6 +52,7 @@ void Transform::MarkDirty() {
   World& w = World::Get();
   worldDirty_ = true;
   localVersion_ = ++w.transformEpoch;
+  if (colliders_) internal::ColliderTransformMoved(*this);
   for (Transform* c : children_) c->MarkDirty();
 }
 
@@ -169,6 +169,7 @@ void World::DetachFromParentOrRoots(Transform& t) {
     if (it != list->end()) list->erase(it);
   }
   t.parent_ = nullptr;
+  ++World::Get().activationEpoch;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -191,6 +192,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     World::AddRoot(owner_->scene(), this);
   }
   parent_ = newParent;
+  ++w.activationEpoch;
 
   if (worldPositionStays) {
     if (newParent) {
@@ -260,6 +262,13 @@ Transform& Component::transform() const {
 const std::string& Component::name() const {
   return gameObject_->name();
 }
+
+void Component::SetEnabled(bool e) {
+  if (enabled_ == e) return;
+  enabled_ = e;
+  ++World::Get().activationEpoch;
+}
+
 bool Component::isActiveAndEnabled() const {
   return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
 }
@@ -280,15 +289,20 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 }
 
 bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent())
-    if (!t->gameObject().active_) return false;
-  return true;
+  const uint64_t epoch = World::Get().activationEpoch;
+  if (activeEpoch_ != epoch) {
+    const Transform* parent = transform_.parent();
+    activeInHierarchy_ = active_ && (!parent || parent->gameObject().activeInHierarchy());
+    activeEpoch_ = epoch;
+  }
+  return activeInHierarchy_;
 }
 
 void GameObject::SetActive(bool a) {
   if (active_ == a) return;
   active_ = a;
   World& w = World::Get();
+  ++w.activationEpoch;
   if (a && w.unawoken > 0 && activeInHierarchy()) w.RequestAwake(this);
 }
 

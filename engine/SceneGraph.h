@@ -21,6 +21,11 @@ class GameObject;
 class Transform;
 class Component;
 class Scene;
+namespace detail {
+struct TweenState;
+struct TweenIndex;
+struct PhysicsWorld;
+}  // namespace detail
 
 // Anything a weak handle may point at: scene objects, transforms, components, resources.
 class Object {
@@ -34,8 +39,12 @@ class Object {
   uint64_t instanceId() const { return id_; }
 
  private:
+  friend struct detail::TweenIndex;
   std::shared_ptr<const int> life_;
   uint64_t id_;
+  // The tweens on this object, oldest first: stopping them by target costs what it stops.
+  detail::TweenState* firstTween_ = nullptr;
+  detail::TweenState* lastTween_ = nullptr;
 };
 
 // Weak handle. `T` may be an interface implemented by a component (cross-cast through Object).
@@ -135,6 +144,7 @@ class Transform final : public Object {
   friend class GameObject;
   friend class Scene;
   friend class World;
+  friend struct detail::PhysicsWorld;
   explicit Transform(GameObject* owner) : owner_(owner) {}
   void MarkDirty();
 
@@ -148,6 +158,7 @@ class Transform final : public Object {
   mutable bool worldDirty_ = true;
   uint64_t localVersion_ = 0;
   mutable uint64_t cachedVersion_ = 0;
+  uint32_t colliders_ = 0;  // box colliders on this transform: physics hears of its moves
 };
 
 class Component : public Object {
@@ -158,7 +169,7 @@ class Component : public Object {
   const std::string& name() const;
 
   bool enabled() const { return enabled_; }
-  void SetEnabled(bool e) { enabled_ = e; }
+  void SetEnabled(bool e);
   bool isActiveAndEnabled() const;
 
   // Lifecycle. Awake once when created (for objects built together, all Awake in hierarchy
@@ -328,6 +339,9 @@ class GameObject final : public Object {
   bool active_ = true;
   bool destroyRequested_ = false;
   bool dying_ = false;  // being torn down right now
+  // activeInHierarchy as of the world's activation epoch (asked for by every raycast hit).
+  mutable bool activeInHierarchy_ = false;
+  mutable uint64_t activeEpoch_ = 0;
   Scene* scene_;
   Transform transform_{this};
   std::vector<std::unique_ptr<Component>> components_;

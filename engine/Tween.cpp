@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Camera.h"
+#include "engine/Internal.h"
 #include "engine/Random.h"
 #include "engine/Renderers.h"
 #include "engine/Resources.h"
@@ -25,8 +27,23 @@ struct SequenceItem {
   float lastTime = -1;  // the child's time last applied
 };
 
-struct TweenState {
+struct TweenState : std::enable_shared_from_this<TweenState> {
+  virtual ~TweenState();
+  // Start values, and the value at the eased progress of one loop: tweens of plain values
+  // override these, the other kinds set the callbacks below.
+  virtual void Capture(bool relative) {
+    if (capture) capture(relative);
+  }
+  virtual void Apply(float eased) {
+    if (apply) apply(eased);
+  }
+
   const Object* target = nullptr;
+  const Object* owner = nullptr;  // a transform's object: killing the object stops it too
+  // Places in the tween lists of `target` (0) and `owner` (1), while they are listed there.
+  Object* listedIn[2] = {nullptr, nullptr};
+  TweenState* prev[2] = {nullptr, nullptr};
+  TweenState* next[2] = {nullptr, nullptr};
   std::weak_ptr<const int> life;
   bool hasLife = false;
 
@@ -47,8 +64,8 @@ struct TweenState {
   bool completeFired = false;
 
   std::function<void()> onComplete, onUpdate, onKill;
-  std::function<void(bool relative)> capture;  // start values
-  std::function<void(float eased)> apply;      // value at the eased progress of one loop
+  std::function<void(bool relative)> capture;
+  std::function<void(float eased)> apply;
 
   bool isSequence = false;
   std::vector<SequenceItem> items;  // sorted by position, insertion order for ties
@@ -57,9 +74,73 @@ struct TweenState {
   int seqLoop = 0;
 };
 
+// The per-object tween lists (Object::firstTween_ ... lastTween_), in creation order.
+struct TweenIndex {
+  static int SlotIn(const TweenState& s, const Object* o) { return s.listedIn[0] == o ? 0 : 1; }
+
+  static void Append(Object& o, TweenState& s, int slot) {
+    s.listedIn[slot] = &o;
+    s.next[slot] = nullptr;
+    s.prev[slot] = o.lastTween_;
+    if (o.lastTween_)
+      o.lastTween_->next[SlotIn(*o.lastTween_, &o)] = &s;
+    else
+      o.firstTween_ = &s;
+    o.lastTween_ = &s;
+  }
+
+  static void Remove(TweenState& s, int slot) {
+    Object* o = s.listedIn[slot];
+    if (!o) return;
+    TweenState* p = s.prev[slot];
+    TweenState* n = s.next[slot];
+    if (p)
+      p->next[SlotIn(*p, o)] = n;
+    else
+      o->firstTween_ = n;
+    if (n)
+      n->prev[SlotIn(*n, o)] = p;
+    else
+      o->lastTween_ = p;
+    s.listedIn[slot] = nullptr;
+    s.prev[slot] = s.next[slot] = nullptr;
+  }
+
+  static void RemoveAll(TweenState& s) {
+    Remove(s, 0);
+    Remove(s, 1);
+  }
+
+  static TweenState* First(const Object& o) { return o.firstTween_; }
+  static TweenState* Next(const TweenState& s, const Object* o) { return s.next[SlotIn(s, o)]; }
+
+  // The object goes: its tweens stay (they stop silently), unlisted.
+  static void Forget(Object& o) {
+    for (TweenState* s = o.firstTween_; s;) {
+      TweenState* n = Next(*s, &o);
+      int slot = SlotIn(*s, &o);
+      s->listedIn[slot] = nullptr;
+      s->prev[slot] = s->next[slot] = nullptr;
+      s = n;
+    }
+    o.firstTween_ = o.lastTween_ = nullptr;
+  }
+};
+
+TweenState::~TweenState() {
+  TweenIndex::RemoveAll(*this);
+}
+
 }  // namespace detail
 
+namespace internal {
+void ForgetTweenTarget(Object& target) {
+  detail::TweenIndex::Forget(target);
+}
+}  // namespace internal
+
 using detail::SequenceItem;
+using detail::TweenIndex;
 using detail::TweenState;
 using StatePtr = std::shared_ptr<TweenState>;
 
@@ -68,6 +149,8 @@ namespace {
 // Float sums of frame times fall a hair short of round durations.
 constexpr float kTimeSlack = 1e-5f;
 
+// Tweens are also listed on their target (and a transform's on its object too): kills by
+// target are asked for every tile in every check.
 struct Registry {
   std::vector<StatePtr> tweens;  // top-level, creation order
   int updating = 0;
@@ -106,7 +189,7 @@ void Call(const std::function<void()>& f) {
 void StartIfNeeded(TweenState& s) {
   if (s.started) return;
   s.started = true;
-  if (s.capture) s.capture(s.relative);
+  s.Capture(s.relative);
 }
 
 void SequenceGoto(TweenState& s, float time, int loop);
@@ -129,8 +212,8 @@ void ApplyAt(TweenState& s, float time, bool full) {
   float eased = EvaluateEase(s.ease, t);
   if (s.isSequence) {
     SequenceGoto(s, eased * s.duration, s.loopType == LoopType::RESTART ? loop : 0);
-  } else if (s.apply) {
-    s.apply(eased);
+  } else {
+    s.Apply(eased);
   }
 }
 
@@ -271,29 +354,66 @@ void Advance(const StatePtr& sp, float dt) {
   if (finished) Finish(s);
 }
 
-StatePtr NewState(const Object* target, float duration) {
-  auto s = std::make_shared<TweenState>();
-  s->target = target;
-  if (target) {
-    s->life = target->lifeToken();
+// What a tween animates: any object, or a transform, which its game object stands for.
+struct Target {
+  const Object* object = nullptr;
+  const Object* owner = nullptr;
+  Target(const Object* o) : object(o) {}
+  Target(const Transform* t) : object(t), owner(&t->gameObject()) {}
+};
+
+// A target given as a plain object may still be a transform.
+Target UserTarget(const Object* o) {
+  if (auto* t = dynamic_cast<const Transform*>(o)) return Target(t);
+  return Target(o);
+}
+
+bool Dead(const TweenState& s) {
+  return !s.active || s.nested;
+}
+
+// Drops what is over from the registry and the targets' lists; a frame does this once.
+void Compact(Registry& r) {
+  std::erase_if(r.tweens, [](const StatePtr& s) {
+    if (!Dead(*s)) return false;
+    TweenIndex::RemoveAll(*s);
+    return true;
+  });
+}
+
+// A new top-level tween of kind `S` (made in one allocation with what it animates).
+template <class S = TweenState, class... Args>
+std::shared_ptr<S> NewState(Target target, float duration, Args&&... args) {
+  auto s = std::make_shared<S>(std::forward<Args>(args)...);
+  s->target = target.object;
+  s->owner = target.owner;
+  if (target.object) {
+    s->life = target.object->lifeToken();
     s->hasLife = true;
+    // Tweens only read and write their targets; the lists are bookkeeping.
+    TweenIndex::Append(const_cast<Object&>(*target.object), *s, 0);
+    if (target.owner) TweenIndex::Append(const_cast<Object&>(*target.owner), *s, 1);
   }
   s->duration = std::max(0.0f, duration);
   R().tweens.push_back(s);
   return s;
 }
 
-// Asking about an object covers the tweens on its transform too.
-struct TargetQuery {
-  const Object* target;
-  const Object* transform = nullptr;
-  explicit TargetQuery(const Object* t) : target(t) {
-    if (auto* go = dynamic_cast<const GameObject*>(t)) transform = &go->transform();
+// The running top-level tweens on `target`, in creation order. Finished ones met on the way
+// leave its list at once (the registry keeps them until the frame's compaction).
+std::vector<StatePtr> Listed(const Object* target) {
+  std::vector<StatePtr> found;
+  if (!target) return found;
+  for (TweenState* s = TweenIndex::First(*target); s;) {
+    TweenState* next = TweenIndex::Next(*s, target);
+    if (Dead(*s))
+      TweenIndex::Remove(*s, TweenIndex::SlotIn(*s, target));
+    else
+      found.push_back(s->shared_from_this());
+    s = next;
   }
-  bool Matches(const TweenState& s) const {
-    return target && s.target && (s.target == target || s.target == transform);
-  }
-};
+  return found;
+}
 
 std::vector<StatePtr> Snapshot() {
   return R().tweens;
@@ -337,39 +457,50 @@ Quaternion Slerp(Quaternion a, Quaternion b, float t) {
       {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb});
 }
 
-template <class V, class Add>
-TweenHandle ValueTween(const Object* target, std::function<V()> get, std::function<void(V)> set,
-                       V to, float duration, Add add) {
-  auto s = NewState(target, duration);
-  struct Data {
-    V from{}, end{};
-  };
-  auto d = std::make_shared<Data>();
-  s->capture = [d, get, to, add](bool relative) {
-    d->from = get ? get() : V{};
-    d->end = relative ? add(d->from, to) : to;
-  };
-  s->apply = [d, set](float e) {
-    // Exact at the ends; eases that overshoot extrapolate in between.
-    if (set) set(e == 1 ? d->end : (e == 0 ? d->from : Mix(d->from, d->end, e)));
-  };
-  return TweenHandle(s);
+// A getter or setter that may be empty (a std::function) or always there (a lambda).
+template <class F>
+bool Present(const F& f) {
+  if constexpr (std::is_constructible_v<bool, const F&>)
+    return static_cast<bool>(f);
+  else
+    return true;
 }
 
-TweenHandle FloatTween(const Object* target, std::function<float()> get,
-                       std::function<void(float)> set, float to, float duration) {
-  return ValueTween<float>(target, std::move(get), std::move(set), to, duration,
-                           [](float a, float b) { return a + b; });
+// The most common tween (every check starts thousands): the value, its getter and its setter
+// live in the tween itself.
+template <class V, class Get, class Set>
+struct ValueState final : TweenState {
+  Get get;
+  Set set;
+  V to, from{}, end{};
+  ValueState(Get g, Set s, V t) : get(std::move(g)), set(std::move(s)), to(t) {}
+  void Capture(bool relative) override {
+    from = Present(get) ? get() : V{};
+    end = relative ? from + to : to;
+  }
+  void Apply(float e) override {
+    // Exact at the ends; eases that overshoot extrapolate in between.
+    if (Present(set)) set(e == 1 ? end : (e == 0 ? from : Mix(from, end, e)));
+  }
+};
+
+template <class V, class Get, class Set>
+TweenHandle ValueTween(Target target, Get get, Set set, V to, float duration) {
+  return TweenHandle(
+      NewState<ValueState<V, Get, Set>>(target, duration, std::move(get), std::move(set), to));
 }
-TweenHandle VectorTween(const Object* target, std::function<Vector3()> get,
-                        std::function<void(Vector3)> set, Vector3 to, float duration) {
-  return ValueTween<Vector3>(target, std::move(get), std::move(set), to, duration,
-                             [](Vector3 a, Vector3 b) { return a + b; });
+
+template <class Get, class Set>
+TweenHandle FloatTween(Target target, Get get, Set set, float to, float duration) {
+  return ValueTween<float>(target, std::move(get), std::move(set), to, duration);
 }
-TweenHandle ColorTween(const Object* target, std::function<Color()> get,
-                       std::function<void(Color)> set, Color to, float duration) {
-  return ValueTween<Color>(target, std::move(get), std::move(set), to, duration,
-                           [](Color a, Color b) { return a + b; });
+template <class Get, class Set>
+TweenHandle VectorTween(Target target, Get get, Set set, Vector3 to, float duration) {
+  return ValueTween<Vector3>(target, std::move(get), std::move(set), to, duration);
+}
+template <class Get, class Set>
+TweenHandle ColorTween(Target target, Get get, Set set, Color to, float duration) {
+  return ValueTween<Color>(target, std::move(get), std::move(set), to, duration);
 }
 
 TweenHandle RotationTween(Transform* tr, bool local, Quaternion to, float duration) {
@@ -879,15 +1010,15 @@ TweenHandle OrthoSize(Camera& c, float to, float duration) {
 
 TweenHandle To(std::function<float()> get, std::function<void(float)> set, float to, float duration,
                const Object* target) {
-  return FloatTween(target, std::move(get), std::move(set), to, duration);
+  return FloatTween(UserTarget(target), std::move(get), std::move(set), to, duration);
 }
 TweenHandle To(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 to,
                float duration, const Object* target) {
-  return VectorTween(target, std::move(get), std::move(set), to, duration);
+  return VectorTween(UserTarget(target), std::move(get), std::move(set), to, duration);
 }
 TweenHandle To(std::function<engine::Color()> get, std::function<void(engine::Color)> set,
                engine::Color to, float duration, const Object* target) {
-  return ColorTween(target, std::move(get), std::move(set), to, duration);
+  return ColorTween(UserTarget(target), std::move(get), std::move(set), to, duration);
 }
 
 TweenHandle PunchPosition(Transform& t, Vector3 punch, float duration, int vibrato,
@@ -915,22 +1046,16 @@ TweenHandle ShakeScale(Transform& t, float duration, Vector3 strength, int vibra
 }
 
 Sequence CreateSequence(const Object* target) {
-  auto s = NewState(target, 0);
+  auto s = NewState(UserTarget(target), 0);
   s->isSequence = true;
   s->ease = Ease::LINEAR;  // the children carry their own eases
   return Sequence(s);
 }
 
 int Kill(const Object* target, bool complete) {
-  // Called for every tile in every check: pick the few matches first instead of copying
-  // the whole list, and drop what is over so the list stays short between frames.
-  TargetQuery query(target);
-  std::vector<StatePtr> matches;
-  for (auto& s : R().tweens)
-    if (s->active && !s->nested && query.Matches(*s)) matches.push_back(s);
+  // Taken before any callback runs: callbacks may make or kill tweens of the same target.
+  std::vector<StatePtr> matches = Listed(target);
   for (auto& s : matches) KillState(s, complete);
-  if (!matches.empty() && R().updating == 0)
-    std::erase_if(R().tweens, [](const StatePtr& s) { return !s->active || s->nested; });
   return static_cast<int>(matches.size());
 }
 
@@ -939,10 +1064,8 @@ int Complete(const Object* target) {
 }
 
 bool IsTweening(const Object* target) {
-  TargetQuery query(target);
-  for (auto& s : R().tweens) {
-    if (s->active && !s->nested && !TargetGone(*s) && query.Matches(*s)) return true;
-  }
+  for (auto& s : Listed(target))
+    if (!TargetGone(*s)) return true;
   return false;
 }
 
@@ -975,9 +1098,7 @@ void Update(float scaledDt, float unscaledDt) {
   // Tweens made by callbacks during this pass start on the next one.
   for (auto& s : Snapshot()) Advance(s, s->ignoreTimeScale ? unscaledDt : scaledDt);
   r.updating--;
-  if (r.updating == 0) {
-    std::erase_if(r.tweens, [](const StatePtr& s) { return !s->active || s->nested; });
-  }
+  if (r.updating == 0) Compact(r);
 }
 
 }  // namespace tween

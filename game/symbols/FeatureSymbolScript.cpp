@@ -144,7 +144,7 @@ engine::Transform* FeatureSymbolScript::TileGroupObject() const {
 FeatureSymbolScript::SearchStop FeatureSymbolScript::FindSearchStop(Vector3Int key) const {
   const Vector3Int backKey = Negate(key);
   const std::vector<engine::RaycastHit> hits = UtilHelper::GetSortedListFromArray(
-      engine::Physics::RaycastAll(transform().position(), key.ToVector3()));
+      engine::Physics::RaycastAll(transform().position(), key.ToVector3(), maxSearchDistance));
 
   for (const engine::RaycastHit& hit : hits) {
     if (!hit.collider) continue;

@@ -45,8 +45,8 @@ TileScript* WallScript::RaycastForFirstTile(bool reverse) {
   const Vector3Int facingWall = MathHelper::ToGridPosition(-d);
   engine::Transform* group = AncestorOf(&transform(), 3);
 
-  for (const engine::RaycastHit& hit :
-       UtilHelper::GetSortedListFromArray(engine::Physics::RaycastAll(transform().position(), d))) {
+  for (const engine::RaycastHit& hit : UtilHelper::GetSortedListFromArray(
+           engine::Physics::RaycastAll(transform().position(), d, kMaxWallRayDistance))) {
     if (!hit.collider || hit.distance > kMaxWallRayDistance) continue;
     const std::string& tag = hit.collider->tag();
     if (tag == LayersAndTags::Tag::WALL_ON_TILE_COLLIDER &&
@@ -67,8 +67,8 @@ void WallScript::RaycastForFirstTileAndBreakConnection() {
   const Vector3 d = transform().right();
   engine::Transform* group = AncestorOf(&transform(), 3);
 
-  for (const engine::RaycastHit& hit :
-       UtilHelper::GetSortedListFromArray(engine::Physics::RaycastAll(transform().position(), d))) {
+  for (const engine::RaycastHit& hit : UtilHelper::GetSortedListFromArray(
+           engine::Physics::RaycastAll(transform().position(), d, kMaxWallRayDistance))) {
     if (!hit.collider || hit.distance > kMaxWallRayDistance) continue;
     const std::string& tag = hit.collider->tag();
     if (tag == LayersAndTags::Tag::WALL_ON_TILE_COLLIDER &&

@@ -230,6 +230,67 @@ TEST_F(PhysicsTest, QueriesFollowMovesResizesAndDestruction) {
   EXPECT_EQ(Physics::colliderCount(), 0);
 }
 
+TEST_F(PhysicsTest, MovesOfAncestorsAndParentsAreSeenWithinTheFrame) {
+  // A stack of tiles moves under its group and casts rays in the same check.
+  GameObject* group = GameObject::Create("group");
+  BoxCollider* a = Box({0, 0, 5});
+  BoxCollider* b = Box({0, 0, 7});
+  a->transform().SetParent(&group->transform());
+  b->transform().SetParent(&group->transform());
+  GameObject* elsewhere = GameObject::Create("elsewhere");
+  elsewhere->transform().SetPosition({0, 4, 0});
+  ASSERT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}).size(), 2u);
+  group->transform().SetPosition({0, 4, 0});
+  EXPECT_TRUE(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}).empty());
+  EXPECT_EQ(Physics::RaycastAll({0, 4, 0}, {0, 0, 1}).size(), 2u);
+  // Re-parented without keeping its pose: it lands where its new parent says.
+  b->transform().SetParent(nullptr, false);
+  auto hits = Physics::RaycastAll({0, 0, 0}, {0, 0, 1});
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].collider, b);
+  a->transform().SetParent(&elsewhere->transform(), true);
+  elsewhere->transform().SetPosition({0, 0, 0});
+  hits = Physics::RaycastAll({0, 0, 0}, {0, 0, 1});
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].collider, a);  // creation order, not distance
+  EXPECT_FLOAT_EQ(hits[0].distance, 4.5f);
+}
+
+TEST_F(PhysicsTest, MaxDistanceKeepsAHitRightAtTheLimit) {
+  Box({0, 0, 1});
+  Box({0, 0, 3});
+  EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 0.5f).size(), 1u);
+  EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 0.49f).size(), 0u);
+  EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 2.5f).size(), 2u);
+  EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 0).size(), 0u);
+}
+
+TEST_F(PhysicsTest, ManyCollidersGoingAtOnceKeepTheRestFindable) {
+  Random::Seed(11);
+  std::vector<BoxCollider*> boxes;
+  for (int i = 0; i < 300; ++i)
+    boxes.push_back(Box({static_cast<float>(i % 20), 0, static_cast<float>(i / 20)}));
+  ASSERT_EQ(Physics::RaycastAll({-1, 0, 0}, {1, 0, 0}).size(), 20u);
+  for (size_t i = 0; i < boxes.size(); ++i)
+    if (i % 3 != 0) DestroyImmediate(&boxes[i]->gameObject());
+  auto key = [](const std::vector<RaycastHit>& hits) {
+    std::vector<std::pair<uint64_t, float>> k;
+    for (auto& h : hits) k.emplace_back(h.collider->creationOrder(), h.distance);
+    return k;
+  };
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 40; ++i) {
+      Ray ray({Random::Range(-2.0f, 22.0f), 0, -1}, {Random::Range(-0.2f, 0.2f), 0, 1});
+      ASSERT_EQ(key(Physics::RaycastAll(ray)), key(internal::RaycastAllBruteForce(ray, 1e9f)));
+    }
+    // The survivors move and new ones come, in the same frame.
+    for (size_t i = 0; i < boxes.size(); i += 3)
+      boxes[i]->transform().SetPosition(boxes[i]->transform().position() + Vector3{0.5f, 0, 0});
+    Box({Random::Range(0.0f, 20.0f), 0, Random::Range(0.0f, 15.0f)});
+  }
+  EXPECT_EQ(Physics::colliderCount(), 103);
+}
+
 TEST_F(PhysicsTest, BroadphaseAgreesWithTestingEveryCollider) {
   // A random board: unit cells on a grid, some rotated, scaled or moved off the grid, and one
   // large slab; rays along grid lines and in random directions. Then rounds of moves, new

@@ -125,6 +125,29 @@ TEST_F(SceneGraphTest, VersionChangesWithAnyAncestorAndCachedMatrixFollows) {
   ExpectNear(c->transform().forward(), {1, 0, 0});
 }
 
+TEST_F(SceneGraphTest, ActiveInHierarchyFollowsEveryAncestorAndReparenting) {
+  GameObject* a = GameObject::Create("a");
+  GameObject* b = GameObject::Create("b", &a->transform());
+  GameObject* c = GameObject::Create("c", &b->transform());
+  GameObject* off = GameObject::Create("off");
+  off->SetActive(false);
+  EXPECT_TRUE(c->activeInHierarchy());  // asked once: later answers must not go stale
+  a->SetActive(false);
+  EXPECT_FALSE(c->activeInHierarchy());
+  EXPECT_FALSE(b->activeInHierarchy());
+  a->SetActive(true);
+  EXPECT_TRUE(c->activeInHierarchy());
+  b->transform().SetParent(&off->transform());
+  EXPECT_FALSE(c->activeInHierarchy());
+  EXPECT_TRUE(a->activeInHierarchy());
+  b->transform().SetParent(nullptr);
+  EXPECT_TRUE(c->activeInHierarchy());
+  GameObject* late = GameObject::Create("late", &off->transform());
+  EXPECT_FALSE(late->activeInHierarchy());
+  DestroyImmediate(off);
+  EXPECT_TRUE(c->activeInHierarchy());
+}
+
 TEST_F(SceneGraphTest, TransformHelpers) {
   GameObject* g = GameObject::Create("g");
   Transform& t = g->transform();

@@ -161,6 +161,59 @@ TEST_F(TweenTest, KillByTargetWithAndWithoutCompleting) {
   EXPECT_EQ(tween::Kill(tr), 0);
 }
 
+TEST_F(TweenTest, KillByObjectStopsItsOwnAndItsTransformsTweensInCreationOrder) {
+  float value = 0;
+  auto order = [&](const char* what) { return [this, what] { log.push_back(what); }; };
+  tween::To([&] { return value; }, [&](float v) { value = v; }, 1, 1, go).OnComplete(order("a"));
+  MoveX().OnComplete(order("b"));
+  // A plain target that is a transform is its object's too.
+  tween::To([&] { return value; }, [&](float v) { value = v; }, 2, 1, tr).OnComplete(order("c"));
+  tween::Fade(*go->AddComponent<engine::SpriteRenderer>(), 0, 1).OnComplete(order("other"));
+  EXPECT_TRUE(tween::IsTweening(go));
+  EXPECT_EQ(tween::Kill(go, true), 3);
+  EXPECT_EQ(log, (Log{"a", "b", "c"}));
+  EXPECT_FALSE(tween::IsTweening(go));
+  EXPECT_FALSE(tween::IsTweening(tr));
+  EXPECT_EQ(tween::ActiveCount(), 1);  // the sprite's fade is its own target's
+  EXPECT_EQ(tween::Kill(go), 0);
+}
+
+TEST_F(TweenTest, KillingMakesRoomForTweensStartedByTheKilledOnesCallbacks) {
+  // Completing a tween may start the next one on the same target (the game's loops do).
+  MoveX().OnComplete([this] { tween::LocalMoveAxis(*tr, 1, 5, 1).SetEase(Ease::LINEAR); });
+  EXPECT_EQ(tween::Kill(tr, true), 1);
+  EXPECT_EQ(X(), 10);
+  EXPECT_TRUE(tween::IsTweening(tr));
+  Runtime::StepSeconds(1.1f);
+  EXPECT_EQ(tr->localPosition().y, 5);
+  // Repeated stop-and-restart within one frame, as a full check does on every tile.
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_EQ(tween::Kill(go), i == 0 ? 0 : 1);
+    tween::Scale(*tr, 2, 0.5f);
+  }
+  EXPECT_EQ(tween::ActiveCount(), 1);
+  Runtime::StepSeconds(0.6f);
+  EXPECT_EQ(tr->localScale(), (Vector3{2, 2, 2}));
+}
+
+TEST_F(TweenTest, TargetsMayGoWhileTheirTweensAreListed) {
+  auto* child = engine::GameObject::Create("child", tr);
+  auto* other = engine::GameObject::Create("other");
+  tween::LocalMove(child->transform(), {1, 0, 0}, 1);
+  tween::Scale(child->transform(), 3, 1);
+  MoveX();
+  tween::LocalMove(other->transform(), {1, 0, 0}, 1);
+  engine::DestroyImmediate(child);  // its tweens stay in the list until the next frame
+  EXPECT_EQ(tween::Kill(go), 1);
+  EXPECT_EQ(tween::Kill(&other->transform()), 1);
+  Runtime::Step();
+  EXPECT_EQ(tween::ActiveCount(), 0);
+  tween::LocalMove(other->transform(), {2, 0, 0}, 1);
+  engine::DestroyImmediate(other);
+  tween::KillAll();
+  EXPECT_EQ(tween::ActiveCount(), 0);
+}
+
 TEST_F(TweenTest, CompleteJumpsToTheEndOfTheLastLoop) {
   bool done = false;
   auto h = MoveX().SetLoops(2, LoopType::YOYO).OnComplete([&] { done = true; });
