@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/Deformer.h"
+#include "app/GlContext.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/SceneGraph.h"
@@ -30,7 +31,20 @@ using engine::Vector3;
 
 namespace {
 
-const char* kVertexShader = R"(#version 300 es
+// One program per kind of material, each compiled once: a software renderer pays for every
+// instruction a fragment runs, so no program carries another kind's work.
+enum class Kind { LIT, LIT_FLAT, UNLIT, FOG, TEXTURED, TEXT, COUNT };
+
+const char* kKindDefines[] = {
+    "#define LIT\n",
+    "#define LIT\n#define FLAT\n",
+    "",
+    "#define FOG\n",
+    "#define TEXTURED\n#define NO_EMISSION\n",
+    "#define TEXT\n#define NO_EMISSION\n",
+};
+
+const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -38,65 +52,99 @@ layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec2 vUv;
 out vec4 vColor;
+#if defined(LIT) || defined(FOG)
+out vec3 vWorld;
+#endif
+#ifdef LIT
+out vec3 vNormal;
+#endif
+#if defined(TEXTURED) || defined(TEXT)
+out vec2 vUv;
+#endif
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vColor = aColor;
+#if defined(LIT) || defined(FOG)
   vWorld = w.xyz;
+#endif
+#ifdef LIT
   vNormal = uNormalMat * aNormal;
+#endif
+#if defined(TEXTURED) || defined(TEXT)
   vUv = aUv;
+#endif
   gl_Position = uViewProj * w;
 }
 )";
 
-const char* kFragmentShader = R"(#version 300 es
+const char* kFragmentShader = R"(
 precision highp float;
-in vec3 vNormal;
-in vec3 vWorld;
-in vec2 vUv;
 in vec4 vColor;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform int uMode;      // 0 lit, 1 unlit, 2 fog
-uniform int uTexMode;   // 0 none, 1 rgba, 2 alpha from red
-uniform sampler2D uTex;
+#if defined(LIT) || defined(FOG)
+in vec3 vWorld;
+#endif
+#ifdef LIT
+in vec3 vNormal;
 uniform vec3 uLightDir; // towards the light
 uniform vec3 uViewDir;  // the camera's forward
+#endif
+#if defined(TEXTURED) || defined(TEXT)
+in vec2 vUv;
+uniform sampler2D uTex;
+#endif
+#ifdef FOG
 uniform vec4 uFogColor;
 uniform float uFogStart;
 uniform float uFogHeight;
+#endif
+uniform vec4 uColor;
+uniform vec3 uEmission;
 out vec4 oColor;
 void main() {
   vec4 c = uColor * vColor;
-  if (uTexMode == 1) c *= texture(uTex, vUv);
-  if (uTexMode == 2) c.a *= texture(uTex, vUv).r;
-  if (uMode == 0) {
-    // A mesh without normals is shaded flat, face by face.
-    vec3 n = dot(vNormal, vNormal) > 1e-6 ? normalize(vNormal)
-                                          : normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-    if (dot(n, uViewDir) > 0.0) n = -n;  // both sides face the viewer
-    float diffuse = max(dot(n, uLightDir), 0.0);
-    float facing = clamp(-dot(n, uViewDir), 0.0, 1.0);
-    float light = (0.56 + 0.5 * diffuse) * mix(0.8, 1.0, facing);
-    // A soft gloss on the rounded edges.
-    vec3 h = normalize(uLightDir - uViewDir);
-    float gloss = pow(max(dot(n, h), 0.0), 48.0) * 0.12;
-    c.rgb = c.rgb * light + vec3(gloss);
-  } else if (uMode == 2) {
-    float f = clamp((uFogStart - vWorld.y) / max(uFogHeight, 0.001), 0.0, 1.0);
-    c = mix(c, uFogColor, f * uFogColor.a);
-  }
+#ifdef TEXTURED
+  c *= texture(uTex, vUv);
+#endif
+#ifdef TEXT
+  c.a *= texture(uTex, vUv).r;
+#endif
+#ifdef LIT
+#ifdef FLAT
+  // A mesh without normals is shaded flat, face by face.
+  vec3 n = dot(vNormal, vNormal) > 1e-6 ? normalize(vNormal)
+                                        : normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+#else
+  vec3 n = normalize(vNormal);
+#endif
+  if (dot(n, uViewDir) > 0.0) n = -n;  // both sides face the viewer
+  float diffuse = max(dot(n, uLightDir), 0.0);
+  float facing = clamp(-dot(n, uViewDir), 0.0, 1.0);
+  float light = (0.56 + 0.5 * diffuse) * mix(0.8, 1.0, facing);
+  // A soft gloss on the rounded edges: the 48th power, by squaring.
+  vec3 h = normalize(uLightDir - uViewDir);
+  float g = max(dot(n, h), 0.0);
+  float g6 = g * g * g;
+  g6 *= g6;
+  float g24 = g6 * g6;
+  g24 *= g24;
+  c.rgb = c.rgb * light + vec3(g24 * g24 * 0.12);
+#endif
+#ifdef FOG
+  float f = clamp((uFogStart - vWorld.y) / max(uFogHeight, 0.001), 0.0, 1.0);
+  c = mix(c, uFogColor, f * uFogColor.a);
+#endif
+#ifndef NO_EMISSION
   c.rgb += uEmission;
+#endif
   oColor = c;
 }
 )";
 
-GLuint Compile(GLenum type, const char* src) {
+GLuint Compile(GLenum type, const char* defines, const char* src) {
   GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
+  const char* parts[] = {"#version 300 es\n", defines, src};
+  glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -122,6 +170,7 @@ struct GpuMesh {
   size_t vertexCount = 0;
   std::vector<float> signature;  // of the modifiers that made a deformed copy
   bool valid = true;             // every index names a vertex
+  bool hasNormals = false;       // every vertex has one: lit without finding faces
   void Release() {
     if (vao) glDeleteVertexArrays(1, &vao);
     if (vbo) glDeleteBuffers(1, &vbo);
@@ -171,16 +220,66 @@ void NormalMatrix(const Matrix4x4& model, float out[9]) {
     for (int r = 0; r < 3; ++r) out[c * 3 + r] = it.m[c][r];
 }
 
+// Property names, made once: looked up for every draw.
+const std::string kMainColor = "_MainColor", kColor = "_Color", kEmissionColor = "_EmissionColor",
+                  kFogColor = "_FogColor", kFogYStartPos = "_FogYStartPos",
+                  kFogHeight = "_FogHeight";
+
 Color MaterialColor(const engine::Material& m) {
-  if (m.HasProperty("_MainColor")) return m.GetColor("_MainColor");
-  if (m.HasProperty("_Color")) return m.GetColor("_Color");
+  if (m.HasProperty(kMainColor)) return m.GetColor(kMainColor);
+  if (m.HasProperty(kColor)) return m.GetColor(kColor);
   return Color::white();
 }
 
-int ShaderMode(const engine::Material& m) {
-  if (m.shader == "unlit" || m.shader == "sprite") return 1;
-  if (m.shader == "fog") return 2;
-  return 0;
+Kind MeshKind(const engine::Material& m, const GpuMesh& g) {
+  if (m.shader == "unlit" || m.shader == "sprite") return Kind::UNLIT;
+  if (m.shader == "fog") return Kind::FOG;
+  return g.hasNormals ? Kind::LIT : Kind::LIT_FLAT;
+}
+
+struct Program {
+  GLuint id = 0;
+  GLint uModel = -1, uViewProj = -1, uNormalMat = -1, uColor = -1, uEmission = -1, uTex = -1,
+        uLightDir = -1, uViewDir = -1, uFogColor = -1, uFogStart = -1, uFogHeight = -1;
+  uint64_t viewStamp = 0;  // the view its camera uniforms were set for
+};
+
+bool Link(Program& p, Kind kind) {
+  const char* defines = kKindDefines[static_cast<int>(kind)];
+  GLuint vs = Compile(GL_VERTEX_SHADER, defines, kVertexShader);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, defines, kFragmentShader);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return false;
+  }
+  p.id = glCreateProgram();
+  glAttachShader(p.id, vs);
+  glAttachShader(p.id, fs);
+  glLinkProgram(p.id);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    engine::Log::Error("renderer: a shader program does not link");
+    return false;
+  }
+  auto u = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+  p.uModel = u("uModel");
+  p.uViewProj = u("uViewProj");
+  p.uNormalMat = u("uNormalMat");
+  p.uColor = u("uColor");
+  p.uEmission = u("uEmission");
+  p.uTex = u("uTex");
+  p.uLightDir = u("uLightDir");
+  p.uViewDir = u("uViewDir");
+  p.uFogColor = u("uFogColor");
+  p.uFogStart = u("uFogStart");
+  p.uFogHeight = u("uFogHeight");
+  glUseProgram(p.id);
+  if (p.uTex >= 0) glUniform1i(p.uTex, 0);
+  return true;
 }
 
 enum class ItemKind { MESH, SPRITE };
@@ -203,12 +302,15 @@ struct Item {
 }  // namespace
 
 struct Renderer::Impl {
-  GLuint program = 0;
-  GLint uModel = -1, uViewProj = -1, uNormalMat = -1, uColor = -1, uEmission = -1, uMode = -1,
-        uTexMode = -1, uTex = -1, uLightDir = -1, uViewDir = -1, uFogColor = -1, uFogStart = -1,
-        uFogHeight = -1;
-  GpuMesh quad;    // unit sprite quad in the x-y plane
-  GpuMesh stream;  // UI geometry, rewritten per element
+  Program programs[static_cast<int>(Kind::COUNT)];
+  Program* current = nullptr;
+  // The view the programs draw with: projection, light and camera direction.
+  uint64_t viewStamp = 0;
+  Matrix4x4 viewProj;
+  Vector3 lightDir, viewDir;
+  bool software = false;  // no GPU: multisampling costs the CPU
+  GpuMesh quad;           // unit sprite quad in the x-y plane
+  GpuMesh stream;         // UI geometry, rewritten per element
   GLuint fontTex = 0;
   GLuint whiteTex = 0;
   std::unordered_map<const engine::Mesh*, GpuMesh> meshes;
@@ -217,10 +319,14 @@ struct Renderer::Impl {
   int64_t frame = 0;
   // Multisampled frame, resolved into the target.
   GLuint msFbo = 0, msColor = 0, msDepth = 0;
-  // Single-sample copy of the multisampled picture: a window's own framebuffer may have
-  // another colour format, and a multisampled blit must not convert formats.
+  // Single-sample copy of the multisampled picture, made only when the target refuses the
+  // resolve (a window's own framebuffer may have another colour format, and a multisampled
+  // blit must not convert formats).
   GLuint resolveFbo = 0, resolveColor = 0;
-  int msWidth = 0, msHeight = 0, msSamples = 0;
+  int msWidth = 0, msHeight = 0, msSamples = 0, msAsked = 0;
+  int refusedSamples = 0;  // asked for, granted beyond the cap
+  unsigned resolvedInto = 0;
+  enum class Resolve { UNTRIED, DIRECT, COPY } resolve = Resolve::UNTRIED;
   std::vector<Vector3> scratch;
 
   ~Impl() {
@@ -232,36 +338,75 @@ struct Renderer::Impl {
     if (fontTex) glDeleteTextures(1, &fontTex);
     if (whiteTex) glDeleteTextures(1, &whiteTex);
     ReleaseMultisample();
-    if (program) glDeleteProgram(program);
+    for (Program& p : programs)
+      if (p.id) glDeleteProgram(p.id);
+  }
+
+  void SetView(const Matrix4x4& vp, Vector3 light, Vector3 forward) {
+    viewProj = vp;
+    lightDir = light;
+    viewDir = forward;
+    ++viewStamp;
+    current = nullptr;
+  }
+
+  // Switches to the program of `kind`, bringing its camera uniforms up to date.
+  Program& Use(Kind kind) {
+    Program& p = programs[static_cast<int>(kind)];
+    if (current != &p) {
+      glUseProgram(p.id);
+      current = &p;
+    }
+    if (p.viewStamp != viewStamp) {
+      glUniformMatrix4fv(p.uViewProj, 1, GL_FALSE, viewProj.data());
+      if (p.uLightDir >= 0) glUniform3f(p.uLightDir, lightDir.x, lightDir.y, lightDir.z);
+      if (p.uViewDir >= 0) glUniform3f(p.uViewDir, viewDir.x, viewDir.y, viewDir.z);
+      p.viewStamp = viewStamp;
+    }
+    return p;
   }
 
   void ReleaseMultisample() {
     if (msFbo) glDeleteFramebuffers(1, &msFbo);
     if (msColor) glDeleteRenderbuffers(1, &msColor);
     if (msDepth) glDeleteRenderbuffers(1, &msDepth);
+    ReleaseResolveCopy();
+    msFbo = msColor = msDepth = 0;
+    msWidth = msHeight = msSamples = msAsked = 0;
+  }
+
+  void ReleaseResolveCopy() {
     if (resolveFbo) glDeleteFramebuffers(1, &resolveFbo);
     if (resolveColor) glDeleteRenderbuffers(1, &resolveColor);
-    msFbo = msColor = msDepth = resolveFbo = resolveColor = 0;
-    msWidth = msHeight = msSamples = 0;
+    resolveFbo = resolveColor = 0;
+    resolve = Resolve::UNTRIED;
   }
 
   // The framebuffer to draw into: a multisampled one when anti-aliasing is on.
-  GLuint PrepareMultisample(int w, int h, int samples) {
-    if (samples <= 1) {
+  GLuint PrepareMultisample(int w, int h, int requested) {
+    GLint maxSamples = 0;
+    if (requested > 1) glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const int samples = MultisampleCount(requested, maxSamples, software);
+    if (samples <= 1 || samples == refusedSamples) {
       if (msFbo) ReleaseMultisample();
       return 0;
     }
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples = std::min(samples, static_cast<int>(maxSamples));
-    if (samples <= 1) return 0;
-    if (msFbo && msWidth == w && msHeight == h && msSamples == samples) return msFbo;
+    if (msFbo && msWidth == w && msHeight == h && msAsked == samples) return msFbo;
     ReleaseMultisample();
     glGenFramebuffers(1, &msFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
     glGenRenderbuffers(1, &msColor);
     glBindRenderbuffer(GL_RENDERBUFFER, msColor);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    // A driver may round the count up (llvmpipe offers 4 only): past a software renderer's
+    // cap the frame is drawn single-sampled.
+    GLint granted = 0;
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &granted);
+    if (software && granted > MultisampleCount(granted, granted, true)) {
+      ReleaseMultisample();
+      refusedSamples = samples;
+      return 0;
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
     glGenRenderbuffers(1, &msDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
@@ -271,20 +416,46 @@ struct Renderer::Impl {
       ReleaseMultisample();
       return 0;
     }
-    glGenFramebuffers(1, &resolveFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
-    glGenRenderbuffers(1, &resolveColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      ReleaseMultisample();
-      return 0;
-    }
     msWidth = w;
     msHeight = h;
-    msSamples = samples;
+    msSamples = granted;
+    msAsked = samples;
     return msFbo;
+  }
+
+  static void Blit(GLuint from, GLuint to, int w, int h) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+
+  // Resolves the multisampled picture into `target`: straight in when the target takes it,
+  // else through the single-sample copy.
+  void ResolveInto(unsigned target) {
+    if (target != resolvedInto) ReleaseResolveCopy();
+    resolvedInto = target;
+    if (resolve != Resolve::COPY) {
+      while (glGetError() != GL_NO_ERROR) {
+      }
+      Blit(msFbo, target, msWidth, msHeight);
+      if (resolve == Resolve::DIRECT) return;
+      if (glGetError() == GL_NO_ERROR) {
+        resolve = Resolve::DIRECT;
+        return;
+      }
+      resolve = Resolve::COPY;
+    }
+    if (!resolveFbo) {
+      glGenFramebuffers(1, &resolveFbo);
+      glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+      glGenRenderbuffers(1, &resolveColor);
+      glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, msWidth, msHeight);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                resolveColor);
+    }
+    Blit(msFbo, resolveFbo, msWidth, msHeight);
+    Blit(resolveFbo, target, msWidth, msHeight);
   }
 
   void Upload(GpuMesh& g, const engine::Mesh& m, const std::vector<Vector3>* positions,
@@ -317,6 +488,9 @@ struct Renderer::Impl {
         if (i >= verts.size()) g.valid = false;
       for (uint32_t start : g.starts)
         if (start > m.indices.size()) g.valid = false;
+      g.hasNormals = m.normals.size() >= verts.size();
+      for (size_t i = 0; i < verts.size() && g.hasNormals; ++i)
+        g.hasNormals = m.normals[i].sqrMagnitude() > 0.25f;
       if (!g.valid) engine::Log::Warning("mesh " + m.name + " has indices past its vertices");
     }
     glBindVertexArray(0);
@@ -404,18 +578,17 @@ struct Renderer::Impl {
       }
   }
 
-  void SetMaterialUniforms(Color c, Color emission, int mode, int texMode) {
-    glUniform4f(uColor, c.r, c.g, c.b, c.a);
-    glUniform3f(uEmission, emission.r, emission.g, emission.b);
-    glUniform1i(uMode, mode);
-    glUniform1i(uTexMode, texMode);
+  static void SetColors(const Program& p, Color c, Color emission = Color(0, 0, 0, 0)) {
+    glUniform4f(p.uColor, c.r, c.g, c.b, c.a);
+    if (p.uEmission >= 0) glUniform3f(p.uEmission, emission.r, emission.g, emission.b);
   }
 
-  void SetModel(const Matrix4x4& model) {
-    glUniformMatrix4fv(uModel, 1, GL_FALSE, model.data());
+  static void SetModel(const Program& p, const Matrix4x4& model) {
+    glUniformMatrix4fv(p.uModel, 1, GL_FALSE, model.data());
+    if (p.uNormalMat < 0) return;
     float nm[9];
     NormalMatrix(model, nm);
-    glUniformMatrix3fv(uNormalMat, 1, GL_FALSE, nm);
+    glUniformMatrix3fv(p.uNormalMat, 1, GL_FALSE, nm);
   }
 
   void DrawUiQuad(float x, float y, float w, float h, float u0, float v0, float u1, float v1,
@@ -443,35 +616,12 @@ Renderer::~Renderer() = default;
 bool Renderer::Init(const std::string& fontPath) {
   impl_ = std::make_unique<Impl>();
   Impl& I = *impl_;
-  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  if (!vs || !fs) return false;
-  I.program = glCreateProgram();
-  glAttachShader(I.program, vs);
-  glAttachShader(I.program, fs);
-  glLinkProgram(I.program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(I.program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    engine::Log::Error("renderer: the shader program does not link");
-    return false;
-  }
-  auto u = [&](const char* n) { return glGetUniformLocation(I.program, n); };
-  I.uModel = u("uModel");
-  I.uViewProj = u("uViewProj");
-  I.uNormalMat = u("uNormalMat");
-  I.uColor = u("uColor");
-  I.uEmission = u("uEmission");
-  I.uMode = u("uMode");
-  I.uTexMode = u("uTexMode");
-  I.uTex = u("uTex");
-  I.uLightDir = u("uLightDir");
-  I.uViewDir = u("uViewDir");
-  I.uFogColor = u("uFogColor");
-  I.uFogStart = u("uFogStart");
-  I.uFogHeight = u("uFogHeight");
+  for (int k = 0; k < static_cast<int>(Kind::COUNT); ++k)
+    if (!Link(I.programs[k], static_cast<Kind>(k))) {
+      impl_.reset();
+      return false;
+    }
+  I.software = IsSoftwareRenderer();
 
   // The sprite quad: x-y plane, facing -z, uv with v up.
   engine::Mesh q;
@@ -510,12 +660,16 @@ bool Renderer::Init(const std::string& fontPath) {
   return true;
 }
 
+int Renderer::samples() const {
+  return impl_ ? impl_->msSamples : 0;
+}
+
 void Renderer::Collect() {
   if (impl_) impl_->DropUnused();
 }
 
 void Renderer::Render(int width, int height, unsigned target) {
-  if (!impl_ || !impl_->program || width <= 0 || height <= 0) return;
+  if (!impl_ || width <= 0 || height <= 0) return;
   Impl& I = *impl_;
   ++I.frame;
   drawCalls_ = 0;
@@ -530,9 +684,7 @@ void Renderer::Render(int width, int height, unsigned target) {
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glDisable(GL_CULL_FACE);
-  glUseProgram(I.program);
   glActiveTexture(GL_TEXTURE0);
-  glUniform1i(I.uTex, 0);
 
   if (cam) {
     // The backdrop: the camera's colour, a shade lighter at the top and deeper at the bottom.
@@ -546,9 +698,10 @@ void Renderer::Render(int width, int height, unsigned target) {
         {{1, 1, 0}, {0, 0, -1}, {1, 1}, {top.r, top.g, top.b, 1}},
         {{-1, 1, 0}, {0, 0, -1}, {0, 1}, {top.r, top.g, top.b, 1}}};
     backdrop = {backdrop[0], backdrop[1], backdrop[2], backdrop[0], backdrop[2], backdrop[3]};
-    glUniformMatrix4fv(I.uViewProj, 1, GL_FALSE, Matrix4x4::identity().data());
-    I.SetModel(Matrix4x4::identity());
-    I.SetMaterialUniforms(Color::white(), Color(0, 0, 0, 0), 1, 0);
+    I.SetView(Matrix4x4::identity(), Vector3::zero(), Vector3::zero());
+    const Program& p = I.Use(Kind::UNLIT);
+    I.SetModel(p, Matrix4x4::identity());
+    I.SetColors(p, Color::white());
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     I.DrawStream(backdrop);
@@ -557,12 +710,9 @@ void Renderer::Render(int width, int height, unsigned target) {
   if (cam) {
     Matrix4x4 view = cam->viewMatrix();
     Matrix4x4 viewProj = cam->projectionMatrix() * view;
-    glUniformMatrix4fv(I.uViewProj, 1, GL_FALSE, viewProj.data());
     engine::Quaternion camRot = cam->transform().rotation();
     Vector3 light = camRot * Vector3(-0.45f, 0.65f, -0.62f).normalized();
-    Vector3 forward = cam->transform().forward();
-    glUniform3f(I.uLightDir, light.x, light.y, light.z);
-    glUniform3f(I.uViewDir, forward.x, forward.y, forward.z);
+    I.SetView(viewProj, light, cam->transform().forward());
 
     std::vector<Item> items;
     size_t order = 0;
@@ -639,24 +789,25 @@ void Renderer::Render(int width, int height, unsigned target) {
           glDepthMask(GL_TRUE);
         }
       }
-      I.SetModel(it.model);
       if (it.kind == ItemKind::MESH) {
-        const engine::Material& m = *it.material;
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        Color emission =
-            m.HasProperty("_EmissionColor") ? m.GetColor("_EmissionColor") : Color(0, 0, 0, 0);
-        int mode = ShaderMode(m);
-        I.SetMaterialUniforms(MaterialColor(m), emission, mode, 0);
-        if (mode == 2) {
-          Color fog = m.GetColor("_FogColor");
-          glUniform4f(I.uFogColor, fog.r, fog.g, fog.b, m.HasProperty("_FogColor") ? fog.a : 0);
-          glUniform1f(I.uFogStart, m.GetFloat("_FogYStartPos"));
-          glUniform1f(I.uFogHeight, m.GetFloat("_FogHeight"));
-        }
         const GpuMesh& g = *it.gpu;
         if (!g.valid || it.submesh + 1 >= g.starts.size()) continue;
         uint32_t first = g.starts[it.submesh], last = g.starts[it.submesh + 1];
         if (last <= first) continue;
+        const engine::Material& m = *it.material;
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        const Kind kind = MeshKind(m, g);
+        const Program& p = I.Use(kind);
+        I.SetModel(p, it.model);
+        Color emission =
+            m.HasProperty(kEmissionColor) ? m.GetColor(kEmissionColor) : Color(0, 0, 0, 0);
+        I.SetColors(p, MaterialColor(m), emission);
+        if (kind == Kind::FOG) {
+          Color fog = m.GetColor(kFogColor);
+          glUniform4f(p.uFogColor, fog.r, fog.g, fog.b, m.HasProperty(kFogColor) ? fog.a : 0);
+          glUniform1f(p.uFogStart, m.GetFloat(kFogYStartPos));
+          glUniform1f(p.uFogHeight, m.GetFloat(kFogHeight));
+        }
         glBindVertexArray(g.vao);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(last - first), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
@@ -668,7 +819,9 @@ void Renderer::Render(int width, int height, unsigned target) {
         else
           glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glBindTexture(GL_TEXTURE_2D, I.TextureFor(s.sprite));
-        I.SetMaterialUniforms(s.color, Color(0, 0, 0, 0), 1, 1);
+        const Program& p = I.Use(Kind::TEXTURED);
+        I.SetModel(p, it.model);
+        I.SetColors(p, s.color);
         glBindVertexArray(I.quad.vao);
         glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
         ++drawCalls_;
@@ -701,8 +854,7 @@ void Renderer::Render(int width, int height, unsigned target) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     Matrix4x4 pixels =
         Matrix4x4::Ortho(0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1);
-    glUniformMatrix4fv(I.uViewProj, 1, GL_FALSE, pixels.data());
-    I.SetModel(Matrix4x4::identity());
+    I.SetView(pixels, Vector3::zero(), Vector3::zero());
     const float uiScale = static_cast<float>(engine::Screen::height()) / 1080.0f;
     std::vector<Vertex> verts;
     for (const UiItem& u : ui) {
@@ -712,12 +864,16 @@ void Renderer::Render(int width, int height, unsigned target) {
       if (auto* img = dynamic_cast<const engine::Image*>(u.element)) {
         if (img->color.a <= 0.001f) continue;
         glBindTexture(GL_TEXTURE_2D, I.TextureFor(img->sprite));
-        I.SetMaterialUniforms(img->color, Color(0, 0, 0, 0), 1, 1);
+        const Program& p = I.Use(Kind::TEXTURED);
+        I.SetModel(p, Matrix4x4::identity());
+        I.SetColors(p, img->color);
         I.DrawUiQuad(x, y, w, h, 0, 0, 1, 1, verts);
       } else if (auto* text = dynamic_cast<const engine::Text*>(u.element)) {
         if (!font_.loaded() || text->color.a <= 0.001f || text->text.empty()) continue;
         glBindTexture(GL_TEXTURE_2D, I.fontTex);
-        I.SetMaterialUniforms(text->color, Color(0, 0, 0, 0), 1, 2);
+        const Program& p = I.Use(Kind::TEXT);
+        I.SetModel(p, Matrix4x4::identity());
+        I.SetColors(p, text->color);
         for (const GlyphQuad& q :
              font_.Layout(text->text, text->fontSize * uiScale, x, y, w, h, text->align))
           I.DrawUiQuad(q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0, q.u0, q.v0, q.u1, q.v1, verts);
@@ -731,12 +887,7 @@ void Renderer::Render(int width, int height, unsigned target) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   if (fbo) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, I.resolveFbo);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, I.resolveFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    I.ResolveInto(target);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
   }
   if (I.frame % 60 == 0) I.DropUnused();

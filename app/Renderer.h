@@ -35,6 +35,8 @@ class Renderer {
   // Drops GPU objects of meshes, sprites and renderers that are gone.
   void Collect();
   int drawCalls() const { return drawCalls_; }
+  // Samples per pixel of the last frame (0: not multisampled).
+  int samples() const;
 
   struct Impl;
 

@@ -1,11 +1,14 @@
 // One frame of the game: a simulation step and an offscreen render at 1280x720, on a level
-// with 30 tile groups (symbols, so every check has work to do), without and with 4x
-// multisampling. Report the median.
+// with 30 tile groups (symbols, so every check has work to do), without multisampling and
+// with the desktop's 4x (a software renderer draws at most 2x); then the two halves alone.
+// The label names the GL renderer. Report the median.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #ifdef TILEFOLD_HAS_APP
+#include <GLES3/gl3.h>
+
 #include "app/GlContext.h"
 #include "app/Renderer.h"
 #include "engine/Time.h"
@@ -34,7 +37,9 @@ std::string ThirtyGroups() {
          groups + "]}";
 }
 
-void BM_Frame(benchmark::State& state) {
+enum class Part { WHOLE, SIMULATION, RENDERING };
+
+void RunFrames(benchmark::State& state, Part part) {
   const int w = 1280, h = 720;
   app::OffscreenContext context;
   if (!context.Create()) {
@@ -53,20 +58,49 @@ void BM_Frame(benchmark::State& state) {
     state.SkipWithError("the renderer could not start");
     return;
   }
-  engine::QualitySettings::SetAntiAliasing(static_cast<int>(state.range(0)));
+  const int samples = static_cast<int>(state.range(0));
+  engine::QualitySettings::SetAntiAliasing(samples);
   play.StepSeconds(4);  // past the level's intro
-  for (auto _ : state) {
-    play.Step();
+  auto render = [&] {
     renderer.Render(w, h, target.fbo());
-    // Wait for the GPU, so the frame is measured whole.
+    // Wait for the rasteriser, so the frame is measured whole.
     std::vector<uint8_t> px = renderer.ReadPixels(1, 1, target.fbo());
     benchmark::DoNotOptimize(px.data());
+  };
+  // The driver builds its shader variants on their first use: that is start-up, not a frame.
+  for (int i = 0; i < 3; ++i) render();
+  for (auto _ : state) {
+    if (part != Part::RENDERING) play.Step();
+    if (part != Part::SIMULATION) render();
   }
   state.counters["draw_calls"] = renderer.drawCalls();
+  state.counters["samples"] = renderer.samples();
+  state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 }
 
-// The argument is the anti-aliasing sample count.
+void BM_Frame(benchmark::State& state) {
+  RunFrames(state, Part::WHOLE);
+}
+void BM_FrameSimulation(benchmark::State& state) {
+  RunFrames(state, Part::SIMULATION);
+}
+void BM_FrameRendering(benchmark::State& state) {
+  RunFrames(state, Part::RENDERING);
+}
+
+// The argument is the anti-aliasing setting.
 BENCHMARK(BM_Frame)
+    ->Arg(0)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FrameSimulation)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FrameRendering)
     ->Arg(0)
     ->Arg(4)
     ->Unit(benchmark::kMillisecond)

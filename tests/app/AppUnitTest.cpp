@@ -8,6 +8,7 @@
 
 #include "app/Deformer.h"
 #include "app/Font.h"
+#include "app/GlContext.h"
 #include "app/Options.h"
 #include "app/SoundSynth.h"
 #include "app/Window.h"
@@ -63,6 +64,29 @@ TEST_F(AppUnitTest, CommandLine) {
   app::Options o = app::ParseOptions(3, size);
   EXPECT_EQ(o.width, 800);
   EXPECT_EQ(o.height, 600);
+}
+
+TEST_F(AppUnitTest, MultisamplingFollowsTheSettingWithinTheDriverAndTheSoftwareCap) {
+  struct Case {
+    int requested, driverMax;
+    bool software;
+    int samples;
+  } cases[] = {
+      {0, 8, false, 0}, {1, 8, false, 0}, {2, 8, false, 2}, {4, 8, false, 4},
+      {8, 8, false, 8}, {8, 4, false, 4}, {3, 8, false, 2}, {16, 8, false, 8},
+      {4, 0, false, 0}, {4, 8, true, 2},  {8, 4, true, 2},  {2, 1, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << c.requested << " of " << c.driverMax << (c.software ? " in software" : ""));
+    EXPECT_EQ(app::MultisampleCount(c.requested, c.driverMax, c.software), c.samples);
+  }
+  EXPECT_TRUE(app::IsSoftwareRendererName("llvmpipe (LLVM 15.0.6, 256 bits)"));
+  EXPECT_TRUE(app::IsSoftwareRendererName("softpipe"));
+  EXPECT_TRUE(app::IsSoftwareRendererName("Google SwiftShader"));
+  EXPECT_TRUE(app::IsSoftwareRendererName("Software Rasterizer"));
+  EXPECT_FALSE(app::IsSoftwareRendererName("Mesa Intel(R) UHD Graphics 620 (KBL GT2)"));
+  EXPECT_FALSE(app::IsSoftwareRendererName("AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)"));
 }
 
 TEST_F(AppUnitTest, PointerMapsWindowPointsToPixelsFromTheBottom) {

@@ -182,6 +182,23 @@ TEST_F(RenderTest, SatisfiedSymbolsGlowGreenAndConflictsRed) {
   EXPECT_GT(bad, 0) << "the level should hold a symbol in conflict";
 }
 
+TEST_F(RenderTest, MultisamplingStaysWithinTheCapOfASoftwareRenderer) {
+  session::PlayHarness play(1, kWidth, kHeight);
+  Play(play, R"({"name": "aa", "boards": [{ "name": "Top", "places": [".."] }],
+                 "groups": [{ "name": "A", "tiles": [{ "cell": [0, 0] }] }]})");
+  if (app::IsSoftwareRenderer())
+    EXPECT_LE(renderer_.samples(), 2);
+  else
+    EXPECT_GE(renderer_.samples(), 2);
+  // Off again: the frame draws straight into the target and still shows the board.
+  engine::QualitySettings::SetAntiAliasing(0);
+  renderer_.Render(kWidth, kHeight, target_.fbo());
+  EXPECT_EQ(renderer_.samples(), 0);
+  pixels_ = renderer_.ReadPixels(kWidth, kHeight, target_.fbo());
+  const game::TileScript* tile = play.Tiles().front();
+  EXPECT_GT(Distance(AtWorld(FacePoint(*tile)), At({1, 1})), 0.1f);
+}
+
 TEST_F(RenderTest, ScreenshotFileIsWritten) {
   session::PlayHarness play(1, kWidth, kHeight);
   Play(play, R"({"name": "shot", "boards": [{ "name": "Top", "places": [".."] }],
