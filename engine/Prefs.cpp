@@ -202,7 +202,10 @@ bool Parse(const std::string& text, Values& out) {
   });
   each("FloatData", [&](const std::string& k, const json& v) {
     if (!v.is_number()) return false;
-    out.floats[k] = v.get<float>();
+    // Saves hold finite floats only; a value beyond them is not from a save.
+    const double d = v.get<double>();
+    if (!std::isfinite(static_cast<float>(d))) return false;
+    out.floats[k] = static_cast<float>(d);
     return true;
   });
   each("BoolData", [&](const std::string& k, const json& v) {
@@ -352,10 +355,11 @@ void PreferenceStore::DeleteAll() {
 FileBackedStore::FileBackedStore(std::filesystem::path folder, std::string fileName)
     : folder_(std::move(folder)), fileName_(std::move(fileName)) {}
 
-bool FileBackedStore::Read(const std::string& bytes) {
+bool FileBackedStore::Read(const std::string& bytes, bool take) {
   std::string text;
   Values v;
   if (!Decode(bytes, text) || !CheckHolds(text) || !Parse(text, v)) return false;
+  if (!take) return true;
   ints_ = std::move(v.ints);
   floats_ = std::move(v.floats);
   strings_ = std::move(v.strings);
@@ -372,7 +376,7 @@ void FileBackedStore::Load() {
   auto find = [this](const fs::path& file, std::string& bytes) {
     const DataFileStatus status = ReadDataFile(file, kMaxSaveBytes, bytes);
     if (status == DataFileStatus::MISSING) return Found::MISSING;
-    if (status == DataFileStatus::OK && Read(bytes)) return Found::GOOD;
+    if (status == DataFileStatus::OK && Read(bytes, true)) return Found::GOOD;
     KeepAside(file);
     return Found::DAMAGED;
   };
@@ -389,8 +393,6 @@ void FileBackedStore::Load() {
     Log::Warning(path().string() + " was missing or damaged; its backup was read instead");
     return;
   }
-  DeleteAll();
-  wiped_ = false;
   outcome_ =
       main == Found::MISSING && backup == Found::MISSING ? LoadOutcome::FRESH : LoadOutcome::LOST;
   if (outcome_ == LoadOutcome::LOST)
@@ -400,10 +402,8 @@ void FileBackedStore::Load() {
 bool FileBackedStore::Save() {
   const std::string bytes = Encode(WithCheck(Serialize(ints_, floats_, strings_, bools_)));
   std::string onDisk;
-  std::string text;
-  Values v;
-  const bool mainGood = ReadDataFile(path(), kMaxSaveBytes, onDisk) == DataFileStatus::OK &&
-                        Decode(onDisk, text) && CheckHolds(text) && Parse(text, v);
+  const bool mainGood =
+      ReadDataFile(path(), kMaxSaveBytes, onDisk) == DataFileStatus::OK && Read(onDisk, false);
   if (mainGood && onDisk != bytes) {
     // Values that began from defaults never replace a save this store has not read.
     const bool fromDefaults =

@@ -72,8 +72,8 @@ class FileBackedStore : public PreferenceStore {
   virtual bool Decode(const std::string& bytes, std::string& text) const = 0;
 
  private:
-  // The values of a file's bytes; false when the bytes are not a whole, good save.
-  bool Read(const std::string& bytes);
+  // Whether the bytes are a whole, good save; with `take` its values replace the store's.
+  bool Read(const std::string& bytes, bool take);
 
   std::filesystem::path folder_;
   std::string fileName_;

@@ -110,6 +110,9 @@ TEST_F(PrefsTest, DamagedFilesGiveDefaultsAndAreKeptAside) {
       FilePreferenceStore::Scramble("[1, 2]", engine::kDefaultSaveCodeword),
       FilePreferenceStore::Scramble(R"({"IntData": [{"Key": "a", "Value": "b"}]})",
                                     engine::kDefaultSaveCodeword),
+      // Beyond any float: no save holds it.
+      FilePreferenceStore::Scramble(R"({"FloatData": [{"Key": "a", "Value": 1e300}]})",
+                                    engine::kDefaultSaveCodeword),
   };
   int expectedBackups = 0;
   for (const auto& text : damaged) {
