@@ -382,14 +382,20 @@ struct Renderer::Impl {
     resolve = Resolve::UNTRIED;
   }
 
-  // The framebuffer to draw into: a multisampled one when anti-aliasing is on.
-  GLuint PrepareMultisample(int w, int h, int requested) {
+  // The framebuffer to draw into: a multisampled one when anti-aliasing is on, 0 for the
+  // target itself. A software renderer draws a window's frame in a framebuffer of ours and
+  // copies it: drawing into the window's own buffers costs it far more memory.
+  GLuint PrepareMultisample(int w, int h, int requested, unsigned target) {
     GLint maxSamples = 0;
     if (requested > 1) glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    const int samples = MultisampleCount(requested, maxSamples, software);
-    if (samples <= 1 || samples == refusedSamples) {
-      if (msFbo) ReleaseMultisample();
-      return 0;
+    int samples = MultisampleCount(requested, maxSamples, software);
+    if (samples == refusedSamples) samples = 0;
+    if (samples <= 1) {
+      if (!software || target != 0) {
+        if (msFbo) ReleaseMultisample();
+        return 0;
+      }
+      samples = 1;
     }
     if (msFbo && msWidth == w && msHeight == h && msAsked == samples) return msFbo;
     ReleaseMultisample();
@@ -397,7 +403,8 @@ struct Renderer::Impl {
     glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
     glGenRenderbuffers(1, &msColor);
     glBindRenderbuffer(GL_RENDERBUFFER, msColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    const int asked = samples > 1 ? samples : 0;
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, asked, GL_RGBA8, w, h);
     // A driver may round the count up (llvmpipe offers 4 only): past a software renderer's
     // cap the frame is drawn single-sampled.
     GLint granted = 0;
@@ -405,12 +412,12 @@ struct Renderer::Impl {
     if (software && granted > MultisampleCount(granted, granted, true)) {
       ReleaseMultisample();
       refusedSamples = samples;
-      return 0;
+      return PrepareMultisample(w, h, 0, target);
     }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
     glGenRenderbuffers(1, &msDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, asked, GL_DEPTH_COMPONENT24, w, h);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
       ReleaseMultisample();
@@ -674,7 +681,7 @@ void Renderer::Render(int width, int height, unsigned target) {
   ++I.frame;
   drawCalls_ = 0;
 
-  GLuint fbo = I.PrepareMultisample(width, height, engine::QualitySettings::antiAliasing());
+  GLuint fbo = I.PrepareMultisample(width, height, engine::QualitySettings::antiAliasing(), target);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo ? fbo : target);
   glViewport(0, 0, width, height);
 
