@@ -1,0 +1,105 @@
+# The web build (emcmake, see scripts/setup-web.sh): the engine, game and content libraries
+# and their test programs as wasm run by node; the front end's drawing, text, sound synthesis
+# and deformer for the browser; the page and its packed data.
+#
+# Everything the web toolchain needs beyond the desktop build lives here and in web/compat/.
+
+# Debian's node 20 rejects the threads flag emcmake adds to its test runner.
+find_program(NODE_EXECUTABLE NAMES node nodejs REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${NODE_EXECUTABLE})
+# The linker runs node scripts that need Debian's node modules.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
+set(TILEFOLD_APP OFF)    # the window, event router and EGL context are desktop-only
+set(TILEFOLD_BENCH OFF)  # benchmarks measure the desktop build
+
+# Standard names this toolchain's C++ library lacks (coroutines, to_chars for float).
+include_directories(SYSTEM BEFORE ${CMAKE_SOURCE_DIR}/web/compat)
+
+# Level files hand their parse errors back through exceptions, as on the desktop.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
+
+# Header-only libraries from Debian: only their own folders go on the include path, since
+# /usr/include's C library headers would shadow the web's.
+find_path(NLOHMANN_JSON_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH
+          REQUIRED)
+set(WEB_HOST_INCLUDE ${CMAKE_BINARY_DIR}/host-include)
+file(MAKE_DIRECTORY ${WEB_HOST_INCLUDE})
+file(CREATE_LINK ${NLOHMANN_JSON_INCLUDE}/nlohmann ${WEB_HOST_INCLUDE}/nlohmann SYMBOLIC)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${WEB_HOST_INCLUDE})
+find_path(STB_INCLUDE_DIR stb_truetype.h PATHS /usr/include/stb NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+
+# GoogleTest from Debian's sources, built for the web.
+if(TILEFOLD_TESTS)
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+endif()
+
+# Programs run by node (tests, tools) see the machine's files and environment as a desktop
+# program does.
+set(WEB_NODE_LINK_OPTIONS -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+    -sWASM_ASYNC_COMPILATION=0 --pre-js ${CMAKE_SOURCE_DIR}/web/node-env.js)
+
+# The browser parts of the front end: what draws, writes text and makes sound.
+add_library(tilefold_web_app STATIC app/Renderer.cpp app/Font.cpp app/SoundSynth.cpp
+                                    app/Deformer.cpp app/AudioDevice.cpp)
+target_include_directories(tilefold_web_app PUBLIC ${STB_INCLUDE_DIR})
+target_link_libraries(tilefold_web_app PUBLIC content)
+target_link_options(tilefold_web_app PUBLIC -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lopenal)
+
+# What the page downloads besides the program: the levels and the font, subset to Latin-1.
+find_program(PYFTSUBSET pyftsubset REQUIRED)
+set(WEB_FONT_SOURCE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+set(WEB_FONT ${CMAKE_BINARY_DIR}/web-font/DejaVuSans.ttf)
+add_custom_command(
+  OUTPUT ${WEB_FONT}
+  COMMAND ${PYFTSUBSET} ${WEB_FONT_SOURCE} --unicodes=U+0020-00FF --no-hinting
+          --layout-features= --output-file=${WEB_FONT}
+  DEPENDS ${WEB_FONT_SOURCE}
+  COMMENT "Subsetting the font to Latin-1")
+add_custom_target(web_font DEPENDS ${WEB_FONT})
+file(GLOB WEB_LEVEL_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/levels/*.json)
+
+# tilefold_web_page(TARGET SCRIPT): a browser program and its page in build-web/TARGET/, with
+# the levels and the font packed into SCRIPT's data file at the paths the game reads.
+function(tilefold_web_page target)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${target}
+                                             OUTPUT_NAME ${target})
+  add_dependencies(${target} web_font)
+  # Every test suite, each shipped level solved included, runs within 128 KB of stack.
+  target_link_options(${target} PRIVATE
+    -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sTOTAL_STACK=1MB
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/levels@/levels"
+    "SHELL:--preload-file ${WEB_FONT}@${WEB_FONT_SOURCE}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${WEB_FONT} ${WEB_LEVEL_FILES})
+  set(TILEFOLD_WEB_SCRIPT ${target}.js)
+  configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/${target}/index.html @ONLY)
+endfunction()
+
+# A throwaway loop that draws level 1x, to prove the page and the browser rig.
+add_executable(web_smoke web/test/smoke.cpp)
+target_link_libraries(web_smoke PRIVATE tilefold_web_app)
+tilefold_web_page(web_smoke)
+
+# Once the whole tree is known: node programs get their run options, and the browser tests
+# (web/test, Playwright and headless chromium) join the test programs.
+function(tilefold_web_finish)
+  get_property(targets DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "EXECUTABLE" AND NOT t STREQUAL "web_smoke")
+      target_link_options(${t} PRIVATE ${WEB_NODE_LINK_OPTIONS})
+      set_property(TARGET ${t} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/node-env.js)
+    endif()
+  endforeach()
+  if(TILEFOLD_TESTS)
+    file(GLOB browser_tests ${CMAKE_SOURCE_DIR}/web/test/*.test.mjs)
+    add_test(NAME web_browser COMMAND ${NODE_EXECUTABLE} --test ${browser_tests})
+    set_tests_properties(web_browser PROPERTIES ENVIRONMENT TILEFOLD_WEB_BUILD=${CMAKE_BINARY_DIR})
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tilefold_web_finish)
