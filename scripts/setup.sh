@@ -13,17 +13,7 @@ packages=(cmake ninja-build g++ pkg-config ccache nlohmann-json3-dev libgtest-de
 case " $* " in
   *" -DTILEFOLD_FUZZ=ON "*) packages+=(clang libclang-rt-14-dev) ;;
 esac
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+"$root/scripts/install-packages.sh" "${packages[@]}"
 
 jobs=${JOBS:-$(nproc)}
 cmake -S "$root" -B "$root/$build" -G Ninja "$@" >/dev/null

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the web game into build-web/ and serves it on localhost.
+# Run through ./play --web:
+#   ./play --web [--port N]    build, print the download size, serve (port 8080 by default)
+#   ./play --web --build-only  build and print the download size
+#   ./play --web --test        build with the test programs and run them: the engine, game
+#                              and content suites as wasm under node, the browser tests
+# TILEFOLD_JOBS sets the parallel jobs of the build and the tests.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+mode=serve
+port=8080
+while [ $# -gt 0 ]; do
+  case $1 in
+    --build-only) mode=build ;;
+    --test) mode=test ;;
+    --port) port=$2; shift ;;
+    *) echo "usage: ./play --web [--build-only | --test | --port N]" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+tests=OFF
+[ "$mode" = test ] && tests=ON
+"$root/scripts/setup-web.sh" build-web -DTILEFOLD_TESTS=$tests
+
+page=$root/build-web/tilefold
+if [ ! -f "$page/index.html" ]; then
+  echo "The game's web page is not built yet; using the rig's smoke page (level 1x, no input)." >&2
+  page=$root/build-web/web_smoke
+fi
+cmake -DPAGE_DIR="$page" -P "$root/cmake/WebSize.cmake"
+
+case $mode in
+  test)
+    cd "$root/build-web"
+    ctest --output-on-failure -j "${TILEFOLD_JOBS:-$(nproc)}" --timeout 600 ;;
+  serve)
+    exec node "$root/web/serve.mjs" "$page" --port "$port" ;;
+esac

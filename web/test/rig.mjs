@@ -1,0 +1,176 @@
+// The browser rig of the web build's tests: a static server on localhost for a built page,
+// Debian's chromium started headless through Playwright (no browser download), and checks on
+// the screenshots it takes.
+//
+//   const site = await serve(buildDir('web_smoke'));
+//   const browser = await startBrowser();
+//   const page = await browser.newPage();
+//   await page.goto(site.url);
+//   const ms = await waitForFirstFrame(page);
+//   assertNotBlank(decodePng(await page.screenshot()));
+//   await browser.close(); await site.close();
+
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+export { serve } from '../serve.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const sourceDir = path.resolve(here, '../..');
+
+// The web build folder (TILEFOLD_WEB_BUILD, else build-web/ in the source tree), or one of
+// the pages built in it.
+export function buildDir(page = '') {
+  const root = process.env.TILEFOLD_WEB_BUILD || path.join(sourceDir, 'build-web');
+  return path.join(root, page);
+}
+
+// What this machine's headless chromium needs: WebGL 2 through ANGLE on SwiftShader, no GPU
+// sandbox, and nothing that reaches out to the network.
+export const chromiumArgs = [
+  '--headless',
+  '--use-angle=swiftshader',
+  '--enable-unsafe-swiftshader',
+  '--disable-gpu-sandbox',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+];
+
+export function chromiumPath() {
+  const candidates = [process.env.TILEFOLD_CHROMIUM, '/usr/bin/chromium', '/usr/bin/chromium-browser'];
+  const found = candidates.find((p) => p && fs.existsSync(p));
+  if (!found) throw new Error('no chromium found: run scripts/setup-web.sh');
+  return found;
+}
+
+// A headless chromium with a fresh profile of its own (removed on close). Pages of one
+// browser share that profile, so what a page stores survives its reload.
+export async function startBrowser({ width = 390, height = 844, touch = true } = {}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tilefold-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath(),
+    headless: true,
+    args: chromiumArgs,
+    viewport: { width, height },
+    hasTouch: touch,
+    isMobile: touch,
+    deviceScaleFactor: 1,
+  });
+  const close = context.close.bind(context);
+  context.close = async () => {
+    await close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return context;
+}
+
+// Collects what a page prints, so a test can show it when the page fails.
+export function recordConsole(page) {
+  const lines = [];
+  page.on('console', (m) => lines.push(`${m.type()}: ${m.text()}`));
+  page.on('pageerror', (e) => lines.push(`pageerror: ${e.message}`));
+  return lines;
+}
+
+// Waits until the program has put its first frame on the canvas; returns the time it took
+// from the start of the page's load, in milliseconds.
+export async function waitForFirstFrame(page, timeout = 30000) {
+  await page.waitForFunction(
+    () => document.body.dataset.state === 'playing' || document.body.dataset.state === 'failed',
+    null,
+    { timeout },
+  );
+  const state = await page.evaluate(() => document.body.dataset.state);
+  if (state !== 'playing') {
+    const note = await page.evaluate(() => document.querySelector('#loading .note').textContent);
+    throw new Error(`the page failed: ${note}`);
+  }
+  return page.evaluate(() => window.tilefoldFirstFrameMs);
+}
+
+// Decodes the PNG files chromium writes (8 bits per channel, grey, RGB or RGBA, not
+// interlaced) into RGBA pixels.
+export function decodePng(buffer) {
+  const signature = '89504e470d0a1a0a';
+  if (buffer.subarray(0, 8).toString('hex') !== signature) throw new Error('not a PNG file');
+  let width = 0, height = 0, channels = 0;
+  const idat = [];
+  for (let at = 8; at < buffer.length; ) {
+    const length = buffer.readUInt32BE(at);
+    const type = buffer.toString('ascii', at + 4, at + 8);
+    const body = buffer.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      const depth = body[8], colour = body[9], interlace = body[12];
+      channels = { 0: 1, 2: 3, 4: 2, 6: 4 }[colour];
+      if (depth !== 8 || !channels || interlace !== 0) {
+        throw new Error(`unsupported PNG: depth ${depth}, colour type ${colour}, interlace ${interlace}`);
+      }
+    } else if (type === 'IDAT') {
+      idat.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const out = pixels.subarray(y * stride, (y + 1) * stride);
+    const up = y > 0 ? pixels.subarray((y - 1) * stride, y * stride) : null;
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? out[i - channels] : 0;
+      const b = up ? up[i] : 0;
+      const c = up && i >= channels ? up[i - channels] : 0;
+      let predicted = 0;
+      if (filter === 1) predicted = a;
+      else if (filter === 2) predicted = b;
+      else if (filter === 3) predicted = (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      out[i] = (line[i] + predicted) & 0xff;
+    }
+  }
+  const rgba = Buffer.alloc(width * height * 4);
+  for (let p = 0; p < width * height; ++p) {
+    const s = pixels.subarray(p * channels, (p + 1) * channels);
+    const grey = channels <= 2;
+    rgba[p * 4] = s[0];
+    rgba[p * 4 + 1] = grey ? s[0] : s[1];
+    rgba[p * 4 + 2] = grey ? s[0] : s[2];
+    rgba[p * 4 + 3] = channels === 4 ? s[3] : channels === 2 ? s[1] : 255;
+  }
+  return { width, height, rgba };
+}
+
+// A picture is blank when one colour covers nearly all of it (a cleared canvas, the loading
+// screen's plain backdrop); a drawn board has many colours over a good share of the picture.
+export function colourStats({ width, height, rgba }) {
+  const counts = new Map();
+  for (let p = 0; p < width * height; ++p) {
+    // Quantised so that gradients and antialiasing do not count as many colours.
+    const key = ((rgba[p * 4] >> 4) << 8) | ((rgba[p * 4 + 1] >> 4) << 4) | (rgba[p * 4 + 2] >> 4);
+    counts.set(key, (counts.get(key) || 0) + 1);
+  }
+  const commonest = Math.max(...counts.values());
+  return { colours: counts.size, commonestShare: commonest / (width * height) };
+}
+
+export function assertNotBlank(png, what = 'the screenshot') {
+  const { colours, commonestShare } = colourStats(png);
+  if (colours < 8 || commonestShare > 0.97) {
+    throw new Error(
+      `${what} looks blank: ${colours} colours, the commonest covers ${(100 * commonestShare).toFixed(1)}%`,
+    );
+  }
+}
