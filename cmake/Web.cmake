@@ -64,11 +64,12 @@ add_custom_command(
 add_custom_target(web_font DEPENDS ${WEB_FONT})
 file(GLOB WEB_LEVEL_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/levels/*.json)
 
-# tilefold_web_page(TARGET SCRIPT): a browser program and its page in build-web/TARGET/, with
-# the levels and the font packed into SCRIPT's data file at the paths the game reads.
+# tilefold_web_page(TARGET): a browser program and its page in build-web/TARGET/, with the
+# levels (at /levels: the program sets TILEFOLD_LEVELS_DIR) and the font (at its desktop path)
+# packed into the program's data file.
 function(tilefold_web_page target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${target}
-                                             OUTPUT_NAME ${target})
+                                             OUTPUT_NAME ${target} TILEFOLD_WEB_PAGE ON)
   add_dependencies(${target} web_font)
   # Every test suite, each shipped level solved included, runs within 128 KB of stack.
   target_link_options(${target} PRIVATE
@@ -91,7 +92,8 @@ function(tilefold_web_finish)
   get_property(targets DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(t ${targets})
     get_target_property(type ${t} TYPE)
-    if(type STREQUAL "EXECUTABLE" AND NOT t STREQUAL "web_smoke")
+    get_target_property(page ${t} TILEFOLD_WEB_PAGE)
+    if(type STREQUAL "EXECUTABLE" AND NOT page)
       target_link_options(${t} PRIVATE ${WEB_NODE_LINK_OPTIONS})
       set_property(TARGET ${t} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/node-env.js)
     endif()

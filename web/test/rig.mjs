@@ -50,13 +50,14 @@ export function chromiumPath() {
 }
 
 // A headless chromium with a fresh profile of its own (removed on close). Pages of one
-// browser share that profile, so what a page stores survives its reload.
-export async function startBrowser({ width = 390, height = 844, touch = true } = {}) {
+// browser share that profile, so what a page stores survives its reload. `args` adds
+// switches.
+export async function startBrowser({ width = 390, height = 844, touch = true, args = [] } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tilefold-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
     headless: true,
-    args: chromiumArgs,
+    args: [...chromiumArgs, ...args],
     viewport: { width, height },
     hasTouch: touch,
     isMobile: touch,

@@ -23,7 +23,14 @@ Smoke* smoke = nullptr;
 void Frame() {
   smoke->play.Step(1);
   smoke->renderer.Render(smoke->width, smoke->height, 0);
-  if (++smoke->frames == 1) EM_ASM(Module.onFirstFrame && Module.onFirstFrame());
+  if (++smoke->frames == 1) EM_ASM(Module.onFirstFrame());
+}
+
+// Tells the player (through the page, web/index.html) and the log why the program cannot run.
+int Fail(const char* why) {
+  std::fprintf(stderr, "smoke: %s\n", why);
+  EM_ASM(Module.onFailure(UTF8ToString($0)), why);
+  return 1;
 }
 
 }  // namespace
@@ -45,21 +52,14 @@ int main() {
   attrs.antialias = false;
   attrs.alpha = false;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context("#canvas", &attrs);
-  if (gl <= 0 || emscripten_webgl_make_context_current(gl) != EMSCRIPTEN_RESULT_SUCCESS) {
-    std::fprintf(stderr, "smoke: no WebGL 2 context\n");
-    return 1;
-  }
+  if (gl <= 0 || emscripten_webgl_make_context_current(gl) != EMSCRIPTEN_RESULT_SUCCESS)
+    return Fail("This browser cannot draw the game (no WebGL 2).");
 
   smoke = new Smoke(width, height);
   content::LoadResult loaded = smoke->play.LoadLevel("1x");
-  if (!loaded.ok()) {
-    std::fprintf(stderr, "smoke: %s\n", loaded.Message().c_str());
-    return 1;
-  }
-  if (!smoke->renderer.Init() || !smoke->renderer.textAvailable()) {
-    std::fprintf(stderr, "smoke: the renderer or its font did not start\n");
-    return 1;
-  }
+  if (!loaded.ok()) return Fail(loaded.Message().c_str());
+  if (!smoke->renderer.Init() || !smoke->renderer.textAvailable())
+    return Fail("The renderer or its font did not start.");
   emscripten_set_main_loop(Frame, 0, false);
   return 0;
 }

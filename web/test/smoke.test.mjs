@@ -35,7 +35,7 @@ for (const [name, width, height] of [
   ['portrait', 390, 844],
   ['landscape', 844, 390],
 ]) {
-  test(`the smoke page draws a board in ${name}`, async () => {
+  test(`the smoke page draws a board in ${name}`, async (t) => {
     const browser = await startBrowser({ width, height });
     try {
       const page = await browser.newPage();
@@ -67,8 +67,8 @@ for (const [name, width, height] of [
       assert.deepEqual(layout.scroll, [width, height]);
       const errors = log.filter((l) => l.startsWith('error') || l.startsWith('pageerror'));
       assert.deepEqual(errors, []);
-      console.log(
-        `# ${name}: first frame ${firstFrameMs.toFixed(0)} ms after the page started, ` +
+      t.diagnostic(
+        `${name}: first frame ${firstFrameMs.toFixed(0)} ms after the page started, ` +
           `${colourStats(png).colours} colours, ${file}`,
       );
     } finally {
@@ -76,6 +76,49 @@ for (const [name, width, height] of [
     }
   });
 }
+
+test('the page shows its loading state until the first frame, and a failure, not a hang', async () => {
+  const browser = await startBrowser();
+  try {
+    // Held back program: the loading state stays up.
+    const page = await browser.newPage();
+    let release;
+    const held = new Promise((resolve) => (release = resolve));
+    await page.route('**/*.wasm', async (route) => {
+      await held;
+      await route.continue();
+    });
+    await page.goto(site.url);
+    await page.waitForTimeout(300);
+    assert.equal(await page.evaluate(() => document.body.dataset.state), 'loading');
+    assert.ok(await page.locator('#loading').isVisible());
+    release();
+    await waitForFirstFrame(page);
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('loading')).opacity === '0');
+
+    // A program that cannot be fetched: the page says so.
+    const broken = await browser.newPage();
+    await broken.route('**/*.wasm', (route) => route.fulfill({ status: 404, body: '' }));
+    await broken.goto(site.url);
+    await broken.waitForFunction(() => document.body.dataset.state === 'failed', null, { timeout: 15000 });
+    assert.match(await broken.locator('#loading .note').textContent(), /Reload/);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a browser without WebGL is told so on the page', async () => {
+  const browser = await startBrowser({ args: ['--disable-3d-apis'] });
+  try {
+    const page = await browser.newPage();
+    await page.goto(site.url);
+    await page.waitForFunction(() => document.body.dataset.state !== 'loading', null, { timeout: 15000 });
+    assert.equal(await page.evaluate(() => document.body.dataset.state), 'failed');
+    assert.match(await page.locator('#loading .note').textContent(), /WebGL 2/);
+  } finally {
+    await browser.close();
+  }
+});
 
 test('a blank picture is told apart from a drawn one', () => {
   const size = 64;
