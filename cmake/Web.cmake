@@ -1,6 +1,6 @@
-# The web build (emcmake, see scripts/setup-web.sh): the engine, game and content libraries
-# and their test programs as wasm run by node; the front end's drawing, text, sound synthesis
-# and deformer for the browser; the page and its packed data.
+# The web build (emcmake, see scripts/setup-web.sh): the game's libraries, their test programs
+# and the tools as wasm run by node; the front end's browser parts; the page and its packed
+# data.
 #
 # Everything the web toolchain needs beyond the desktop build lives here and in web/compat/.
 
@@ -13,8 +13,8 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodej
 set(TILEFOLD_APP OFF)    # the window, event router and EGL context are desktop-only
 set(TILEFOLD_BENCH OFF)  # benchmarks measure the desktop build
 
-# Standard names this toolchain's C++ library lacks (coroutines, to_chars for float).
-include_directories(SYSTEM BEFORE ${CMAKE_SOURCE_DIR}/web/compat)
+# Standard names this toolchain's C++ library lacks (coroutines, floating-point charconv).
+include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/web/compat)
 
 # Level files hand their parse errors back through exceptions, as on the desktop.
 add_compile_options(-fwasm-exceptions)
@@ -44,11 +44,13 @@ endif()
 set(WEB_NODE_LINK_OPTIONS -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
     -sWASM_ASYNC_COMPILATION=0 --pre-js ${CMAKE_SOURCE_DIR}/web/node-env.js)
 
-# The browser parts of the front end: what draws, writes text and makes sound.
-add_library(tilefold_web_app STATIC app/Renderer.cpp app/Font.cpp app/SoundSynth.cpp
-                                    app/Deformer.cpp app/AudioDevice.cpp)
+# The front end's parts that a browser runs too: the frame function, drawing, text, sound.
+# The window, its event router and the EGL context are desktop-only.
+file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
+list(FILTER WEB_APP_SOURCES EXCLUDE REGEX "/app/(Window|EventRouter|GlContext|GameApp|main)\\.cpp$")
+add_library(tilefold_web_app STATIC ${WEB_APP_SOURCES})
 target_include_directories(tilefold_web_app PUBLIC ${STB_INCLUDE_DIR})
-target_link_libraries(tilefold_web_app PUBLIC content)
+target_link_libraries(tilefold_web_app PUBLIC session)
 target_link_options(tilefold_web_app PUBLIC -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lopenal)
 
 # What the page downloads besides the program: the levels and the font, subset to Latin-1.
@@ -99,6 +101,12 @@ function(tilefold_web_finish)
     endif()
   endforeach()
   if(TILEFOLD_TESTS)
+    # What node's view of the machine's files cannot stage: a process to kill mid-save (no
+    # fork), a named pipe (made as a plain file). A browser has neither.
+    set_tests_properties(test_engine PROPERTIES ENVIRONMENT
+      "GTEST_FILTER=-PrefsKillTest.*:DataFileTest.OnlyRegularFilesWithinTheSizeAreRead")
+    set_tests_properties(test_content PROPERTIES ENVIRONMENT
+      "GTEST_FILTER=-LevelLoaderTest.OnlyRegularFilesOfAtMostFourMiBAreRead")
     file(GLOB browser_tests ${CMAKE_SOURCE_DIR}/web/test/*.test.mjs)
     add_test(NAME web_browser COMMAND ${NODE_EXECUTABLE} --test ${browser_tests})
     set_tests_properties(web_browser PROPERTIES ENVIRONMENT TILEFOLD_WEB_BUILD=${CMAKE_BINARY_DIR})

@@ -3,8 +3,8 @@
 # Run through ./play --web:
 #   ./play --web [--port N]    build, print the download size, serve (port 8080 by default)
 #   ./play --web --build-only  build and print the download size
-#   ./play --web --test        build with the test programs and run them: the engine, game
-#                              and content suites as wasm under node, the browser tests
+#   ./play --web --test        build with the test programs and run them: every test suite
+#                              as wasm under node, and the browser tests in chromium
 # TILEFOLD_JOBS sets the parallel jobs of the build and the tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

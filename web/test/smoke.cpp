@@ -1,35 +1,36 @@
-// A throwaway browser program that proves the web rig, not the game's front end: a WebGL 2
-// context made as the front end must make it, the game's renderer drawing level 1x from the
-// packed levels and font, and the page told of the first frame.
+// A throwaway browser program that proves the web rig, not the game's web front end (no input,
+// no sound, no resizing): a WebGL 2 context made as the front end must make it, the front
+// end's frame function drawing level 1x from the packed levels and font, and the page
+// (web/index.html) told of the first frame.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
-#include "app/Renderer.h"
-#include "content/PlayHarness.h"
+#include "app/FrontEnd.h"
 
 namespace {
 
 struct Smoke {
-  Smoke(int w, int h) : play(1, w, h), width(w), height(h) {}
-  content::PlayHarness play;
-  app::Renderer renderer;
-  int width, height, frames = 0;
+  app::FrontEnd game;
+  int width = 0, height = 0, frames = 0;
+  double last = 0;
 };
 Smoke* smoke = nullptr;
 
 void Frame() {
-  smoke->play.Step(1);
-  smoke->renderer.Render(smoke->width, smoke->height, 0);
+  const double now = emscripten_get_now();
+  smoke->game.Frame((now - smoke->last) / 1000.0, smoke->width, smoke->height);
+  smoke->last = now;
   if (++smoke->frames == 1) EM_ASM(Module.onFirstFrame());
 }
 
-// Tells the player (through the page, web/index.html) and the log why the program cannot run.
-int Fail(const char* why) {
-  std::fprintf(stderr, "smoke: %s\n", why);
-  EM_ASM(Module.onFailure(UTF8ToString($0)), why);
+// Tells the player (through the page) and the log why the program cannot run.
+int Fail(const std::string& why) {
+  std::fprintf(stderr, "smoke: %s\n", why.c_str());
+  EM_ASM(Module.onFailure(UTF8ToString($0)), why.c_str());
   return 1;
 }
 
@@ -55,11 +56,20 @@ int main() {
   if (gl <= 0 || emscripten_webgl_make_context_current(gl) != EMSCRIPTEN_RESULT_SUCCESS)
     return Fail("This browser cannot draw the game (no WebGL 2).");
 
-  smoke = new Smoke(width, height);
-  content::LoadResult loaded = smoke->play.LoadLevel("1x");
-  if (!loaded.ok()) return Fail(loaded.Message().c_str());
-  if (!smoke->renderer.Init() || !smoke->renderer.textAvailable())
-    return Fail("The renderer or its font did not start.");
+  smoke = new Smoke;
+  smoke->width = width;
+  smoke->height = height;
+  app::Options options;
+  options.level = "1x";
+  app::Display display;
+  display.width = width;
+  display.height = height;
+  display.dpi = static_cast<float>(96 * ratio);
+  display.platform = engine::RuntimePlatform::WEB;
+  std::string error;
+  if (!smoke->game.Start(options, display, error)) return Fail(error);
+  if (!smoke->game.renderer().textAvailable()) return Fail("The font did not load.");
+  smoke->last = emscripten_get_now();
   emscripten_set_main_loop(Frame, 0, false);
   return 0;
 }
