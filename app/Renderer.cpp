@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "app/Deformer.h"
-#include "app/GlContext.h"
+#include "app/GlDriver.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/SceneGraph.h"

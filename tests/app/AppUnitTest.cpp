@@ -8,7 +8,7 @@
 
 #include "app/Deformer.h"
 #include "app/Font.h"
-#include "app/GlContext.h"
+#include "app/GlDriver.h"
 #include "app/Options.h"
 #include "app/SoundSynth.h"
 #include "app/Window.h"

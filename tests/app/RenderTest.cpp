@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/GlContext.h"
+#include "app/GlDriver.h"
 #include "app/Renderer.h"
 #include "content/MeshBuilder.h"
 #include "engine/Camera.h"
