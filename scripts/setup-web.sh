@@ -4,7 +4,7 @@
 #   to subset the font, chromium for the browser tests, and the headers the game builds on.
 #   npm: Playwright's core (pinned in web/package-lock.json) into web/node_modules; it drives
 #   Debian's chromium and downloads no browser.
-# Usage: scripts/setup-web.sh BUILD_DIR [cmake options...]   (TILEFOLD_JOBS: parallel jobs)
+# Usage: [JOBS=N] scripts/setup-web.sh BUILD_DIR [cmake options...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$1
@@ -27,7 +27,7 @@ if [ ! -f "$web/node_modules/.package-lock.json" ] ||
   (cd "$web" && npm ci --no-audit --no-fund --loglevel=error)
 fi
 
-jobs=${TILEFOLD_JOBS:-$(nproc)}
+jobs=${JOBS:-$(nproc)}
 emcmake cmake -S "$root" -B "$root/$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" "$@" >/dev/null
 cmake --build "$root/$build" -j "$jobs"

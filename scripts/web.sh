@@ -5,7 +5,7 @@
 #   ./play --web --build-only  build and print the download size
 #   ./play --web --test        build with the test programs and run them: every test suite
 #                              as wasm under node, and the browser tests in chromium
-# TILEFOLD_JOBS sets the parallel jobs of the build and the tests.
+# JOBS=N sets the parallel jobs of the build and the tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 mode=serve
@@ -34,7 +34,7 @@ cmake -DPAGE_DIR="$page" -P "$root/cmake/WebSize.cmake"
 case $mode in
   test)
     cd "$root/build-web"
-    ctest --output-on-failure -j "${TILEFOLD_JOBS:-$(nproc)}" --timeout 600 ;;
+    ctest --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 600 ;;
   serve)
     exec node "$root/web/serve.mjs" "$page" --port "$port" ;;
 esac
