@@ -21,6 +21,8 @@
 #include "game/input/TileTouchCollider.h"
 #include "game/networks/ConnectorCascadeLine.h"
 #include "game/networks/ConnectorGroupScript.h"
+#include "game/networks/FeatureConnectorScript.h"
+#include "game/networks/MultiPlaneRotatorConnector.h"
 #include "game/networks/PlaneAreaScript.h"
 #include "game/symbols/FeatureSymbolScript.h"
 #include "game/tiles/TileGroupScript.h"
@@ -334,6 +336,7 @@ void GameManagerScript::RandomTileDeletion() {
 
 void GameManagerScript::GatherRegistry() {
   Tiles = RefsOf(engine::GameObject::FindObjectsOfType<TileScript>());
+  featureConnectors = RefsOf(engine::GameObject::FindObjectsOfType<FeatureConnectorScript>());
   connectorGroups = RefsOf(engine::GameObject::FindObjectsOfType<ConnectorGroupScript>());
   MovePlaceTiles = RefsOf(engine::GameObject::FindObjectsOfType<MovePlaceTile>());
   PossibleMovePlaceTiles.clear();
@@ -353,16 +356,39 @@ void GameManagerScript::StartLevelInAnimation() {
 }
 
 bool GameManagerScript::HasMultiPlaneRotatorConnector() const {
-  return false;
+  return engine::GameObject::FindObjectOfType<MultiPlaneRotatorConnector>() != nullptr;
 }
 
-void GameManagerScript::CheckConnectorGroups() {}
+void GameManagerScript::CheckConnectorGroups() {
+  const auto groups = connectorGroups;
+  for (const auto& group : groups)
+    if (group) group->CheckConnections();
+}
 
-void GameManagerScript::CheckConnectorFeatures() {}
+void GameManagerScript::CheckConnectorFeatures() {
+  const auto features = featureConnectors;
+  for (const auto& feature : features) {
+    if (!feature) continue;
+    bool connected = false;
+    feature->CheckConnections(connected);
+  }
+}
 
-void GameManagerScript::HighlightCascadeLines() {}
+void GameManagerScript::HighlightCascadeLines() {
+  // The end symbols' searches read the list; they never add to it.
+  const auto lines = connectorCascadeLines;
+  for (const auto& line : lines)
+    if (line) line->Highlight(false);
+}
 
-void GameManagerScript::DriveCascadeLineMechanisms() {}
+void GameManagerScript::DriveCascadeLineMechanisms() {
+  const auto lines = connectorCascadeLines;
+  for (const auto& line : lines) {
+    if (!line) continue;
+    line->CheckMulitPlaneRotators();
+    line->CheckMovablePlaneRails();
+  }
+}
 
 void GameManagerScript::AnimateLevelProgress() {}
 

@@ -17,6 +17,8 @@ bool IsShownState(EHighlightState stateIn) {
 void ConnectorLineBend::Awake() {
   RememberCreationScale();
   FindRenderer();
+  // Out of sight until a connection across an edge shows it.
+  transform().SetLocalScale(engine::Vector3::zero());
 }
 
 void ConnectorLineBend::RememberCreationScale() {
@@ -48,9 +50,9 @@ void ConnectorLineBend::AnimateConnected(EHighlightState stateIn, float distance
 }
 
 void ConnectorLineBend::ChangeColor(EHighlightState stateIn) {
-  // On one face the bend is the arm's own piece: a shown state must also bring it back from
-  // the hidden scale, or a connected arm would stay invisible.
-  AnimateConnected(stateIn, 0);
+  FindRenderer();
+  if (IsShownState(stateIn) || stateIn == EHighlightState::OFF)
+    SetMaterial(GetMaterialFromState(stateIn));
 }
 
 engine::Material* ConnectorLineBend::GetMaterialFromState(EHighlightState stateIn) {

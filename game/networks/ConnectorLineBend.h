@@ -1,4 +1,5 @@
-// The piece that carries a line or an arm over the edge between two faces.
+// The piece that carries a line or an arm over the edge between two faces: a quarter bend
+// round the edge, shown only while its end is connected across that edge.
 #pragma once
 
 #include "engine/Math.h"
@@ -14,14 +15,14 @@ class ConnectorLineBend : public engine::Component {
   static constexpr float kHideTime = 0.2f;
 
   engine::Ref<engine::MeshRenderer> meshRenderer;
-  // The scale it was placed at; shown states return to it.
+  // The scale it was placed at; shown states return to it. It starts hidden.
   engine::Vector3 originalScale{1, 1, 1};
 
   void Awake() override;
 
   // `distance` has no effect.
   void AnimateConnected(EHighlightState stateIn, float distance);
-  // Colour of a shown state without replaying the show.
+  // The state's colour only: a hidden bend stays hidden.
   void ChangeColor(EHighlightState stateIn);
 
   static engine::Material* GetMaterialFromState(EHighlightState stateIn);

@@ -4,6 +4,8 @@
 
 #include "engine/Tween.h"
 #include "game/networks/ConnectorLineBend.h"
+#include "game/networks/ConnectorLineStart.h"
+#include "game/networks/ConnectorWaterfall.h"
 #include "game/symbols/FeatureSymbolScript.h"
 #include "game/symbols/SymbolConnectorRynna.h"
 #include "game/symbols/SymbolNames.h"
@@ -155,17 +157,17 @@ void SymbolConnectorScript::CallCheckConnectionsOnTileParent() {
   tileParent->CheckConnections(connected);
 }
 
-// Line starts and waterfalls come with the connector networks; until then an arm has none of
-// them and these stay empty.
 void SymbolConnectorScript::SetConnectorLineStart(ConnectorLineStart* clsIn) {
-  (void)clsIn;
+  connectorLineStart = clsIn;
 }
 void SymbolConnectorScript::ActivateConnectorLineBend() {
   if (connectorLineBend) connectorLineBend->gameObject().SetActive(true);
 }
-void SymbolConnectorScript::FindConnectorWaterfall() {}
+void SymbolConnectorScript::FindConnectorWaterfall() {
+  connectorWaterfall = GetComponentInChildren<ConnectorWaterfall>();
+}
 void SymbolConnectorScript::AnimateConnectorLineStart(EHighlightState stateIn) {
-  (void)stateIn;
+  if (connectorLineStart) connectorLineStart->AnimateConnected(stateIn, 0.5f);
 }
 void SymbolConnectorScript::AnimateConnectorLineBend(EHighlightState stateIn,
                                                      bool isPerpendicular) {
@@ -176,7 +178,7 @@ void SymbolConnectorScript::AnimateConnectorLineBend(EHighlightState stateIn,
     connectorLineBend->ChangeColor(stateIn);
 }
 void SymbolConnectorScript::ShowConnectorWaterfall(bool state) {
-  (void)state;
+  if (connectorWaterfall) connectorWaterfall->Show(state);
 }
 
 }  // namespace game

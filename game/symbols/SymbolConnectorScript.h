@@ -50,8 +50,7 @@ class SymbolConnectorScript : public engine::Component {
   void CallCheckConnectionsOnTileParent();
 
  private:
-  // Line starts, line bends and waterfalls belong to the connector networks; each call is one
-  // place to wire them in.
+  // The arm's display pieces (game/networks): line start, line bend, waterfall.
   void ActivateConnectorLineBend();
   void FindConnectorWaterfall();
   void AnimateConnectorLineStart(EHighlightState stateIn);

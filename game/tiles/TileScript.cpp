@@ -105,7 +105,7 @@ void TileScript::SetMovingTypeAndActivate(ETileMovingType newTypeIn) {
 
 void TileScript::TrySetConnectorInvisibleMaskOnRotation() {
   if (featureType != EFeatureType::CONNECTORS || !connectorGroupScript) return;
-  // Connector groups cannot recompute their masks yet: the tile keeps its current ones.
+  connectorGroupScript->CheckConnections();
 }
 
 void TileScript::RevertOriginalParent() {
