@@ -339,8 +339,12 @@ void FeatureSymbolScript::CheckAndSetConnectionSymbol() {
       hasGood = true;
     }
   }
+  // An arm towards an unlit connector line satisfies nothing either: without it, a symbol
+  // whose line went out would keep the state it had while the line was lit.
   for (const auto& arm : symbolConnectors) {
-    if (arm && arm->symbolState == EHighlightState::OFF && !hasGood && !hasError) {
+    const bool unsatisfied = arm && (arm->symbolState == EHighlightState::OFF ||
+                                     arm->symbolState == EHighlightState::OFF_BUT_CONNECT);
+    if (unsatisfied && !hasGood && !hasError) {
       isConflict = false;
       isOk = false;
     }
