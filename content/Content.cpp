@@ -11,14 +11,13 @@ void RegisterTileContent(Catalogue& catalogue);
 void RegisterCharacterContent(Catalogue& catalogue);
 void RegisterSymbolContent(Catalogue& catalogue);
 void RegisterInputContent(Catalogue& catalogue);
+void RegisterConnectorContent(Catalogue& catalogue);
 
 namespace {
 
 constexpr void (*kParts[])(Catalogue&) = {
-    RegisterTileContent,
-    RegisterCharacterContent,
-    RegisterSymbolContent,
-    RegisterInputContent,
+    RegisterTileContent,  RegisterCharacterContent, RegisterSymbolContent,
+    RegisterInputContent, RegisterConnectorContent,
 };
 
 Catalogue MakeShippedCatalogue() {

@@ -73,6 +73,11 @@ constexpr engine::Vector3 kJoinerColliderSize{1.1f, 1.1f, kSlab};
 // the tile's edge at full length; hidden, they rest inside the tile.
 constexpr float kArmStart = 0.22f;
 constexpr float kArmHiddenZ = 0.2f;
+// An arm's line start bridges the gap to the neighbouring tile (it reaches 0.58 from the
+// centre); its bend sits on the tile's edge, level with the board, and curves from the face
+// round the block's edge where the partner is on the other face.
+constexpr float kLineStartOffset = 0.42f;
+constexpr float kArmBendOffset = 0.5f;
 
 // Walls: the wall object (its rays start there) stands 0.4 from the tile's centre along its
 // side, inside its own tile; a ray must not start inside the neighbour's symbol collider,

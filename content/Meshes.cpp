@@ -1,8 +1,10 @@
 #include "content/Meshes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "content/AssetTable.h"
 #include "content/MeshBuilder.h"
@@ -139,27 +141,25 @@ SymbolParts SymbolShape(const std::string& type) {
 constexpr float kStripHalfWidth = 0.06f;
 constexpr float kStripHeight = 0.03f;
 
-void Strip(MeshBuilder& b, float x0, float x1, float degrees) {
-  Outline o = Rotated(
-      Moved(RoundedRect((x1 - x0) * 0.5f, kStripHalfWidth, 0.02f, 3), {(x0 + x1) * 0.5f, 0}),
-      degrees);
+void Strip(MeshBuilder& b, float x0, float x1, float degrees, float halfWidth = kStripHalfWidth) {
+  Outline o =
+      Rotated(Moved(RoundedRect((x1 - x0) * 0.5f, halfWidth, std::min(0.02f, halfWidth * 0.5f), 3),
+                    {(x0 + x1) * 0.5f, 0}),
+              degrees);
   b.Prism(o, 0, kStripHeight, false, false);
 }
 
-// A quarter arc joining the middles of the +x and +z edges.
+// A quarter arc joining the middles of the +x and -z edges (a segment's right and down ends).
 void Corner(MeshBuilder& b, float radius = 0.5f) {
   Outline outer, inner;
   const int seg = 12;
-  for (int i = 0; i <= seg; ++i) {
-    float a = (180.0f + 90.0f * static_cast<float>(i) / seg) * engine::kDeg2Rad;
-    outer.push_back({0.5f + (radius + kStripHalfWidth) * std::cos(a),
-                     0.5f + (radius + kStripHalfWidth) * std::sin(a)});
-  }
-  for (int i = seg; i >= 0; --i) {
-    float a = (180.0f + 90.0f * static_cast<float>(i) / seg) * engine::kDeg2Rad;
-    inner.push_back({0.5f + (radius - kStripHalfWidth) * std::cos(a),
-                     0.5f + (radius - kStripHalfWidth) * std::sin(a)});
-  }
+  const Vector2 centre{0.5f, -0.5f};
+  auto at = [&](float r, int i) {
+    const float a = (90.0f + 90.0f * static_cast<float>(i) / seg) * engine::kDeg2Rad;
+    return Vector2{centre.x + r * std::cos(a), centre.y + r * std::sin(a)};
+  };
+  for (int i = 0; i <= seg; ++i) outer.push_back(at(radius + kStripHalfWidth, i));
+  for (int i = seg; i >= 0; --i) inner.push_back(at(radius - kStripHalfWidth, i));
   Outline band = outer;
   band.insert(band.end(), inner.begin(), inner.end());
   // The band is not star-shaped from its centroid: cap it quad by quad.
@@ -168,6 +168,54 @@ void Corner(MeshBuilder& b, float radius = 0.5f) {
     b.Cap(quad, kStripHeight, true);
   }
   b.Band(band, 0, band, kStripHeight, 1, 0, false);
+}
+
+// A bar of rectangular section swept along a path in the x-y plane: `path` the points of its
+// underside, `up` the unit normals its top faces there; `thickness` along them, `halfWidth`
+// along z. Bends round edges and bridges over crossings.
+void SweepXY(MeshBuilder& b, const std::vector<Vector2>& path, const std::vector<Vector2>& up,
+             float thickness, float halfWidth) {
+  auto p3 = [](Vector2 p, float z) { return Vector3(p.x, p.y, z); };
+  for (size_t i = 0; i + 1 < path.size(); ++i) {
+    const Vector2 a0 = path[i], a1 = path[i + 1];
+    const Vector2 t0 = a0 + up[i] * thickness, t1 = a1 + up[i + 1] * thickness;
+    const Vector3 n0(up[i].x, up[i].y, 0), n1(up[i + 1].x, up[i + 1].y, 0);
+    auto quad = [&b](Vector3 p, Vector3 q, Vector3 r, Vector3 s, Vector3 np, Vector3 nq) {
+      const uint32_t ia = b.Vertex(p, np), ib = b.Vertex(q, nq), ic = b.Vertex(r, nq),
+                     id = b.Vertex(s, np);
+      b.Triangle(ia, ib, ic);
+      b.Triangle(ia, ic, id);
+    };
+    quad(p3(t0, -halfWidth), p3(t1, -halfWidth), p3(t1, halfWidth), p3(t0, halfWidth), n0, n1);
+    quad(p3(a0, -halfWidth), p3(a1, -halfWidth), p3(a1, halfWidth), p3(a0, halfWidth), -n0, -n1);
+    for (float z : {-halfWidth, halfWidth}) {
+      const Vector3 n(0, 0, z > 0 ? 1.0f : -1.0f);
+      quad(p3(a0, z), p3(a1, z), p3(t1, z), p3(t0, z), n, n);
+    }
+  }
+  for (size_t i : {size_t{0}, path.size() - 1}) {
+    const Vector2 d = i == 0 ? path[0] - path[1] : path[i] - path[i - 1];
+    const Vector3 n = Vector3(d.x, d.y, 0).normalized();
+    const Vector2 a = path[i], t = path[i] + up[i] * thickness;
+    const uint32_t ia = b.Vertex(p3(a, -halfWidth), n), ib = b.Vertex(p3(a, halfWidth), n),
+                   ic = b.Vertex(p3(t, halfWidth), n), id = b.Vertex(p3(t, -halfWidth), n);
+    b.Triangle(ia, ib, ic);
+    b.Triangle(ia, ic, id);
+  }
+}
+
+// A strip that rises over whatever crosses it between x0 and x1.
+void Bridge(MeshBuilder& b, float x0, float x1, float rise) {
+  std::vector<Vector2> path, up;
+  const int seg = 12;
+  for (int i = 0; i <= seg; ++i) {
+    const float t = static_cast<float>(i) / seg;
+    const float x = x0 + (x1 - x0) * t;
+    path.push_back({x, rise * std::sin(engine::kPi * t)});
+    const float slope = rise * engine::kPi * std::cos(engine::kPi * t) / (x1 - x0);
+    up.push_back(Vector2{-slope, 1}.normalized());
+  }
+  SweepXY(b, path, up, kStripHeight, kStripHalfWidth);
 }
 
 std::unique_ptr<engine::Mesh> ConnectorPiece(const std::string& name,
@@ -334,20 +382,26 @@ void BuildTable() {
     return b.Build();
   });
 
-  // Connector tile segments (strips on the face, through the centre).
+  // Connector tile segments: strips on the face running to the cell's edges (submesh 0 shows
+  // the line's state). Every shape reads apart: the thin and the middle-weight lines, the
+  // bridge of a line that hops over a crossing, the T, the cross and the corner.
   Add("Models/connector_line", [] {
     return ConnectorPiece("connector_line", [](MeshBuilder& b) { Strip(b, -0.5f, 0.5f, 0); });
   });
   Add("Models/connector_line_half", [] {
-    return ConnectorPiece("connector_line_half", [](MeshBuilder& b) { Strip(b, 0, 0.5f, 0); });
+    return ConnectorPiece("connector_line_half",
+                          [](MeshBuilder& b) { Strip(b, -0.5f, 0.5f, 0, kStripHalfWidth * 0.5f); });
   });
   Add("Models/connector_line_3_4", [] {
-    return ConnectorPiece("connector_line_3_4", [](MeshBuilder& b) { Strip(b, -0.25f, 0.5f, 0); });
+    return ConnectorPiece("connector_line_3_4", [](MeshBuilder& b) {
+      Strip(b, -0.5f, 0.5f, 0, kStripHalfWidth * 0.75f);
+    });
   });
   Add("Models/connector_line_break", [] {
     return ConnectorPiece("connector_line_break", [](MeshBuilder& b) {
-      Strip(b, -0.5f, -0.14f, 0);
-      Strip(b, 0.14f, 0.5f, 0);
+      Strip(b, -0.5f, -0.2f, 0);
+      Strip(b, 0.2f, 0.5f, 0);
+      Bridge(b, -0.22f, 0.22f, 0.1f);
     });
   });
   Add("Models/connector_line_cross", [] {
@@ -364,15 +418,33 @@ void BuildTable() {
   });
   Add("Models/connector_corner_thin",
       [] { return ConnectorPiece("connector_corner_thin", [](MeshBuilder& b) { Corner(b); }); });
-  // The bend carrying a segment over an edge between two faces: a quarter pipe.
+  // Half of the bend round an edge between two faces, from a face's strip (at y = 0.1 over the
+  // edge, which is the origin) a quarter of the way round; the piece of the other face's end
+  // meets it there.
   Add("Models/connector_line_bend", [] {
-    MeshBuilder b("connector_line_bend");
-    b.Box({-0.06f, -0.5f, -0.06f}, {0.06f, 0.03f, 0.03f});
-    return b.Build();
+    return ConnectorPiece("connector_line_bend", [](MeshBuilder& b) {
+      std::vector<Vector2> path, up;
+      const int seg = 6;
+      for (int i = 0; i <= seg; ++i) {
+        const float a = 45.0f * static_cast<float>(i) / seg * engine::kDeg2Rad;
+        up.push_back({std::sin(a), std::cos(a)});
+        path.push_back(up.back() * kTileFace);
+      }
+      SweepXY(b, path, up, kStripHeight, kStripHalfWidth);
+    });
   });
+  // The stub out of a connected arm across the gap to the next tile (submesh 1 shows the
+  // state), and the cap on an open segment end.
   Add("Models/connector_line_start", [] {
     MeshBuilder b("connector_line_start");
-    b.Box({0, 0, -kStripHalfWidth}, {1, kStripHeight, kStripHalfWidth});
+    b.Box({0, 0, -kStripHalfWidth}, {0.16f, 0.004f, kStripHalfWidth});
+    b.NextSubmesh();
+    b.Box({0, 0.004f, -kStripHalfWidth}, {0.16f, kStripHeight, kStripHalfWidth});
+    return b.Build();
+  });
+  Add("Models/connector_end_cap", [] {
+    MeshBuilder b("connector_end_cap");
+    b.Prism(Circle(0.08f, 24), 0, kStripHeight + 0.01f, false);
     return b.Build();
   });
 

@@ -89,12 +89,16 @@ Sdf PadShape(const std::string& type) {
   return [](Vector2 p) { return Circle(p, 0.32f); };
 }
 
-// Glows along connector segments, in a unit cell (segments run to the cell's edges).
-Sdf SegmentShape(const std::string& kind, float width) {
+// Glows along connector segments, in a unit cell (segments run to the cell's edges). The
+// corner joins the right and the bottom edge; a line's back glow is drawn upright, and its
+// group turns it along the line.
+Sdf SegmentShape(const std::string& kind, float width, bool back) {
   if (kind == "corner")
     return [width](Vector2 p) {
-      return std::fabs((p - Vector2{0.5f, 0.5f}).magnitude() - 0.5f) - width;
+      return std::fabs((p - Vector2{0.5f, -0.5f}).magnitude() - 0.5f) - width;
     };
+  if (kind == "line" && back)
+    return [width](Vector2 p) { return Capsule(p, {0, -0.5f}, {0, 0.5f}, width); };
   if (kind == "line_break")
     return [width](Vector2 p) {
       return std::min(Capsule(p, {-0.5f, 0}, {-0.16f, 0}, width),
@@ -135,10 +139,10 @@ void BuildTable() {
   for (const char* k : {"corner", "line", "line_break", "line_cross", "line_three"}) {
     std::string kind = k;
     Add("connector_" + kind + "_glow", [kind] {
-      return Paint("connector_" + kind + "_glow", 64, SegmentShape(kind, 0.07f), 0.04f);
+      return Paint("connector_" + kind + "_glow", 64, SegmentShape(kind, 0.07f, false), 0.04f);
     });
     Add("connector_" + kind + "_glow_back", [kind] {
-      return Paint("connector_" + kind + "_glow_back", 64, SegmentShape(kind, 0.12f), 0.08f);
+      return Paint("connector_" + kind + "_glow_back", 64, SegmentShape(kind, 0.12f, true), 0.08f);
     });
   }
   Add("white", [] {

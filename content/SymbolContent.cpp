@@ -13,6 +13,7 @@
 #include <string>
 
 #include "content/Catalogue.h"
+#include "content/FaceParts.h"
 #include "content/FeatureBuilders.h"
 #include "content/Geometry.h"
 #include "content/LevelLoader.h"
@@ -22,7 +23,6 @@
 #include "engine/Resources.h"
 #include "game/core/FeatureLasers.h"
 #include "game/core/LayersAndTags.h"
-#include "game/networks/ConnectorLineBend.h"
 #include "game/symbols/EndOfLaserTransform.h"
 #include "game/symbols/FeatureSymbolScript.h"
 #include "game/symbols/GlowPillarScript.h"
@@ -32,8 +32,6 @@
 #include "game/symbols/LaserBeamPodkladka.h"
 #include "game/symbols/LaserBeamPodkladkaGlow.h"
 #include "game/symbols/LaserBeamScript.h"
-#include "game/symbols/SymbolConnectorRynna.h"
-#include "game/symbols/SymbolConnectorScript.h"
 #include "game/symbols/SymbolConnectorsGroup.h"
 #include "game/symbols/SymbolFillScript.h"
 #include "game/symbols/SymbolGlowPillarsContainer.h"
@@ -55,19 +53,9 @@ using nlohmann::json;
 
 namespace {
 
-enum class Side : int { UP = 0, DOWN = 1, RIGHT = 2, LEFT = 3 };
-
-constexpr EnumName<Side> kSideNames[] = {
-    {"UP", Side::UP},
-    {"DOWN", Side::DOWN},
-    {"RIGHT", Side::RIGHT},
-    {"LEFT", Side::LEFT},
-};
-
 // Geometry of the symbol's parts, in the tile's frame (z into the block, the face at -0.1).
 // Where arms, walls and laser sides stand is the geometry contract: content/Geometry.h.
 constexpr float kFaceZ = -kTileFace;
-using geometry::kArmStart;
 using geometry::kLaserBeamHeight;
 using geometry::kLaserContainerOffset;
 using geometry::kWallOriginOffset;
@@ -75,97 +63,6 @@ constexpr float kPillarOffset = 0.3f;
 // Sprites are scaled by their game code (a pad shows at 0.015): sizes make up for it.
 constexpr float kPadSpriteSize = 20.0f;
 constexpr engine::Vector2 kPillarSpriteSize{0.1f, 3.0f};
-
-std::string SideNameList() {
-  std::string out;
-  for (const auto& e : kSideNames) out += (out.empty() ? "" : ", ") + std::string(e.name);
-  return out;
-}
-
-bool ParseSide(const std::string& name, Side& out) {
-  for (const auto& e : kSideNames) {
-    if (e.name == name) {
-      out = e.value;
-      return true;
-    }
-  }
-  return false;
-}
-
-std::string SideName(Side s) {
-  for (const auto& e : kSideNames)
-    if (e.value == s) return std::string(e.name);
-  return "?";
-}
-
-Vector3 SideVector(Side s) {
-  switch (s) {
-    case Side::UP:
-      return {0, 1, 0};
-    case Side::DOWN:
-      return {0, -1, 0};
-    case Side::RIGHT:
-      return {1, 0, 0};
-    case Side::LEFT:
-      return {-1, 0, 0};
-  }
-  return {1, 0, 0};
-}
-
-// In the tile's frame: right along the side, forward into the block.
-Quaternion RightAlong(Side s) {
-  const Vector3 forward = Vector3::forward();
-  return Quaternion::LookRotation(forward, Vector3::Cross(forward, SideVector(s)));
-}
-
-GameObject* Child(const std::string& name, GameObject& parent, Vector3 localPosition = {},
-                  Quaternion localRotation = Quaternion::identity()) {
-  GameObject* go = GameObject::Create(name, &parent.transform());
-  go->transform().SetLocalPosition(localPosition);
-  go->transform().SetLocalRotation(localRotation);
-  return go;
-}
-
-engine::MeshRenderer* AddMesh(GameObject& go, const std::string& mesh,
-                              std::initializer_list<const char*> materials) {
-  auto* r = go.AddComponent<engine::MeshRenderer>();
-  r->mesh = engine::Resources::LoadMesh(mesh);
-  for (const char* m : materials) r->sharedMaterials.push_back(engine::Resources::LoadMaterial(m));
-  return r;
-}
-
-engine::SpriteRenderer* AddSprite(GameObject& go, const std::string& sprite, engine::Vector2 size) {
-  auto* r = go.AddComponent<engine::SpriteRenderer>();
-  r->sprite = engine::Resources::LoadSprite(sprite);
-  r->size = size;
-  return r;
-}
-
-// A list of sides: every name known and none twice. `out` gets them in file order.
-bool ReadSides(const json& settings, const char* key, std::vector<Side>& out, ErrorSink& errors) {
-  const auto it = settings.find(key);
-  if (it == settings.end()) return false;
-  if (!it->is_array()) {
-    errors.Error(key, "expected an array of sides (" + SideNameList() + ")");
-    return false;
-  }
-  ErrorSink at = errors.At(key);
-  std::set<Side> seen;
-  for (size_t i = 0; i < it->size(); ++i) {
-    const json& v = (*it)[i];
-    Side s = Side::UP;
-    if (!v.is_string() || !ParseSide(v.get<std::string>(), s)) {
-      at.Error(i, "unknown side " + v.dump() + " (expected one of " + SideNameList() + ")");
-      continue;
-    }
-    if (!seen.insert(s).second) {
-      at.Error(i, "side " + v.get<std::string>() + " is listed twice");
-      continue;
-    }
-    out.push_back(s);
-  }
-  return true;
-}
 
 struct SymbolSettings {
   game::ESymbolType symbolType = game::ESymbolType::NONE;
@@ -203,22 +100,6 @@ SymbolSettings ReadSymbolSettings(const json& settings, bool lasers, ErrorSink& 
   }
   canonical(s.arms);
   return s;
-}
-
-void BuildArm(GameObject& arms, Side side) {
-  const Vector3 at = SideVector(side) * kArmStart + Vector3(0, 0, kFaceZ);
-  GameObject* arm = Child(std::string("Arm_") + SideName(side), arms, at, RightAlong(side));
-  auto* connector = arm->AddComponent<game::SymbolConnectorScript>();
-  // The bar is the arm's line bend: the arm shows, hides and colours it.
-  GameObject* mesh = Child("Mesh", *arm, {}, Quaternion::Euler(kModelEuler));
-  AddMesh(*mesh, "Models/symbol_connector", {"Materials/SymbolConnectorMatOFF"});
-  connector->connectorLineBend = mesh->AddComponent<game::ConnectorLineBend>();
-  GameObject* rynna = Child("Rynna", *arm, {}, Quaternion::Euler(kModelEuler));
-  AddMesh(*rynna, "Models/symbol_connector_rynna", {"Materials/SymbolConnectorMatOFF"});
-  rynna->AddComponent<game::SymbolConnectorRynna>();
-  // Placed where it shows: the arm hides itself in the tile when it is set up. Thin from the
-  // start so the bar does not flash at full length while it slides in.
-  arm->transform().SetLocalScale({0.01f, 1, 1});
 }
 
 void BuildLaserSide(GameObject& symbol, Side side) {
@@ -308,7 +189,7 @@ void BuildSymbol(GameObject& tile, GameObject& holder, const json& settings, Err
 
   GameObject* arms = Child("Arms", *go);
   arms->AddComponent<game::SymbolConnectorsGroup>();
-  for (Side side : s.arms) BuildArm(*arms, side);
+  for (Side side : s.arms) BuildArm(*arms, side, {.laser = lasers});
   for (Side side : s.lasers) BuildLaserSide(*go, side);
 
   BuildWalls(tile, s.walls);

@@ -95,17 +95,19 @@ class ShippedCatalogueTest : public ::testing::Test {
 struct FormatName {
   const char* name;
   EFeatureType type;
+  const char* settings = "{}";  // a tile's smallest valid "feature"
 };
 constexpr FormatName kLevelFormatFeatureTypes[] = {
     {"NONE", EFeatureType::NONE},
-    {"SYMBOLS", EFeatureType::SYMBOLS},
+    {"SYMBOLS", EFeatureType::SYMBOLS, R"({"symbolType": "CIRCLE"})"},
     {"ARROWS", EFeatureType::ARROWS},
-    {"SYMBOL_LASERS", EFeatureType::SYMBOL_LASERS},
+    {"SYMBOL_LASERS", EFeatureType::SYMBOL_LASERS, R"({"symbolType": "CIRCLE", "lasers": ["UP"]})"},
     {"CHARACTER", EFeatureType::CHARACTER},
     {"ROTATOR", EFeatureType::ROTATOR},
     {"PLANE_ROTATOR", EFeatureType::PLANE_ROTATOR},
     {"LASER_LANTERN", EFeatureType::LASER_LANTERN},
     {"PLANE_ROTATOR_BUTTON", EFeatureType::PLANE_ROTATOR_BUTTON},
+    {"CONNECTORS", EFeatureType::CONNECTORS, R"({"segments": [{"connectorMeshType": "LINE"}]})"},
 };
 
 TEST_F(ShippedCatalogueTest, EveryFeatureTypeOfTheLevelFormatIsRegisteredExactlyOnce) {
@@ -126,12 +128,7 @@ TEST_F(ShippedCatalogueTest, EveryFeatureTypeOfTheLevelFormatIsRegisteredExactly
     // A tile of the type loads with its feature and its touch.
     engine::Runtime::Reset();
     content::RegisterAll();
-    const bool symbol =
-        row.type == EFeatureType::SYMBOLS || row.type == EFeatureType::SYMBOL_LASERS;
-    const std::string settings = !symbol ? "{}"
-                                 : row.type == EFeatureType::SYMBOLS
-                                     ? R"({"symbolType": "CIRCLE"})"
-                                     : R"({"symbolType": "CIRCLE", "lasers": ["UP"]})";
+    const std::string settings = row.settings;
     engine::Scene* scene = engine::SceneManager::CreateScene("one");
     const content::LoadResult r = content::LoadLevelText(
         std::string(R"({"boards": [{"places": ["."]}], "groups": [{"tiles": [{"cell": [0, 0], )") +
