@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "engine/Math.h"
+#include "game/networks/ConnectorLineBend.h"
 #include "tests/game/symbols/SymbolScenario.h"
 
 namespace tilefold_test {
@@ -78,7 +79,13 @@ TEST_F(SymbolAcrossEdgeTest, SymbolsByAnEdgePairAcrossItOnEveryEdgeWhicheverSear
            {std::tuple{sa, sb, e.a.across}, std::tuple{sb, sa, e.b.across}}) {
         EXPECT_TRUE(self->IsOk());
         EXPECT_FALSE(self->IsConflict());
-        EXPECT_EQ(self->GetSymbolConnectorByDirection(across)->symbolState, EHighlightState::GOOD);
+        game::SymbolConnectorScript* arm = self->GetSymbolConnectorByDirection(across);
+        EXPECT_EQ(arm->symbolState, EHighlightState::GOOD);
+        // The arm's bend carries it round the edge to its partner's.
+        play->StepSeconds(0.3f);
+        EXPECT_EQ(arm->connectorLineBend->transform().localScale(),
+                  arm->connectorLineBend->originalScale);
+        EXPECT_NE(arm->connectorLineBend->originalScale, Vector3::zero());
         game::TileCheckedConnectorState* record =
             self->tileCheckedConnectorStateDictionary.Get(game::MathHelper::ToGridPosition(across));
         ASSERT_TRUE(record);

@@ -52,7 +52,9 @@ TEST_F(SymbolPartsTest, AnArmWithoutItsLineBendOnlyRecordsTheState) {
   EXPECT_EQ(arm->transform().localScale(), scale);
 }
 
-TEST_F(SymbolPartsTest, LineBendsOfAPairShowGoodAndThoseOfALoneSymbolShrinkToNothing) {
+// The bend carries an arm round the edge of the block; a pair on one face only colours it, a
+// lone symbol takes it back to nothing.
+TEST_F(SymbolPartsTest, LineBendsOfAPairOnOneFaceStayHiddenInTheirColourAndThoseOfALoneSymbolOff) {
   auto bendOf = [](SymbolConnectorScript* arm) {
     return arm ? arm->connectorLineBend.get() : nullptr;
   };
@@ -67,7 +69,7 @@ TEST_F(SymbolPartsTest, LineBendsOfAPairShowGoodAndThoseOfALoneSymbolShrinkToNot
     game::ConnectorLineBend* bend = bendOf(arm);
     ASSERT_TRUE(bend) << col;
     EXPECT_EQ(arm->symbolState, EHighlightState::GOOD) << col;
-    EXPECT_EQ(bend->transform().localScale(), bend->originalScale) << col;
+    EXPECT_EQ(bend->transform().localScale(), Vector3::zero()) << col;
     EXPECT_NE(bend->originalScale, Vector3::zero()) << col;
     EXPECT_EQ(drawn(bend), game::ConnectorLineBend::GetMaterialFromState(EHighlightState::GOOD))
         << col;
