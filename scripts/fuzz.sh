@@ -14,13 +14,14 @@ shift || true
 cd "$root/build-fuzz"
 seeds="$root/tests/fuzz/seeds"
 
+# New inputs go to the first folder named, so the corpus comes before the seed folders.
 run() {
   local target=$1
   shift
   mkdir -p "corpus/$target" "findings/$target"
   echo "== fuzz_$target for ${seconds}s"
-  "./fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
-    -artifact_prefix="findings/$target/" "$@" "corpus/$target"
+  "./fuzz_$target" "corpus/$target" -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="findings/$target/" "$@"
 }
 
 run level_file -dict="$root/tests/fuzz/level.dict" -max_len=16384 "$@" \
