@@ -18,6 +18,8 @@
 #include "game/core/MathHelper.h"
 #include "game/input/TileTouchCollider.h"
 #include "game/input/TouchManager.h"
+#include "game/networks/MovablePlaneRail.h"
+#include "game/networks/MultiPlaneRotatorConnector.h"
 #include "game/networks/PlaneAreaScript.h"
 #include "game/symbols/FeatureSymbolScript.h"
 #include "game/symbols/LaserBeamContainer.h"
@@ -151,6 +153,11 @@ std::string BoardKey() {
     lines.push_back(line.str());
   }
   for (FeatureSymbolScript* s : All<FeatureSymbolScript>()) lines.push_back(SymbolLine(*s));
+  // A mechanism acts on a change of its power only: what it last did carries over.
+  for (game::MultiPlaneRotatorConnector* r : All<game::MultiPlaneRotatorConnector>())
+    lines.push_back("rotator " + r->gameObject().name() + " turned=" + (r->isRotated ? "1" : "0"));
+  for (game::MovablePlaneRail* r : All<game::MovablePlaneRail>())
+    lines.push_back("rail " + r->gameObject().name() + " moved=" + (r->isMoved ? "1" : "0"));
   std::sort(lines.begin(), lines.end());
   std::string key;
   for (const std::string& l : lines) key += l + "\n";
@@ -225,6 +232,12 @@ struct SavedPlane {
   std::vector<Ref<TileScript>> withRotators;
 };
 
+template <class Mechanism>
+struct SavedPower {
+  Ref<Mechanism> mechanism;
+  bool on = false;
+};
+
 struct Board final : BoardState {
   Ref<game::GameManagerScript> manager;
   int32_t rotatingPivotAreas = 0;
@@ -235,6 +248,8 @@ struct Board final : BoardState {
   std::vector<SavedGroup> groups;
   std::vector<SavedTile> tiles;
   std::vector<SavedSymbol> symbols;
+  std::vector<SavedPower<game::MultiPlaneRotatorConnector>> rotators;
+  std::vector<SavedPower<game::MovablePlaneRail>> rails;
 };
 
 SavedPose PoseOf(Transform& t) {
@@ -472,6 +487,10 @@ std::shared_ptr<const BoardState> CaptureBoard(std::string& error) {
     board->tiles.push_back(s);
   }
   for (FeatureSymbolScript* s : All<FeatureSymbolScript>()) board->symbols.push_back(SymbolOf(*s));
+  for (game::MultiPlaneRotatorConnector* r : All<game::MultiPlaneRotatorConnector>())
+    board->rotators.push_back({r, r->isRotated});
+  for (game::MovablePlaneRail* r : All<game::MovablePlaneRail>())
+    board->rails.push_back({r, r->isMoved});
   board->key = BoardKey();
   return board;
 }
@@ -509,6 +528,10 @@ bool RestoreBoard(const BoardState& base, std::string& error) {
   for (const SavedTile& t : board->tiles)
     if (t.tile) RestoreTile(t);
   for (const SavedSymbol& s : board->symbols) RestoreSymbol(s);
+  for (const auto& r : board->rotators)
+    if (r.mechanism) r.mechanism->isRotated = r.on;
+  for (const auto& r : board->rails)
+    if (r.mechanism) r.mechanism->isMoved = r.on;
   gm->rotatingPivotAreasCounter = board->rotatingPivotAreas;
   gm->tileScriptsToCheckConnections = board->queued;
   gm->CheckConnections(true);

@@ -15,6 +15,7 @@
 #include "engine/Camera.h"
 #include "engine/Prefs.h"
 #include "game/core/GameManagerScript.h"
+#include "game/networks/ConnectorCascadeLine.h"
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileScript.h"
 #include "session/LevelVerifier.h"
@@ -296,6 +297,39 @@ TEST(SessionSnapshots, UndoingARollAnIceSlideAndTurnsGivesBackTheBoardBefore) {
     EXPECT_EQ(s.StateKey(), after);
     ExpectBoardConsistent();
   }
+}
+
+// A connector line broken by a move lights again when the board before it comes back: the
+// symbols at its ends are satisfied through it once more.
+TEST(SessionSnapshots, AConnectorLineBrokenByAMoveComesBackWithTheBoard) {
+  Session s;
+  ASSERT_TRUE(s.StartFile(TILEFOLD_TEST_DATA "/levels/con_line.json").ok());
+  ASSERT_TRUE(s.WaitUntilPlayable());
+  auto lit = [&] {
+    const auto& lines = s.Manager()->connectorCascadeLines;
+    return lines.size() == 1 && lines.front()->IsOK;
+  };
+  ASSERT_TRUE(lit());
+  std::string error;
+  const session::Snapshot whole = s.TakeSnapshot(&error);
+  ASSERT_TRUE(whole.valid()) << error;
+  ASSERT_TRUE(s.Apply(Move::Drag("Wire2", "-z"), &error)) << error;
+  ASSERT_FALSE(lit());
+  ASSERT_FALSE(s.Manager()->AreAllTilesSatisfied());
+  const session::Snapshot broken = s.TakeSnapshot(&error);
+  ASSERT_TRUE(broken.valid()) << error;
+
+  ASSERT_TRUE(s.Restore(whole, &error)) << error;
+  EXPECT_EQ(s.StateKey(), whole.key());
+  EXPECT_TRUE(lit());
+  EXPECT_TRUE(s.Manager()->AreAllTilesSatisfied());
+  ExpectBoardConsistent();
+  ASSERT_TRUE(s.Restore(broken, &error)) << error;
+  EXPECT_EQ(s.StateKey(), broken.key());
+  EXPECT_FALSE(lit());
+  // Put back by the player, the line lights and the level finishes.
+  ASSERT_TRUE(s.Apply(Move::Drag("Wire2", "+z"), &error)) << error;
+  EXPECT_TRUE(s.Finished());
 }
 
 TEST(SessionSnapshots, ARestoreMidMoveCancelsTheMoveAndAnotherLevelsSnapshotIsRefused) {
