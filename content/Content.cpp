@@ -12,12 +12,13 @@ void RegisterCharacterContent(Catalogue& catalogue);
 void RegisterSymbolContent(Catalogue& catalogue);
 void RegisterInputContent(Catalogue& catalogue);
 void RegisterConnectorContent(Catalogue& catalogue);
+void RegisterJoinerContent(Catalogue& catalogue);
 
 namespace {
 
 constexpr void (*kParts[])(Catalogue&) = {
     RegisterTileContent,  RegisterCharacterContent, RegisterSymbolContent,
-    RegisterInputContent, RegisterConnectorContent,
+    RegisterInputContent, RegisterConnectorContent, RegisterJoinerContent,
 };
 
 Catalogue MakeShippedCatalogue() {

@@ -120,8 +120,8 @@ game::SymbolConnectorScript* BuildArm(GameObject& arms, Side side, ArmOptions op
   const Vector3 dir = SideVector(side);
   const Quaternion along = RightAlong(side);
   const Quaternion model = Quaternion::Euler(kModelEuler);
-  GameObject* arm = Child("Arm_" + SideName(side), arms,
-                          dir * geometry::kArmStart + Vector3(0, 0, kFaceZ), along);
+  GameObject* arm =
+      Child("Arm_" + SideName(side), arms, dir * options.start + Vector3(0, 0, kFaceZ), along);
   auto* connector = arm->AddComponent<game::SymbolConnectorScript>();
   GameObject* bar = Child("Mesh", *arm, {}, model);
   AddMesh(*bar, "Models/symbol_connector", {"Materials/SymbolConnectorMatOFF"});

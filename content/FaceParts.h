@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "content/FeatureBuilders.h"
+#include "content/Geometry.h"
 #include "engine/Math.h"
 #include "engine/Renderers.h"
 #include "engine/SceneGraph.h"
@@ -53,6 +54,8 @@ engine::SpriteRenderer* AddSprite(engine::GameObject& go, const std::string& spr
 struct ArmOptions {
   // Laser arms never show: their bend has no model.
   bool laser = false;
+  // How far from the tile's centre the shown bar starts.
+  float start = geometry::kArmStart;
 };
 
 // An arm ("Arm_<SIDE>", right vector along the side) under the arm group, with its bar and

@@ -65,13 +65,17 @@ constexpr engine::Vector3 kPlaceMeshOffset{0.0f, 0.0f, kFaceOut};
 // a sheet across the plane (0.1): a symbol on the other face of an edge is then met at 0.45
 // as well, after the walls on either side of that edge (0.25 and 0.4).
 constexpr engine::Vector3 kSymbolColliderSize{1.1f, 1.1f, 0.1f};
-// Joiner collider: as the symbol's in the plane; a neighbour is met at 0.45, the cell after at 1.45
-// (beyond the joiner's reach of 1.3).
-constexpr engine::Vector3 kJoinerColliderSize{1.1f, 1.1f, kSlab};
+// Joiner collider: as the symbol's, a sheet 1.1 across: a neighbour is met at 0.45, the cell
+// after at 1.45 (beyond the joiner's reach of 1.3), the joiner across an edge at 0.45 too. The
+// camera's ray through the tile's centre stays inside it and never reaches a neighbour's.
+constexpr engine::Vector3 kJoinerColliderSize{1.1f, 1.1f, 0.1f};
 
 // Symbol arms start at the symbol's outline, 0.22 from the centre along their side, and reach
 // the tile's edge at full length; hidden, they rest inside the tile.
 constexpr float kArmStart = 0.22f;
+// A joiner's arms start beyond its picture (pieces reach 0.35 from the centre): shown, they
+// reach over the gap, where the neighbour's arm lies over the same stretch.
+constexpr float kJoinerArmStart = 0.36f;
 constexpr float kArmHiddenZ = 0.2f;
 // An arm's line start bridges the gap to the neighbouring tile (it reaches 0.58 from the
 // centre); its bend sits on the tile's edge, level with the board, and curves from the face
@@ -94,9 +98,11 @@ constexpr engine::Vector3 kWallColliderSize{1.0f, 0.2f, kSlab};  // local x alon
 constexpr float kConnectorNodeEdgeOffset = 0.5f;
 constexpr engine::Vector3 kConnectorNodeColliderSize{0.1f, 0.1f, 0.1f};
 
-// Joiner nodes: like connector nodes, on the edge.
-constexpr float kJoinerNodeEdgeOffset = 0.5f;
-constexpr engine::Vector3 kJoinerNodeColliderSize{0.1f, 0.1f, 0.1f};
+// Joiner nodes: the points of a joiner piece's picture, inside the tile (0.3 from the centre at
+// most), on the face. Small and flat: the camera's ray through one node, slanting through the
+// face, meets a node of another piece only where that node stands at the same point (nodes of
+// one picture are at least 0.06 apart).
+constexpr engine::Vector3 kJoinerNodeColliderSize{0.04f, 0.04f, 0.01f};
 
 // Laser sides (the beam containers) stand 0.55 from the symbol along their shooting side,
 // forward out of it: the offset rounds to the side's direction (more than 0.5, less than

@@ -74,7 +74,8 @@ void BuildTable() {
   Add("SymbolMatBottom", kSymbolDarkBase);
   Add("SymbolMatOFF_Light", kSymbolLight);
   Add("SymbolMatBottom_Light", kSymbolLightBase);
-  Add("SymbolJoinerMatOFF", kOff);
+  // Joiner pieces: dark shapes like the symbols until their state colours their tops.
+  Add("SymbolJoinerMatOFF", kSymbolDark);
   Add("SymbolJoinerMat", kOutline);
   Add("GlowPillarBeamMatGOOD", WithAlpha(kGood, 0.55f), "unlit", 3000);
   Add("GlowPillarBeamMatERROR", WithAlpha(kError, 0.55f), "unlit", 3000);

@@ -225,12 +225,25 @@ std::unique_ptr<engine::Mesh> ConnectorPiece(const std::string& name,
   return b.Build();
 }
 
-// Joiner pieces: submesh 0 the sides, submesh 1 the top that shows the state.
-std::unique_ptr<engine::Mesh> JoinerPiece(const std::string& name, const Outline& o) {
+// Joiner pieces, seen from the camera as a picture on the tile's face: submesh 0 the dark sides
+// and a thin rim round the top (the shape stays crisp on light and dark faces alike), submesh 1
+// the top inside the rim, which shows the state. Outer and inner outlines have one vertex count:
+// the rim joins them point by point. Nodes sit inside each shape (game/networks).
+
+constexpr float kJoinerPieceHeight = 0.04f;
+constexpr float kJoinerRim = 0.02f;
+constexpr float kJoinerBarHalfLength = 0.34f;
+constexpr float kJoinerBarHalfWidth = 0.06f;
+constexpr float kJoinerDotRadius = 0.09f;
+constexpr float kJoinerQuarterRadius = 0.35f;
+
+std::unique_ptr<engine::Mesh> JoinerPiece(const std::string& name, const Outline& outer,
+                                          const Outline& inner, bool smooth) {
   MeshBuilder b(name);
-  b.Band(o, 0, o, 0.04f, 1, 0, o.size() > 12);
+  b.Band(outer, 0, outer, kJoinerPieceHeight, 1, 0, smooth);
+  b.Band(outer, kJoinerPieceHeight, inner, kJoinerPieceHeight, 0, 1);
   b.NextSubmesh();
-  b.Cap(o, 0.04f, true);
+  b.Cap(inner, kJoinerPieceHeight, true);
   return b.Build();
 }
 
@@ -252,21 +265,27 @@ Outline QuarterDisc(float r, float cut) {
   return o;
 }
 
-std::unique_ptr<engine::Mesh> QuarterRing(const std::string& name, float r, float cut) {
-  MeshBuilder b(name);
-  Outline o = QuarterDisc(r, cut);
-  b.Band(o, 0, o, 0.04f, 1, 0, false);
-  b.NextSubmesh();
-  if (cut <= 0) {
-    b.Cap(o, 0.04f, true);
-  } else {
-    const int seg = 14;
-    for (int i = 0; i < seg; ++i) {
-      Outline quad{o[i], o[i + 1], o[2 * seg + 1 - i - 1], o[2 * seg + 1 - i]};
-      b.Cap(quad, 0.04f, true);
-    }
+// The quarter of a disc in the tile's lower left, its corner on the tile's centre; `inset`
+// moves every side in.
+Outline JoinerQuarterDisc(float inset) {
+  const int seg = 16;
+  const float r = kJoinerQuarterRadius - inset;
+  const float a = std::asin(std::min(1.0f, inset / r));
+  Outline o{{-inset, -inset}};
+  for (int i = 0; i <= seg; ++i) {
+    const float t = engine::kPi + a + (0.5f * engine::kPi - 2 * a) * static_cast<float>(i) / seg;
+    o.push_back({r * std::cos(t), r * std::sin(t)});
   }
-  return b.Build();
+  return o;
+}
+
+// The whole lower-left quarter of the tile, square but for its outer corners.
+Outline JoinerQuarterSquare(float inset) {
+  const float half = kJoinerQuarterRadius / 2 - inset;
+  const float r = 0.05f - inset * 0.5f;
+  const float radii[4] = {0, r, r, r};
+  return Moved(RoundedRect4(half, half, radii, 4),
+               {-kJoinerQuarterRadius / 2, -kJoinerQuarterRadius / 2});
 }
 
 // ---- Move places -------------------------------------------------------------------------
@@ -449,14 +468,23 @@ void BuildTable() {
   });
 
   // Joiner pieces.
-  Add("Models/symbol_joiner_belka",
-      [] { return JoinerPiece("symbol_joiner_belka", RoundedRect(0.3f, 0.055f, 0.05f, 4)); });
-  Add("Models/symbol_joiner_dot",
-      [] { return JoinerPiece("symbol_joiner_dot", Circle(0.085f, 24)); });
-  Add("Models/symbol_joiner_circle_full",
-      [] { return QuarterRing("symbol_joiner_circle_full", 0.3f, 0); });
-  Add("Models/symbol_joiner_circle_cut",
-      [] { return QuarterRing("symbol_joiner_circle_cut", 0.3f, 0.17f); });
+  Add("Models/symbol_joiner_belka", [] {
+    const float l = kJoinerBarHalfLength, w = kJoinerBarHalfWidth, d = kJoinerRim;
+    return JoinerPiece("symbol_joiner_belka", RoundedRect(l, w, w, 6),
+                       RoundedRect(l - d, w - d, w - d, 6), true);
+  });
+  Add("Models/symbol_joiner_dot", [] {
+    return JoinerPiece("symbol_joiner_dot", Circle(kJoinerDotRadius, 28),
+                       Circle(kJoinerDotRadius - kJoinerRim, 28), true);
+  });
+  Add("Models/symbol_joiner_circle_full", [] {
+    return JoinerPiece("symbol_joiner_circle_full", JoinerQuarterSquare(0),
+                       JoinerQuarterSquare(kJoinerRim), false);
+  });
+  Add("Models/symbol_joiner_circle_cut", [] {
+    return JoinerPiece("symbol_joiner_circle_cut", JoinerQuarterDisc(0),
+                       JoinerQuarterDisc(kJoinerRim), false);
+  });
 
   // Move places.
   const float R = 0.2f;

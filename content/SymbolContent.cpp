@@ -23,6 +23,7 @@
 #include "engine/Resources.h"
 #include "game/core/FeatureLasers.h"
 #include "game/core/LayersAndTags.h"
+#include "game/networks/SymbolJoinerMesh.h"
 #include "game/symbols/EndOfLaserTransform.h"
 #include "game/symbols/FeatureSymbolScript.h"
 #include "game/symbols/GlowPillarScript.h"
@@ -163,6 +164,8 @@ void BuildSymbol(GameObject& tile, GameObject& holder, const json& settings, Err
   GameObject* mesh = Child("Mesh", *go, {0, 0, kFaceZ}, Quaternion::Euler(kModelEuler));
   AddMesh(*mesh, "Models/symbol_" + type, {"Materials/SymbolMat", "Materials/SymbolMatBottom"});
   mesh->AddComponent<game::SymbolMesh>();
+  // Its base (slot 1) shows the symbol's state and blinks at the level's end.
+  mesh->AddComponent<game::SymbolJoinerMesh>();
   GameObject* fill = Child("Fill", *go, {0, 0, kFaceZ - 0.001f}, Quaternion::Euler(kModelEuler));
   AddMesh(*fill, "Models/symbol_" + type, {"Materials/SymbolFillMatOFF"});
   fill->AddComponent<game::SymbolFillScript>();

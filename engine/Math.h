@@ -27,14 +27,28 @@ struct Vector2 {
   static float Angle(Vector2 from, Vector2 to);        // unsigned degrees
   static float SignedAngle(Vector2 from, Vector2 to);  // counter-clockwise positive
 };
-constexpr Vector2 operator+(Vector2 a, Vector2 b) { return {a.x + b.x, a.y + b.y}; }
-constexpr Vector2 operator-(Vector2 a, Vector2 b) { return {a.x - b.x, a.y - b.y}; }
-constexpr Vector2 operator-(Vector2 a) { return {-a.x, -a.y}; }
-constexpr Vector2 operator*(Vector2 a, float s) { return {a.x * s, a.y * s}; }
-constexpr Vector2 operator*(float s, Vector2 a) { return {a.x * s, a.y * s}; }
-constexpr Vector2 operator/(Vector2 a, float s) { return {a.x / s, a.y / s}; }
+constexpr Vector2 operator+(Vector2 a, Vector2 b) {
+  return {a.x + b.x, a.y + b.y};
+}
+constexpr Vector2 operator-(Vector2 a, Vector2 b) {
+  return {a.x - b.x, a.y - b.y};
+}
+constexpr Vector2 operator-(Vector2 a) {
+  return {-a.x, -a.y};
+}
+constexpr Vector2 operator*(Vector2 a, float s) {
+  return {a.x * s, a.y * s};
+}
+constexpr Vector2 operator*(float s, Vector2 a) {
+  return {a.x * s, a.y * s};
+}
+constexpr Vector2 operator/(Vector2 a, float s) {
+  return {a.x / s, a.y / s};
+}
 // Exact component equality (the game's own comparisons round first).
-constexpr bool operator==(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
+constexpr bool operator==(Vector2 a, Vector2 b) {
+  return a.x == b.x && a.y == b.y;
+}
 
 struct Vector3 {
   float x = 0, y = 0, z = 0;
@@ -72,16 +86,36 @@ struct Vector3 {
   static Vector3 Max(Vector3 a, Vector3 b);
   static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDelta);
 };
-constexpr Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-constexpr Vector3 operator-(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-constexpr Vector3 operator-(Vector3 a) { return {-a.x, -a.y, -a.z}; }
-constexpr Vector3 operator*(Vector3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-constexpr Vector3 operator*(float s, Vector3 a) { return {a.x * s, a.y * s, a.z * s}; }
-constexpr Vector3 operator/(Vector3 a, float s) { return {a.x / s, a.y / s, a.z / s}; }
-inline Vector3& operator+=(Vector3& a, Vector3 b) { return a = a + b; }
-inline Vector3& operator-=(Vector3& a, Vector3 b) { return a = a - b; }
-inline Vector3& operator*=(Vector3& a, float s) { return a = a * s; }
-constexpr bool operator==(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+constexpr Vector3 operator+(Vector3 a, Vector3 b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+constexpr Vector3 operator-(Vector3 a, Vector3 b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+constexpr Vector3 operator-(Vector3 a) {
+  return {-a.x, -a.y, -a.z};
+}
+constexpr Vector3 operator*(Vector3 a, float s) {
+  return {a.x * s, a.y * s, a.z * s};
+}
+constexpr Vector3 operator*(float s, Vector3 a) {
+  return {a.x * s, a.y * s, a.z * s};
+}
+constexpr Vector3 operator/(Vector3 a, float s) {
+  return {a.x / s, a.y / s, a.z / s};
+}
+inline Vector3& operator+=(Vector3& a, Vector3 b) {
+  return a = a + b;
+}
+inline Vector3& operator-=(Vector3& a, Vector3 b) {
+  return a = a - b;
+}
+inline Vector3& operator*=(Vector3& a, float s) {
+  return a = a * s;
+}
+constexpr bool operator==(Vector3 a, Vector3 b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 std::ostream& operator<<(std::ostream& os, Vector3 v);
 
 struct Vector3Int {
@@ -91,6 +125,7 @@ struct Vector3Int {
   constexpr Vector3 ToVector3() const {
     return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
   }
+  constexpr Vector3Int operator-() const { return {-x, -y, -z}; }
   constexpr bool operator==(const Vector3Int&) const = default;
   constexpr auto operator<=>(const Vector3Int&) const = default;
 };
@@ -119,7 +154,9 @@ struct Quaternion {
   static Quaternion Lerp(Quaternion a, Quaternion b, float t);  // normalised
   static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
   static float Angle(Quaternion a, Quaternion b);  // degrees, 0..180
-  static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+  static float Dot(Quaternion a, Quaternion b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+  }
   Quaternion normalized() const;
   // Euler angles in degrees, each in 0..360, such that Euler(eulerAngles()) gives this rotation.
   Vector3 eulerAngles() const;
@@ -150,9 +187,15 @@ struct Color {
   static void RGBToHSV(Color c, float& h, float& s, float& v);
   static Color FromHex(uint32_t rgb, float alpha = 1);  // 0xRRGGBB
 };
-constexpr bool operator==(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
-constexpr Color operator*(Color c, float s) { return {c.r * s, c.g * s, c.b * s, c.a * s}; }
-constexpr Color operator+(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
+constexpr bool operator==(Color a, Color b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+constexpr Color operator*(Color c, float s) {
+  return {c.r * s, c.g * s, c.b * s, c.a * s};
+}
+constexpr Color operator+(Color a, Color b) {
+  return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
+}
 std::ostream& operator<<(std::ostream& os, Color c);
 
 // Column-major 4x4 matrix; m[col][row]. Transforms column vectors: p' = M * p.
@@ -167,7 +210,7 @@ struct Matrix4x4 {
   static Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar);
   Matrix4x4 inverse() const;  // general inverse; a singular matrix gives identity
   Matrix4x4 transpose() const;
-  Vector3 MultiplyPoint(Vector3 p) const;   // with w division
+  Vector3 MultiplyPoint(Vector3 p) const;  // with w division
   Vector3 MultiplyPoint3x4(Vector3 p) const;
   Vector3 MultiplyVector(Vector3 v) const;  // no translation
   Vector4 Multiply(Vector4 v) const;

@@ -3,11 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
-#include "game/core/AudioConfig.h"
 #include "game/core/FeatureLasers.h"
 #include "game/core/GameManagerScript.h"
 #include "game/core/LayersAndTags.h"
@@ -16,6 +14,8 @@
 #include "game/networks/ConnectorCascadeLine.h"
 #include "game/networks/ConnectorGroupScript.h"
 #include "game/networks/ConnectorNodeScript.h"
+#include "game/networks/SymbolJoinerMesh.h"
+#include "game/symbols/ConnectionStateDisplay.h"
 #include "game/symbols/LaserBeamContainer.h"
 #include "game/symbols/SymbolConnectorScript.h"
 #include "game/symbols/SymbolFillScript.h"
@@ -32,16 +32,8 @@ using engine::Vector3Int;
 
 namespace {
 
-constexpr float kStateSoundVolume = 0.5f;
-constexpr float kLaserStateSoundVolume = 0.3f;
-constexpr float kGoodPitch = 1.0f;
-constexpr float kErrorPitch = 0.5f;
 constexpr float kLaserMaxSearchDistance = 100;
 constexpr int kSymbolTypeCount = 10;
-
-Vector3Int Negate(Vector3Int v) {
-  return {-v.x, -v.y, -v.z};
-}
 
 bool SameFacing(const engine::Transform& a, const engine::Transform& b) {
   return MathHelper::CompareVectorsRoundTo(a.forward(), b.forward(), 1);
@@ -142,7 +134,7 @@ engine::Transform* FeatureSymbolScript::TileGroupObject() const {
 }
 
 FeatureSymbolScript::SearchStop FeatureSymbolScript::FindSearchStop(Vector3Int key) const {
-  const Vector3Int backKey = Negate(key);
+  const Vector3Int backKey = -key;
   const std::vector<engine::RaycastHit> hits = UtilHelper::GetSortedListFromArray(
       engine::Physics::RaycastAll(transform().position(), key.ToVector3(), maxSearchDistance));
 
@@ -180,7 +172,7 @@ FeatureSymbolScript::SearchStop FeatureSymbolScript::FindSearchStop(Vector3Int k
 
 void FeatureSymbolScript::RaycastForConnectionNew(Vector3 directionInV3, bool checkBack) {
   const Vector3Int key = MathHelper::ToGridPosition(directionInV3);
-  const Vector3Int backKey = Negate(key);
+  const Vector3Int backKey = -key;
   TileCheckedConnectorState* record = tileCheckedConnectorStateDictionary.Get(key);
   if (!record || record->wasChecked) return;
   record->wasChecked = true;
@@ -306,11 +298,7 @@ bool FeatureSymbolScript::WasCheckedInDirection(Vector3Int directionIn,
 SymbolConnectorScript* FeatureSymbolScript::GetSymbolConnectorByDirection(Vector3 directionIn,
                                                                           bool debug) const {
   (void)debug;
-  for (const auto& arm : symbolConnectors) {
-    if (arm && MathHelper::CompareVectorsRoundTo(arm->transform().right(), directionIn, 1))
-      return arm.get();
-  }
-  return nullptr;
+  return SymbolConnectorScript::FindByDirection(symbolConnectors, directionIn);
 }
 
 LaserBeamContainer* FeatureSymbolScript::GetLaserBeamContainerByDirection(Vector3 directionIn,
@@ -325,49 +313,11 @@ LaserBeamContainer* FeatureSymbolScript::GetLaserBeamContainerByDirection(Vector
 }
 
 void FeatureSymbolScript::CheckAndSetConnectionSymbol() {
-  bool hasError = false;
-  bool hasGood = false;
-  for (const auto& arm : symbolConnectors) {
-    if (!arm) continue;
-    if (arm->symbolState == EHighlightState::ERROR) {
-      isConflict = true;
-      isOk = false;
-      hasError = true;
-    }
-    if (arm->symbolState == EHighlightState::GOOD) {
-      isOk = true;
-      hasGood = true;
-    }
-  }
-  // An arm towards an unlit connector line satisfies nothing either: without it, a symbol
-  // whose line went out would keep the state it had while the line was lit.
-  for (const auto& arm : symbolConnectors) {
-    const bool unsatisfied = arm && (arm->symbolState == EHighlightState::OFF ||
-                                     arm->symbolState == EHighlightState::OFF_BUT_CONNECT);
-    if (unsatisfied && !hasGood && !hasError) {
-      isConflict = false;
-      isOk = false;
-    }
-  }
-  if (!hasError) isConflict = false;
-
-  if (isOk) {
-    if (!isConflict) {
-      SetConnectionState(EHighlightState::GOOD);
-      BlinkBackgroundOK();
-      PlayStateSound(kGoodPitch);
-    }
-    if (isOk && isConflict) {
-      SetConnectionState(EHighlightState::ERROR);
-      PlayStateSound(kErrorPitch);
-    }
-    if (isOk) return;
-  }
-  if (isConflict) {
-    SetConnectionState(EHighlightState::ERROR);
-    PlayStateSound(kErrorPitch);
-  }
-  if (!isOk && !isConflict) SetConnectionState(EHighlightState::OFF);
+  ConnectionStateDisplay::Apply(
+      symbolConnectors, isOk, isConflict,
+      {.setConnectionState = [this](EHighlightState s) { SetConnectionState(s); },
+       .blinkBackground = [this] { BlinkBackgroundOK(); },
+       .playStateSound = [this](float pitch) { PlayStateSound(pitch); }});
 }
 
 bool FeatureSymbolScript::IsNewState() const {
@@ -377,9 +327,7 @@ bool FeatureSymbolScript::IsNewState() const {
 void FeatureSymbolScript::PlayStateSound(float pitch) {
   if (!IsNewState()) return;
   refreshSFX = false;
-  engine::AudioManager::Play(AudioConfig::VIRRA_SYMBOLS_OK, kStateSoundVolume, pitch);
-  if (TileParent && TileParent->GetFeatureType() == EFeatureType::SYMBOL_LASERS)
-    engine::AudioManager::Play(AudioConfig::VIRRA_LASERS_OK, kLaserStateSoundVolume, pitch);
+  ConnectionStateDisplay::PlayStateCues(TileParent.get(), pitch);
 }
 
 void FeatureSymbolScript::SetConnectionState(EHighlightState stateIn) {
@@ -416,16 +364,8 @@ void FeatureSymbolScript::BreakConnectionsOnMove(bool includeWallsCheck) {
   (void)includeWallsCheck;
   SetSymbolMeshesState(EHighlightState::OFF);
 
-  for (const auto& arm : symbolConnectors) {
-    if (!arm) continue;
-    SymbolConnectorScript* other = arm->GetConnectedConnector();
-    arm->AnimateConnected(EHighlightState::OFF, 0, false);
-    if (other) {
-      other->SetConnectedConnector(nullptr);
-      other->AnimateConnected(EHighlightState::OFF, 0, false);
-      QueueTileForCheck(other->GetTileParent());
-    }
-  }
+  for (const auto& arm : symbolConnectors)
+    if (arm) QueueTileForCheck(arm->ReleaseOnMove());
 
   for (const auto& [key, record] : tileCheckedConnectorStateDictionary) {
     FeatureSymbolScript* partner = record->connectedTile.get();
@@ -451,11 +391,10 @@ void FeatureSymbolScript::BreakConnectionsOnMove(bool includeWallsCheck) {
 void FeatureSymbolScript::ReleasePartner(Vector3Int key, FeatureSymbolScript* partner) const {
   const bool isPerpendicular = !SameFacing(transform(), partner->transform());
   const Vector3 firstPerpendicular = isPerpendicular ? transform().forward() : Vector3::zero();
-  const Vector3Int back = CalculatePerpendicularDirectionVector(Negate(key), firstPerpendicular);
+  const Vector3Int back = CalculatePerpendicularDirectionVector(-key, firstPerpendicular);
   if (SymbolConnectorScript* arm = partner->GetSymbolConnectorByDirection(back.ToVector3()))
     arm->AnimateConnected(EHighlightState::OFF, 0, isPerpendicular);
-  if (LaserBeamContainer* container =
-          partner->GetLaserBeamContainerByDirection(Negate(key).ToVector3())) {
+  if (LaserBeamContainer* container = partner->GetLaserBeamContainerByDirection(-key.ToVector3())) {
     container->AnimateNextOut(false);
     container->AnimatePodkladka(EHighlightState::OFF);
   }
@@ -585,25 +524,26 @@ void FeatureSymbolScript::DebugTileCheckedConnectorDictionary(Vector3Int directi
   }
 }
 
-// Piece meshes and the tile's motion animator are not part of the game yet; nothing to find.
 void FeatureSymbolScript::FindSymbolMeshes() {
-  symbolMeshes.clear();
+  symbolMeshes = RefsOf(GetComponentsInChildren<SymbolJoinerMesh>());
 }
 void FeatureSymbolScript::SetSymbolMeshesState(EHighlightState stateIn) {
-  (void)stateIn;
+  for (const auto& piece : symbolMeshes)
+    if (piece) piece->SetConnectionState(stateIn);
 }
 void FeatureSymbolScript::BlinkSymbolMeshesOnLevelFinish(float delay, float delay2,
                                                          float calculatedPitch) {
-  (void)delay;
-  (void)delay2;
-  (void)calculatedPitch;
+  for (const auto& piece : symbolMeshes)
+    if (piece) piece->BlinkOnLevelFinish(delay, delay2, calculatedPitch);
 }
 void FeatureSymbolScript::FindTileTwistScript() {
-  tileTwistScript = nullptr;
+  ConnectionStateDisplay::FindTileTwistScript(TileParent.get(), tileTwistScript);
 }
 void FeatureSymbolScript::AnimateTileTwistConnectionState(EHighlightState stateIn) {
-  (void)stateIn;
+  ConnectionStateDisplay::AnimateTileTwist(tileTwistScript, stateIn);
 }
-void FeatureSymbolScript::BlinkBackgroundOK() {}
+void FeatureSymbolScript::BlinkBackgroundOK() {
+  ConnectionStateDisplay::BlinkBackgroundOK();
+}
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Tween.h"
+#include "game/core/MathHelper.h"
 #include "game/networks/ConnectorLineBend.h"
 #include "game/networks/ConnectorLineStart.h"
 #include "game/networks/ConnectorWaterfall.h"
@@ -132,6 +133,24 @@ void SymbolConnectorScript::AnimateConnected(EHighlightState stateIn, float dist
     default:
       break;
   }
+}
+
+TileScript* SymbolConnectorScript::ReleaseOnMove() {
+  SymbolConnectorScript* other = GetConnectedConnector();
+  AnimateConnected(EHighlightState::OFF, 0, false);
+  if (!other) return nullptr;
+  other->SetConnectedConnector(nullptr);
+  other->AnimateConnected(EHighlightState::OFF, 0, false);
+  return other->GetTileParent();
+}
+
+SymbolConnectorScript* SymbolConnectorScript::FindByDirection(
+    const std::vector<engine::Ref<SymbolConnectorScript>>& arms, Vector3 directionIn) {
+  for (const auto& arm : arms) {
+    if (arm && MathHelper::CompareVectorsRoundTo(arm->transform().right(), directionIn, 1))
+      return arm.get();
+  }
+  return nullptr;
 }
 
 engine::Material* SymbolConnectorScript::GetMaterialFromState(EHighlightState stateIn) {

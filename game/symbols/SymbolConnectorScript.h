@@ -44,6 +44,12 @@ class SymbolConnectorScript : public engine::Component {
     connectedConnector = symbolConnectorIn;
   }
   TileScript* GetTileParent() const { return tileParent.get(); }
+  // Its owner's tile moves: this arm and the arm linked to it go off and are unlinked. Returns
+  // the linked arm's tile, to be searched again (none when nothing was linked).
+  TileScript* ReleaseOnMove();
+  // The first of `arms` whose right vector is `directionIn` (to one decimal), or none.
+  static SymbolConnectorScript* FindByDirection(
+      const std::vector<engine::Ref<SymbolConnectorScript>>& arms, engine::Vector3 directionIn);
   static engine::Material* GetMaterialFromState(EHighlightState stateIn);
   void SetMaterial(engine::Material* materialIn);
   void SetConnectorLineStart(ConnectorLineStart* clsIn);

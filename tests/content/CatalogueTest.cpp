@@ -108,6 +108,7 @@ constexpr FormatName kLevelFormatFeatureTypes[] = {
     {"LASER_LANTERN", EFeatureType::LASER_LANTERN},
     {"PLANE_ROTATOR_BUTTON", EFeatureType::PLANE_ROTATOR_BUTTON},
     {"CONNECTORS", EFeatureType::CONNECTORS, R"({"segments": [{"connectorMeshType": "LINE"}]})"},
+    {"SYMBOL_JOINERS", EFeatureType::SYMBOL_JOINERS, R"({"pieces": [{"type": "DOT_MID"}]})"},
 };
 
 TEST_F(ShippedCatalogueTest, EveryFeatureTypeOfTheLevelFormatIsRegisteredExactlyOnce) {
@@ -132,7 +133,7 @@ TEST_F(ShippedCatalogueTest, EveryFeatureTypeOfTheLevelFormatIsRegisteredExactly
     engine::Scene* scene = engine::SceneManager::CreateScene("one");
     const content::LoadResult r = content::LoadLevelText(
         std::string(R"({"boards": [{"places": ["."]}], "groups": [{"tiles": [{"cell": [0, 0], )") +
-            R"("featureType": ")" + row.name + R"(", "feature": )" + settings + "}]}]}",
+            R"("featureType": ")" + row.name + R"(", "feature": )" + row.settings + "}]}]}",
         "one.json", *scene);
     ASSERT_TRUE(r.ok()) << r.Message();
     auto* tile = engine::GameObject::FindObjectOfType<game::TileScript>();

@@ -1,0 +1,84 @@
+#include "game/symbols/ConnectionStateDisplay.h"
+
+#include "engine/Audio.h"
+#include "game/core/AudioConfig.h"
+#include "game/symbols/SymbolConnectorScript.h"
+#include "game/tiles/TileScript.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kStateSoundVolume = 0.5f;
+constexpr float kLaserStateSoundVolume = 0.3f;
+
+}  // namespace
+
+void ConnectionStateDisplay::Apply(const std::vector<engine::Ref<SymbolConnectorScript>>& arms,
+                                   bool& isOk, bool& isConflict, const Effects& effects) {
+  bool hasError = false;
+  bool hasGood = false;
+  for (const auto& arm : arms) {
+    if (!arm) continue;
+    if (arm->symbolState == EHighlightState::ERROR) {
+      isConflict = true;
+      isOk = false;
+      hasError = true;
+    }
+    if (arm->symbolState == EHighlightState::GOOD) {
+      isOk = true;
+      hasGood = true;
+    }
+  }
+  // An arm towards an unlit connector line satisfies nothing either: without it, a symbol
+  // whose line went out would keep the state it had while the line was lit.
+  for (const auto& arm : arms) {
+    const bool unsatisfied = arm && (arm->symbolState == EHighlightState::OFF ||
+                                     arm->symbolState == EHighlightState::OFF_BUT_CONNECT);
+    if (unsatisfied && !hasGood && !hasError) {
+      isConflict = false;
+      isOk = false;
+    }
+  }
+  if (!hasError) isConflict = false;
+
+  if (isOk) {
+    if (!isConflict) {
+      effects.setConnectionState(EHighlightState::GOOD);
+      effects.blinkBackground();
+      effects.playStateSound(kGoodPitch);
+    }
+    if (isOk && isConflict) {
+      effects.setConnectionState(EHighlightState::ERROR);
+      effects.playStateSound(kErrorPitch);
+    }
+    if (isOk) return;
+  }
+  if (isConflict) {
+    effects.setConnectionState(EHighlightState::ERROR);
+    effects.playStateSound(kErrorPitch);
+  }
+  if (!isOk && !isConflict) effects.setConnectionState(EHighlightState::OFF);
+}
+
+void ConnectionStateDisplay::PlayStateCues(const TileScript* tile, float pitch) {
+  engine::AudioManager::Play(AudioConfig::VIRRA_SYMBOLS_OK, kStateSoundVolume, pitch);
+  if (tile && tile->GetFeatureType() == EFeatureType::SYMBOL_LASERS)
+    engine::AudioManager::Play(AudioConfig::VIRRA_LASERS_OK, kLaserStateSoundVolume, pitch);
+}
+
+// The tile's motion animator and the background's inner circle are not part of the game yet:
+// nothing to find, nothing to call.
+void ConnectionStateDisplay::FindTileTwistScript(const TileScript* tile,
+                                                 engine::Ref<TileTwistTest>& out) {
+  (void)tile;
+  out = nullptr;
+}
+void ConnectionStateDisplay::AnimateTileTwist(const engine::Ref<TileTwistTest>& twist,
+                                              EHighlightState stateIn) {
+  (void)twist;
+  (void)stateIn;
+}
+void ConnectionStateDisplay::BlinkBackgroundOK() {}
+
+}  // namespace game
