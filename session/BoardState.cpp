@@ -18,6 +18,7 @@
 #include "game/core/MathHelper.h"
 #include "game/input/TileTouchCollider.h"
 #include "game/input/TouchManager.h"
+#include "game/networks/FeatureSymbolJoiner.h"
 #include "game/networks/MovablePlaneRail.h"
 #include "game/networks/MultiPlaneRotatorConnector.h"
 #include "game/networks/PlaneAreaScript.h"
@@ -38,6 +39,7 @@ using engine::Transform;
 using engine::Vector3;
 using engine::Vector3Int;
 using game::EHighlightState;
+using game::FeatureSymbolJoiner;
 using game::FeatureSymbolScript;
 using game::TileGroupScript;
 using game::TileScript;
@@ -74,8 +76,10 @@ std::string TileId(const TileScript* t) {
   return (made ? made->gameObject().name() : std::string("-")) + "/" + t->gameObject().name();
 }
 
-std::string SymbolId(const FeatureSymbolScript* s) {
-  return s ? TileId(s->TileParent.get()) : "-";
+// A symbol or joiner by its tile.
+template <class Feature>
+std::string FeatureId(const Feature* f) {
+  return f ? TileId(f->TileParent.get()) : "-";
 }
 
 std::string GroupName(const TileGroupScript* g) {
@@ -94,22 +98,33 @@ std::string Pose(const Transform& t) {
   return "at=" + Vec(t.position(), 2) + " f=" + Vec(t.forward(), 1) + " u=" + Vec(t.up(), 1);
 }
 
-std::string SymbolLine(const FeatureSymbolScript& s) {
-  std::ostringstream line;
-  line << "symbol " << SymbolId(&s) << " ok=" << s.isOk << " conflict=" << s.isConflict
-       << " records=";
-  // Registry order is state: a turn re-keys the records by it.
-  for (const auto& [key, record] : s.tileCheckedConnectorStateDictionary)
-    line << Grid(key) << ":" << SymbolId(record->connectedTile.get()) << ":" << record->wasChecked
-         << ";";
+// Registry order is state: a turn re-keys the records by it.
+template <class Feature>
+std::string RecordsText(const Feature& f) {
+  std::string text;
+  for (const auto& [key, record] : f.tileCheckedConnectorStateDictionary)
+    text += Grid(key) + ":" + FeatureId(record->connectedTile.get()) + ":" +
+            std::to_string(record->wasChecked) + ";";
+  return text;
+}
+
+std::string ArmsText(const std::vector<Ref<game::SymbolConnectorScript>>& symbolConnectors) {
   std::vector<std::string> arms;
-  for (const auto& arm : s.symbolConnectors)
+  for (const auto& arm : symbolConnectors)
     if (arm)
       arms.push_back(Grid(game::MathHelper::ToGridPosition(arm->transform().right())) + "=" +
                      std::to_string(static_cast<int>(arm->symbolState)));
   std::sort(arms.begin(), arms.end());
-  line << " arms=";
-  for (const std::string& a : arms) line << a << ";";
+  std::string text;
+  for (const std::string& a : arms) text += a + ";";
+  return text;
+}
+
+template <class Feature>
+std::string FeatureLine(const char* kind, const Feature& f) {
+  std::ostringstream line;
+  line << kind << " " << FeatureId(&f) << " ok=" << f.isOk << " conflict=" << f.isConflict
+       << " records=" << RecordsText(f) << " arms=" << ArmsText(f.symbolConnectors);
   return line.str();
 }
 
@@ -152,7 +167,10 @@ std::string BoardKey() {
       line << " unmovable=" << c->isUnmovable << " held=" << c->handConnectedCounter;
     lines.push_back(line.str());
   }
-  for (FeatureSymbolScript* s : All<FeatureSymbolScript>()) lines.push_back(SymbolLine(*s));
+  for (FeatureSymbolScript* s : All<FeatureSymbolScript>())
+    lines.push_back(FeatureLine("symbol", *s));
+  for (FeatureSymbolJoiner* j : All<FeatureSymbolJoiner>())
+    lines.push_back(FeatureLine("joiner", *j));
   // A mechanism acts on a change of its power only: what it last did carries over.
   for (game::MultiPlaneRotatorConnector* r : All<game::MultiPlaneRotatorConnector>())
     lines.push_back("rotator " + r->gameObject().name() + " turned=" + (r->isRotated ? "1" : "0"));
@@ -200,9 +218,10 @@ struct SavedTile {
   bool colliderEnabled = true;
 };
 
+template <class Feature>
 struct SavedRecord {
   Vector3Int key;
-  Ref<FeatureSymbolScript> partner;
+  Ref<Feature> partner;
   bool wasChecked = false;
 };
 
@@ -222,9 +241,17 @@ struct SavedSymbol {
   bool isOk = false, isConflict = false, positiveConnection = false;
   bool okBeforeLine = false, conflictBeforeLine = false, okBeforeSound = false,
        conflictBeforeSound = false, refreshSound = false;
-  std::vector<SavedRecord> records;
+  std::vector<SavedRecord<FeatureSymbolScript>> records;
   std::vector<SavedArm> arms;
   std::vector<SavedBeam> beams;
+};
+
+struct SavedJoiner {
+  Ref<FeatureSymbolJoiner> joiner;
+  bool isOk = false, isConflict = false, positiveConnection = false;
+  bool okBeforeSound = false, conflictBeforeSound = false, refreshSound = false;
+  std::vector<SavedRecord<FeatureSymbolJoiner>> records;
+  std::vector<SavedArm> arms;
 };
 
 struct SavedPlane {
@@ -250,11 +277,20 @@ struct Board final : BoardState {
   std::vector<SavedSymbol> symbols;
   std::vector<SavedPower<game::MultiPlaneRotatorConnector>> rotators;
   std::vector<SavedPower<game::MovablePlaneRail>> rails;
+  std::vector<SavedJoiner> joiners;
 };
 
 SavedPose PoseOf(Transform& t) {
   return {
       &t, t.parent(), t.GetSiblingIndex(), t.localPosition(), t.localRotation(), t.localScale()};
+}
+
+template <class Feature, class Saved>
+void CaptureRecordsAndArms(const Feature& f, Saved& out) {
+  for (const auto& [key, record] : f.tileCheckedConnectorStateDictionary)
+    out.records.push_back({key, record->connectedTile, record->wasChecked});
+  for (const auto& arm : f.symbolConnectors)
+    if (arm) out.arms.push_back({arm, arm->symbolState, arm->connectedConnector});
 }
 
 SavedSymbol SymbolOf(FeatureSymbolScript& s) {
@@ -268,12 +304,22 @@ SavedSymbol SymbolOf(FeatureSymbolScript& s) {
   out.okBeforeSound = s.IsOKBeforeSFX;
   out.conflictBeforeSound = s.IsConflictBeforeSFX;
   out.refreshSound = s.refreshSFX;
-  for (const auto& [key, record] : s.tileCheckedConnectorStateDictionary)
-    out.records.push_back({key, record->connectedTile, record->wasChecked});
-  for (const auto& arm : s.symbolConnectors)
-    if (arm) out.arms.push_back({arm, arm->symbolState, arm->connectedConnector});
+  CaptureRecordsAndArms(s, out);
   for (const auto& c : s.laserBeamContainers)
     if (c) out.beams.push_back({c, !c->laserBeamAnimators.empty()});
+  return out;
+}
+
+SavedJoiner JoinerOf(FeatureSymbolJoiner& j) {
+  SavedJoiner out;
+  out.joiner = &j;
+  out.isOk = j.isOk;
+  out.isConflict = j.isConflict;
+  out.positiveConnection = j.positiveConnection;
+  out.okBeforeSound = j.IsOKBeforeSFX;
+  out.conflictBeforeSound = j.IsConflictBeforeSFX;
+  out.refreshSound = j.refreshSFX;
+  CaptureRecordsAndArms(j, out);
   return out;
 }
 
@@ -365,18 +411,34 @@ bool SameFacing(const Transform& a, const Transform& b) {
   return game::MathHelper::CompareVectorsRoundTo(a.forward(), b.forward(), 1);
 }
 
-const SavedRecord* RecordFacing(const SavedSymbol& s, Vector3 direction) {
+// The partner a side is paired with, apart from a connection through a network (itself).
+template <class Feature>
+Feature* PartnerOf(const std::vector<SavedRecord<Feature>>& records, const Feature& self,
+                   Vector3 direction) {
   const Vector3Int key = game::MathHelper::ToGridPosition(direction);
-  for (const SavedRecord& r : s.records)
-    if (r.key == key) return &r;
+  for (const SavedRecord<Feature>& r : records) {
+    if (r.key != key) continue;
+    Feature* partner = r.partner.get();
+    return partner == &self ? nullptr : partner;
+  }
   return nullptr;
 }
 
-// The partner a side is paired with, apart from a connection through a network (itself).
-FeatureSymbolScript* PartnerOf(const SavedSymbol& s, Vector3 direction) {
-  const SavedRecord* r = RecordFacing(s, direction);
-  FeatureSymbolScript* partner = r ? r->partner.get() : nullptr;
-  return partner == s.symbol.get() ? nullptr : partner;
+// The records come back as they were; an arm is shown anew only where what it shows differs,
+// through the game's own animation.
+template <class Feature, class Record>
+void RestoreRecordsAndArms(Feature& f, const std::vector<SavedRecord<Feature>>& records,
+                           const std::vector<SavedArm>& arms) {
+  f.tileCheckedConnectorStateDictionary.Clear();
+  for (const SavedRecord<Feature>& r : records)
+    f.tileCheckedConnectorStateDictionary.Insert(r.key, Record(r.partner.get(), r.wasChecked));
+  for (const SavedArm& a : arms) {
+    game::SymbolConnectorScript& arm = *a.arm;
+    arm.connectedConnector = a.connected;
+    if (arm.symbolState == a.state) continue;
+    Feature* partner = PartnerOf(records, f, arm.transform().right());
+    arm.AnimateConnected(a.state, 0, partner && !SameFacing(f.transform(), partner->transform()));
+  }
 }
 
 // Whole cells between a laser side and its partner, as the search that drew the beam measured.
@@ -412,24 +474,13 @@ void RestoreSymbol(const SavedSymbol& s) {
   symbol.IsOKBeforeSFX = s.okBeforeSound;
   symbol.IsConflictBeforeSFX = s.conflictBeforeSound;
   symbol.refreshSFX = s.refreshSound;
-  symbol.tileCheckedConnectorStateDictionary.Clear();
-  for (const SavedRecord& r : s.records)
-    symbol.tileCheckedConnectorStateDictionary.Insert(
-        r.key, game::TileCheckedConnectorState(r.partner.get(), r.wasChecked));
-
-  for (const SavedArm& a : s.arms) {
-    game::SymbolConnectorScript& arm = *a.arm;
-    arm.connectedConnector = a.connected;
-    if (arm.symbolState == a.state) continue;
-    FeatureSymbolScript* partner = PartnerOf(s, arm.transform().right());
-    arm.AnimateConnected(a.state, 0,
-                         partner && !SameFacing(symbol.transform(), partner->transform()));
-  }
+  RestoreRecordsAndArms<FeatureSymbolScript, game::TileCheckedConnectorState>(symbol, s.records,
+                                                                              s.arms);
 
   for (size_t i = 0; i < s.beams.size(); ++i) {
     game::LaserBeamContainer& c = *s.beams[i].container;
     const Vector3 direction = c.transform().forward();
-    FeatureSymbolScript* partner = PartnerOf(s, direction);
+    FeatureSymbolScript* partner = PartnerOf(s.records, symbol, direction);
     const bool shown = !c.laserBeamAnimators.empty();
     if (shown == s.beams[i].shown && partnersNow[i] == partner) continue;
     c.AnimateNextOut(false);
@@ -443,6 +494,18 @@ void RestoreSymbol(const SavedSymbol& s) {
       c.CreateBeam(state, cells, c.transform().position(), cells, true);
     }
   }
+}
+
+void RestoreJoiner(const SavedJoiner& s) {
+  FeatureSymbolJoiner& joiner = *s.joiner;
+  joiner.isOk = s.isOk;
+  joiner.isConflict = s.isConflict;
+  joiner.positiveConnection = s.positiveConnection;
+  joiner.IsOKBeforeSFX = s.okBeforeSound;
+  joiner.IsConflictBeforeSFX = s.conflictBeforeSound;
+  joiner.refreshSFX = s.refreshSound;
+  RestoreRecordsAndArms<FeatureSymbolJoiner, game::TileJoinerCheckedConnectorState>(
+      joiner, s.records, s.arms);
 }
 
 }  // namespace
@@ -491,6 +554,7 @@ std::shared_ptr<const BoardState> CaptureBoard(std::string& error) {
     board->rotators.push_back({r, r->isRotated});
   for (game::MovablePlaneRail* r : All<game::MovablePlaneRail>())
     board->rails.push_back({r, r->isMoved});
+  for (FeatureSymbolJoiner* j : All<FeatureSymbolJoiner>()) board->joiners.push_back(JoinerOf(*j));
   board->key = BoardKey();
   return board;
 }
@@ -507,12 +571,17 @@ bool RestoreBoard(const BoardState& base, std::string& error) {
   const bool whole =
       std::all_of(board->poses.begin(), board->poses.end(),
                   [](const SavedPose& p) { return p.transform.get(); }) &&
-      std::all_of(board->symbols.begin(), board->symbols.end(), [](const SavedSymbol& s) {
-        return s.symbol &&
-               std::all_of(s.arms.begin(), s.arms.end(),
-                           [](const SavedArm& a) { return a.arm.get(); }) &&
-               std::all_of(s.beams.begin(), s.beams.end(),
-                           [](const SavedBeam& b) { return b.container.get(); });
+      std::all_of(board->symbols.begin(), board->symbols.end(),
+                  [](const SavedSymbol& s) {
+                    return s.symbol &&
+                           std::all_of(s.arms.begin(), s.arms.end(),
+                                       [](const SavedArm& a) { return a.arm.get(); }) &&
+                           std::all_of(s.beams.begin(), s.beams.end(),
+                                       [](const SavedBeam& b) { return b.container.get(); });
+                  }) &&
+      std::all_of(board->joiners.begin(), board->joiners.end(), [](const SavedJoiner& j) {
+        return j.joiner && std::all_of(j.arms.begin(), j.arms.end(),
+                                       [](const SavedArm& a) { return a.arm.get(); });
       });
   if (!whole) {
     error = "objects of the board are gone since the snapshot";
@@ -532,6 +601,7 @@ bool RestoreBoard(const BoardState& base, std::string& error) {
     if (r.mechanism) r.mechanism->isRotated = r.on;
   for (const auto& r : board->rails)
     if (r.mechanism) r.mechanism->isMoved = r.on;
+  for (const SavedJoiner& j : board->joiners) RestoreJoiner(j);
   gm->rotatingPivotAreasCounter = board->rotatingPivotAreas;
   gm->tileScriptsToCheckConnections = board->queued;
   gm->CheckConnections(true);
