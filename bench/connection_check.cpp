@@ -3,12 +3,14 @@
 // an edge, and laser symbols whose beams cross the board. Sides 6, 12, 17 and 32 give 36, 144,
 // 289 and 1,024 tiles; the time per tile should stay flat. The laser boards put a laser on
 // every other column, each shooting left and right, so that every check also looks along
-// every beam.
+// every beam. The joiner boards hold a joiner with a picture of two pieces on every place; every
+// check searches them all afresh, as after a move (each comparison casts camera rays per node).
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "game/core/GameManagerScript.h"
+#include "game/tiles/TileScript.h"
 #include "session/PlayHarness.h"
 
 namespace {
@@ -66,7 +68,30 @@ std::string SymbolBoard(int side, bool lasers) {
          R"(]}], "groups": [)" + groups + "]}";
 }
 
-void FullCheck(benchmark::State& state, const std::string& level) {
+std::string JoinerBoard(int side) {
+  const char* pieces[] = {R"([{"type": "BELKA_SIDE"}, {"type": "DOT_MID"}])",
+                          R"([{"type": "BELKA_UKOS"}, {"type": "DOT_TOP", "turn": 180}])",
+                          R"([{"type": "CIRCLE_QUARTER_CUT"}, {"type": "DOT_CORNER"}])"};
+  std::string rows, groups;
+  int n = 0;
+  for (int row = 0; row < side; ++row) {
+    if (!rows.empty()) rows += ",";
+    rows += "\"" + std::string(static_cast<size_t>(side), '.') + "\"";
+    for (int col = 0; col < side; ++col, ++n) {
+      if (!groups.empty()) groups += ",";
+      groups += R"({"name": "G)" + std::to_string(n) + R"(", "tiles": [{"cell": [)" +
+                std::to_string(col) + "," + std::to_string(row) +
+                R"(], "featureType": "SYMBOL_JOINERS", "feature": {"pieces": )" +
+                pieces[(n / 2) % 3] + "}}]}";
+    }
+  }
+  return R"({"name": "bench_check", "boards": [{"name": "Top", "places": [)" + rows +
+         R"(]}], "groups": [)" + groups + "]}";
+}
+
+// With `releaseEveryTile`, every tile lets go of its pairings before each check (untimed), so
+// that the check searches everything again.
+void FullCheck(benchmark::State& state, const std::string& level, bool releaseEveryTile = false) {
   session::PlayHarness play(1);
   content::LoadResult r = play.LoadLevelText(level, "bench_check.json");
   if (!r.ok()) {
@@ -80,6 +105,12 @@ void FullCheck(benchmark::State& state, const std::string& level) {
     return;
   }
   for (auto _ : state) {
+    if (releaseEveryTile) {
+      state.PauseTiming();
+      for (const auto& tile : manager->Tiles) tile->BreakConnectionsOnMove(false);
+      manager->tileScriptsToCheckConnections.clear();
+      state.ResumeTiming();
+    }
     manager->CheckConnections(true);
     // Frames go on between actions; they retire the tweens the check started.
     state.PauseTiming();
@@ -100,8 +131,13 @@ void BM_FullCheckLasers(benchmark::State& state) {
   FullCheck(state, SymbolBoard(static_cast<int>(state.range(0)), true));
 }
 
+void BM_FullCheckJoiners(benchmark::State& state) {
+  FullCheck(state, JoinerBoard(static_cast<int>(state.range(0))), true);
+}
+
 BENCHMARK(BM_FullCheck)->Arg(6)->Arg(12)->Arg(17)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullCheckLasers)->Arg(6)->Arg(12)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullCheckJoiners)->Arg(6)->Arg(12)->Arg(17)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

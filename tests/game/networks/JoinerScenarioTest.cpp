@@ -384,5 +384,39 @@ TEST_F(JoinerScenarioTest, ABlinkingPieceKeepsItsFinishLookWhateverTheStateDoes)
   }
 }
 
+// The top face's cell by its right edge and the right face's cell by the same edge: the partner
+// faces another way, so it answers through its side towards the searcher's back.
+TEST_F(JoinerScenarioTest, APartnerOnTheOtherFaceOfAnEdgeSearchesBackAlongTheSearchersBack) {
+  LoadText(R"({ "name": "edge", "flags": {"is3D": true}, "boards": [
+      {"name": "Top", "position": [0, 0.5, 0], "rotation": [90, 0, 0], "places": ["...", "..."]},
+      {"name": "Right", "position": [2.5, 0, -1], "rotation": [0, -90, 0], "places": ["..", ".."]}],
+    "groups": [
+      {"name": "OnTop", "board": "Top", "tiles": [{"cell": [2, 1], "tileMovingType": "STATIONARY",
+        "featureType": "SYMBOL_JOINERS", "feature": {"pieces": [{"type": "DOT_MID"}]}}]},
+      {"name": "OnSide", "board": "Right", "tiles": [{"cell": [0, 0], "tileMovingType": "STATIONARY",
+        "featureType": "SYMBOL_JOINERS", "feature": {"pieces": [{"type": "DOT_MID"}]}}]}]})");
+  FeatureSymbolJoiner* top = Joiner("OnTop");
+  FeatureSymbolJoiner* side = Joiner("OnSide");
+  ASSERT_TRUE(top && side);
+  ASSERT_LT((top->transform().position() - Vector3(2, 0.5f, -1)).magnitude(), 1e-3f);
+  ASSERT_LT((side->transform().position() - Vector3(2.5f, 0, -1)).magnitude(), 1e-3f);
+
+  const TileJoinerCheckedConnectorState* across =
+      top->tileCheckedConnectorStateDictionary.Get({1, 0, 0});
+  ASSERT_TRUE(across);
+  EXPECT_EQ(across->connectedTile.get(), side);
+  const engine::Vector3Int back =
+      game::MathHelper::ToGridPosition(-top->transform().forward());  // up, out of the top
+  const TileJoinerCheckedConnectorState* answer =
+      side->tileCheckedConnectorStateDictionary.Get(back);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->connectedTile.get(), top);
+  EXPECT_TRUE(answer->wasChecked);
+  // Each joiner is judged as the camera sees it: the dot on the top and the dot on the side
+  // lie apart on screen, whatever the faces' turn.
+  EXPECT_EQ(top->IsOk(), side->IsOk());
+  EXPECT_NE(top->IsOk(), top->IsConflict());
+}
+
 }  // namespace
 }  // namespace tilefold_test
