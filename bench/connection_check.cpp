@@ -7,6 +7,7 @@
 // check searches them all afresh, as after a move (each comparison casts camera rays per node).
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <string>
 
 #include "game/core/GameManagerScript.h"
@@ -15,9 +16,13 @@
 
 namespace {
 
+std::string Cell(int col, int row) {
+  return R"({"cell": [)" + std::to_string(col) + "," + std::to_string(row) + "], ";
+}
+
 std::string Tile(int col, int row, int n) {
   const char* types[] = {"CIRCLE", "SQUARE", "X", "HEXA", "SIX"};
-  std::string cell = R"({"cell": [)" + std::to_string(col) + "," + std::to_string(row) + "], ";
+  const std::string cell = Cell(col, row);
   std::string type = std::string(R"("symbolType": ")") + types[n % 5] + "\"";
   if ((col + 2 * row) % 9 == 4) {
     // Lasers along the row or the column, alternately: beams reach across empty reach.
@@ -29,64 +34,49 @@ std::string Tile(int col, int row, int n) {
   return cell + R"("featureType": "SYMBOLS", "feature": {)" + type + walls + "}}";
 }
 
-std::string GeneratedBoard(int side) {
+// A square board with one group per place; `tile` gives each tile's JSON (its cell included),
+// or nothing to leave the place empty.
+std::string SquareBoard(int side, const std::function<std::string(int, int, int)>& tile) {
   std::string rows, groups;
   int n = 0;
   for (int row = 0; row < side; ++row) {
     if (!rows.empty()) rows += ",";
     rows += "\"" + std::string(static_cast<size_t>(side), '.') + "\"";
     for (int col = 0; col < side; ++col, ++n) {
+      const std::string t = tile(col, row, n);
+      if (t.empty()) continue;
       if (!groups.empty()) groups += ",";
-      groups +=
-          R"({"name": "G)" + std::to_string(n) + R"(", "tiles": [)" + Tile(col, row, n) + "]}";
+      groups += R"({"name": "G)" + std::to_string(n) + R"(", "tiles": [)" + t + "]}";
     }
   }
   return R"({"name": "bench_check", "boards": [{"name": "Top", "places": [)" + rows +
          R"(]}], "groups": [)" + groups + "]}";
+}
+
+std::string GeneratedBoard(int side) {
+  return SquareBoard(side, Tile);
 }
 
 std::string SymbolBoard(int side, bool lasers) {
-  const char* types[] = {"CIRCLE", "SQUARE", "X", "HEXA", "SIX"};
-  std::string rows, groups;
-  int n = 0;
-  for (int row = 0; row < side; ++row) {
-    if (!rows.empty()) rows += ",";
-    rows += "\"" + std::string(static_cast<size_t>(side), '.') + "\"";
-    for (int col = 0; col < side; ++col, ++n) {
-      const std::string feature =
-          lasers ? R"("featureType": "SYMBOL_LASERS", "feature": {"symbolType": "X",
-                    "lasers": ["LEFT", "RIGHT"]})"
-                 : R"("featureType": "SYMBOLS", "feature": {"symbolType": ")" +
-                       std::string(types[n % 5]) + R"("})";
-      if (lasers && col % 2 == 1) continue;
-      if (!groups.empty()) groups += ",";
-      groups += R"({"name": "G)" + std::to_string(n) + R"(", "tiles": [{"cell": [)" +
-                std::to_string(col) + "," + std::to_string(row) + "], " + feature + "}]}";
-    }
-  }
-  return R"({"name": "bench_check", "boards": [{"name": "Top", "places": [)" + rows +
-         R"(]}], "groups": [)" + groups + "]}";
+  return SquareBoard(side, [lasers](int col, int row, int n) -> std::string {
+    const char* types[] = {"CIRCLE", "SQUARE", "X", "HEXA", "SIX"};
+    if (lasers && col % 2 == 1) return "";
+    return Cell(col, row) + (lasers
+                                 ? R"("featureType": "SYMBOL_LASERS", "feature": {"symbolType": "X",
+                    "lasers": ["LEFT", "RIGHT"]}})"
+                                 : R"("featureType": "SYMBOLS", "feature": {"symbolType": ")" +
+                                       std::string(types[n % 5]) + R"("}})");
+  });
 }
 
 std::string JoinerBoard(int side) {
-  const char* pieces[] = {R"([{"type": "BELKA_SIDE"}, {"type": "DOT_MID"}])",
-                          R"([{"type": "BELKA_UKOS"}, {"type": "DOT_TOP", "turn": 180}])",
-                          R"([{"type": "CIRCLE_QUARTER_CUT"}, {"type": "DOT_CORNER"}])"};
-  std::string rows, groups;
-  int n = 0;
-  for (int row = 0; row < side; ++row) {
-    if (!rows.empty()) rows += ",";
-    rows += "\"" + std::string(static_cast<size_t>(side), '.') + "\"";
-    for (int col = 0; col < side; ++col, ++n) {
-      if (!groups.empty()) groups += ",";
-      groups += R"({"name": "G)" + std::to_string(n) + R"(", "tiles": [{"cell": [)" +
-                std::to_string(col) + "," + std::to_string(row) +
-                R"(], "featureType": "SYMBOL_JOINERS", "feature": {"pieces": )" +
-                pieces[(n / 2) % 3] + "}}]}";
-    }
-  }
-  return R"({"name": "bench_check", "boards": [{"name": "Top", "places": [)" + rows +
-         R"(]}], "groups": [)" + groups + "]}";
+  return SquareBoard(side, [](int col, int row, int n) {
+    const char* pieces[] = {R"([{"type": "BELKA_SIDE"}, {"type": "DOT_MID"}])",
+                            R"([{"type": "BELKA_UKOS"}, {"type": "DOT_TOP", "turn": 180}])",
+                            R"([{"type": "CIRCLE_QUARTER_CUT"}, {"type": "DOT_CORNER"}])"};
+    return Cell(col, row) + R"("featureType": "SYMBOL_JOINERS", "feature": {"pieces": )" +
+           pieces[(n / 2) % 3] + "}}";
+  });
 }
 
 // With `releaseEveryTile`, every tile lets go of its pairings before each check (untimed), so
