@@ -18,6 +18,8 @@
 #include "game/core/MathHelper.h"
 #include "game/input/TileTouchCollider.h"
 #include "game/input/TouchManager.h"
+#include "game/networks/ConnectorGroupScript.h"
+#include "game/networks/ConnectorNodeScript.h"
 #include "game/networks/FeatureSymbolJoiner.h"
 #include "game/networks/MovablePlaneRail.h"
 #include "game/networks/MultiPlaneRotatorConnector.h"
@@ -128,6 +130,29 @@ std::string FeatureLine(const char* kind, const Feature& f) {
   return line.str();
 }
 
+// A segment end by its tile, segment and place in the segment.
+std::string ConnectorEndId(const game::ConnectorNodeScript& n) {
+  const game::ConnectorGroupScript* g = n.connectorGroupParent.get();
+  return TileId(n.tileParent.get()) + "/" + (g ? g->gameObject().name() : std::string("-")) + "/" +
+         n.gameObject().name();
+}
+
+// The mechanisms an end has found stay attached to it for the rest of the level.
+std::string ConnectorEndLine(const game::ConnectorNodeScript& n) {
+  const auto name = [](const engine::Component* c) {
+    return c ? c->gameObject().name() : std::string("-");
+  };
+  return "connector-end " + ConnectorEndId(n) + " rotator=" + name(n.GetMultiPlaneRotator()) + ":" +
+         std::to_string(n.isMultiPlaneConnectorTerminator) +
+         " rail=" + name(n.GetMovablePlaneRail()) + ":" +
+         std::to_string(n.isMovablePlaneRailTerminator);
+}
+
+bool HasMechanism(const game::ConnectorNodeScript& n) {
+  return n.multiPlaneRotator || n.movablePlaneRail || n.isMultiPlaneConnectorTerminator ||
+         n.isMovablePlaneRailTerminator;
+}
+
 }  // namespace
 
 std::string BoardKey() {
@@ -176,6 +201,8 @@ std::string BoardKey() {
     lines.push_back("rotator " + r->gameObject().name() + " turned=" + (r->isRotated ? "1" : "0"));
   for (game::MovablePlaneRail* r : All<game::MovablePlaneRail>())
     lines.push_back("rail " + r->gameObject().name() + " moved=" + (r->isMoved ? "1" : "0"));
+  for (game::ConnectorNodeScript* n : All<game::ConnectorNodeScript>())
+    if (HasMechanism(*n)) lines.push_back(ConnectorEndLine(*n));
   std::sort(lines.begin(), lines.end());
   std::string key;
   for (const std::string& l : lines) key += l + "\n";
@@ -254,6 +281,13 @@ struct SavedJoiner {
   std::vector<SavedArm> arms;
 };
 
+struct SavedConnectorEnd {
+  Ref<game::ConnectorNodeScript> node;
+  Ref<game::MultiPlaneRotatorConnector> rotator;
+  Ref<game::MovablePlaneRail> rail;
+  bool rotatorEnd = false, railEnd = false;
+};
+
 struct SavedPlane {
   Ref<game::PlaneAreaScript> plane;
   std::vector<Ref<TileScript>> withRotators;
@@ -278,6 +312,7 @@ struct Board final : BoardState {
   std::vector<SavedPower<game::MultiPlaneRotatorConnector>> rotators;
   std::vector<SavedPower<game::MovablePlaneRail>> rails;
   std::vector<SavedJoiner> joiners;
+  std::vector<SavedConnectorEnd> connectorEnds;
 };
 
 SavedPose PoseOf(Transform& t) {
@@ -555,6 +590,10 @@ std::shared_ptr<const BoardState> CaptureBoard(std::string& error) {
   for (game::MovablePlaneRail* r : All<game::MovablePlaneRail>())
     board->rails.push_back({r, r->isMoved});
   for (FeatureSymbolJoiner* j : All<FeatureSymbolJoiner>()) board->joiners.push_back(JoinerOf(*j));
+  for (game::ConnectorNodeScript* n : All<game::ConnectorNodeScript>())
+    board->connectorEnds.push_back({n, n->multiPlaneRotator, n->movablePlaneRail,
+                                    n->isMultiPlaneConnectorTerminator,
+                                    n->isMovablePlaneRailTerminator});
   board->key = BoardKey();
   return board;
 }
@@ -602,6 +641,13 @@ bool RestoreBoard(const BoardState& base, std::string& error) {
   for (const auto& r : board->rails)
     if (r.mechanism) r.mechanism->isMoved = r.on;
   for (const SavedJoiner& j : board->joiners) RestoreJoiner(j);
+  for (const SavedConnectorEnd& e : board->connectorEnds) {
+    if (!e.node) continue;
+    e.node->multiPlaneRotator = e.rotator;
+    e.node->movablePlaneRail = e.rail;
+    e.node->isMultiPlaneConnectorTerminator = e.rotatorEnd;
+    e.node->isMovablePlaneRailTerminator = e.railEnd;
+  }
   gm->rotatingPivotAreasCounter = board->rotatingPivotAreas;
   gm->tileScriptsToCheckConnections = board->queued;
   gm->CheckConnections(true);
