@@ -3,25 +3,17 @@
 #pragma once
 
 #include "engine/Math.h"
-#include "engine/Renderers.h"
-#include "engine/SceneGraph.h"
+#include "game/networks/ConnectorEndPiece.h"
 
 namespace game {
 
-class ConnectorInvisibleMask : public engine::Component {
+class ConnectorInvisibleMask : public ConnectorEndPiece {
  public:
   // Where the mask goes on an empty tile, in its node's frame.
   static constexpr float kEmptyTileLocalX = -0.51f;
 
   void Awake() override { originalLocalPosition = transform().localPosition(); }
 
-  bool shown = false;
-
-  void SetShown(bool shownIn) {
-    shown = shownIn;
-    for (engine::MeshRenderer* r : GetComponentsInChildren<engine::MeshRenderer>(true))
-      r->SetEnabled(shownIn);
-  }
   void ChangeToEmptyTilePosition(bool state) {
     const engine::Vector3 p = transform().localPosition();
     transform().SetLocalPosition(state ? engine::Vector3(kEmptyTileLocalX, p.y, p.z)

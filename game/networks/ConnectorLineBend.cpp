@@ -40,7 +40,9 @@ void ConnectorLineBend::AnimateConnected(EHighlightState stateIn, float distance
   engine::Transform& t = transform();
   if (stateIn == EHighlightState::OFF) {
     engine::tween::Kill(&t);
-    engine::tween::Scale(t, engine::Vector3(0, 0, 0), kHideTime);
+    // Hidden already: nothing to shrink (every check hides the bends of every link).
+    if (t.localScale() != engine::Vector3::zero())
+      engine::tween::Scale(t, engine::Vector3(0, 0, 0), kHideTime);
     SetMaterial(GetMaterialFromState(EHighlightState::OFF));
   } else if (IsShownState(stateIn)) {
     engine::tween::Kill(&t);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Camera.h"
 #include "game/core/LayersAndTags.h"
 #include "game/core/MathHelper.h"
 #include "game/networks/ConnectorGroupScript.h"
@@ -70,7 +71,13 @@ void ConnectorNodeScript::Start() {
 }
 
 std::vector<engine::RaycastHit> ConnectorNodeScript::CameraRayHits() const {
-  return TileScript::CameraRayHitsThrough(transform().position());
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) return {};
+  const Vector3 position = transform().position();
+  const engine::Ray ray = camera->ScreenPointToRay(camera->WorldToScreenPoint(position));
+  // What lies farther along than the touch colliders round the node cannot count.
+  const float reach = Vector3::Dot(position - ray.origin, ray.direction) + kCameraRayBeyond;
+  return engine::Physics::RaycastAll(ray, reach);
 }
 
 void ConnectorNodeScript::RaycastForConnectedNode() {
@@ -82,10 +89,7 @@ void ConnectorNodeScript::RaycastForConnectedNode() {
     if (hit.gameObject().CompareTag(Tag::CONNECTOR_NODE)) {
       ConnectorNodeScript* other = hit.gameObject().GetComponent<ConnectorNodeScript>();
       if (other && distance < kLinkDistance) {
-        other->connectedNodeScript = this;
-        other->SetInvisibleMasks();
-        connectedNodeScript = other;
-        SetInvisibleMasks();
+        Link(*other);
         return;
       }
     } else if (hit.gameObject().CompareTag(Tag::TOUCH_COLLIDER) && distance < kCoveredDistance) {
@@ -97,8 +101,9 @@ void ConnectorNodeScript::RaycastForConnectedNode() {
 
 void ConnectorNodeScript::RaycastForConnectedSymbol() {
   const engine::Transform& t = transform();
-  const std::vector<engine::RaycastHit> hits =
-      engine::Physics::RaycastAll(t.position() - t.right() * kRayBack, t.right());
+  // Nothing farther than a mechanism's reach can qualify.
+  const std::vector<engine::RaycastHit> hits = engine::Physics::RaycastAll(
+      t.position() - t.right() * kRayBack, t.right(), kMechanismDistance);
   for (const engine::RaycastHit& hit : hits) {
     if (hit.collider && hit.gameObject().CompareTag(Tag::WALL_ON_TILE_COLLIDER) &&
         hit.transform().parent() != &t && hit.distance <= kWallDistance) {
@@ -142,16 +147,24 @@ void ConnectorNodeScript::Reset() {
   wasChecked = false;
   connectedSymbol = nullptr;
   connectedNodeScript = nullptr;
+  linkedAcrossEdge = false;
 }
 
 void ConnectorNodeScript::AnimateLineBend(EHighlightState stateIn) {
-  ConnectorNodeScript* linked = connectedNodeScript.get();
-  if (!linked || !connectorLineBend) return;
-  if (Same(transform().forward(), linked->transform().forward())) {
-    if (stateIn == EHighlightState::OFF) connectorLineBend->AnimateConnected(stateIn, 0);
-    return;
-  }
-  connectorLineBend->AnimateConnected(stateIn, 0);
+  if (!connectedNodeScript || !connectorLineBend) return;
+  // OFF hides the bend wherever the ends meet; a shown state only crosses an edge.
+  if (stateIn == EHighlightState::OFF || linkedAcrossEdge)
+    connectorLineBend->AnimateConnected(stateIn, 0);
+}
+
+void ConnectorNodeScript::Link(ConnectorNodeScript& other) {
+  const bool acrossEdge = !Same(transform().forward(), other.transform().forward());
+  other.connectedNodeScript = this;
+  other.linkedAcrossEdge = acrossEdge;
+  other.SetInvisibleMasks();
+  connectedNodeScript = &other;
+  linkedAcrossEdge = acrossEdge;
+  SetInvisibleMasks();
 }
 
 void ConnectorNodeScript::ShowCapAndMask(bool cap, bool mask) {
@@ -192,6 +205,8 @@ void ConnectorNodeScript::CheckIsTerminator() {
 
 void ConnectorNodeScript::SetConnectedNodeScript(ConnectorNodeScript* connectedNodeIn) {
   connectedNodeScript = connectedNodeIn;
+  linkedAcrossEdge =
+      connectedNodeIn && !Same(transform().forward(), connectedNodeIn->transform().forward());
   SetInvisibleMasks();
 }
 

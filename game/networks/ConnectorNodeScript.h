@@ -33,6 +33,9 @@ class ConnectorNodeScript : public engine::Component {
   static constexpr float kWallDistance = 0.5f;
   static constexpr float kMechanismDistance = 0.75f;
   static constexpr float kSymbolDistance = 0.2f;
+  // How far past the node a camera ray can still meet what it tests (an end within 0.2, a
+  // touch collider's object within 0.6, their boxes reaching a little further).
+  static constexpr float kCameraRayBeyond = 1.5f;
 
   engine::Ref<FeatureSymbolScript> connectedSymbol;
   // Open: no linked end and no symbol.
@@ -57,6 +60,8 @@ class ConnectorNodeScript : public engine::Component {
   bool extraDebug = false;
   // One shot: the next mask update does nothing.
   bool emptyTileSet = false;
+  // The linked end lies on another face (set with the link).
+  bool linkedAcrossEdge = false;
 
   void Awake() override;
   void Start() override;
@@ -81,6 +86,8 @@ class ConnectorNodeScript : public engine::Component {
   // The main camera's ray through the node's screen position.
   std::vector<engine::RaycastHit> CameraRayHits() const;
   void ShowCapAndMask(bool cap, bool mask);
+  // Both ways.
+  void Link(ConnectorNodeScript& other);
 };
 
 }  // namespace game

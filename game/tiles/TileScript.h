@@ -95,10 +95,9 @@ class TileScript : public engine::Component {
   // A place's or tile's collider object is its cell; farther than this it lies in a neighbour.
   static constexpr float placeUnderTileDistance = 0.75f;
 
+ private:
   // The camera ray through a world point, all hits in the order physics returns them.
   static std::vector<engine::RaycastHit> CameraRayHitsThrough(engine::Vector3 world);
-
- private:
   std::vector<engine::RaycastHit> CameraRayHits() const {
     return CameraRayHitsThrough(transform().position());
   }
