@@ -248,5 +248,25 @@ TEST_F(ConnectorNetworkTest, AClosedLoopIsWalkedOnceWithEveryGroupListedOnce) {
   EXPECT_TRUE(play->AllTilesSatisfied());
 }
 
+// A connector tile that turns in place: a quarter turn takes its line off one network's axis
+// and onto the other's, and the lines follow at the turn's end.
+TEST_F(ConnectorNetworkTest, TurningAConnectorTileInPlaceMovesItsLineFromOneNetworkToTheOther) {
+  json level = ConnectorLevel("con_line");
+  auto& wire2 = GroupOf(level, "Wire2")["tiles"][0];
+  wire2["tileMovingType"] = "UNMOVABLE_ROTABLE";
+  wire2["feature"]["segments"][0]["turn"] = 90;
+  LoadText(level.dump());
+  ASSERT_EQ(Lines().size(), 2u);
+  EXPECT_FALSE(SymbolOf("Left")->IsOk());
+
+  play->ClickTile(Tile("Wire2"));
+  play->StepSeconds(1.0f);
+  ASSERT_EQ(Lines().size(), 1u) << play->StateSummary();
+  EXPECT_TRUE(Lines().front()->IsOK);
+  EXPECT_EQ(Lines().front()->ConnectorGroups.size(), 3u);
+  EXPECT_TRUE(SymbolOf("Left")->IsOk() && SymbolOf("Right")->IsOk());
+  EXPECT_TRUE(play->IsFinished());
+}
+
 }  // namespace
 }  // namespace tilefold_test
