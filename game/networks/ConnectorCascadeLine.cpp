@@ -76,21 +76,20 @@ void ConnectorCascadeLine::Highlight(bool reloadLists) {
   }
 
   bool sameType = true;
-  const FeatureSymbolScript* first = terminatorNodesWithSymbol.empty()
-                                         ? nullptr
-                                         : terminatorNodesWithSymbol.front()->connectedSymbol.get();
+  // A symbol that two ends touch is still one symbol: a line looped back to it joins nothing.
+  std::vector<const FeatureSymbolScript*> symbols;
   for (const auto& node : terminatorNodesWithSymbol) {
     const FeatureSymbolScript* symbol = node ? node->connectedSymbol.get() : nullptr;
-    if (first && symbol && symbol->GetSymbolType() != first->GetSymbolType()) {
+    if (!symbol || std::find(symbols.begin(), symbols.end(), symbol) != symbols.end()) continue;
+    if (!symbols.empty() && symbol->GetSymbolType() != symbols.front()->GetSymbolType())
       sameType = false;
-      break;
-    }
+    symbols.push_back(symbol);
   }
 
   EHighlightState state = EHighlightState::OFF_BUT_CONNECT;
   IsOK = false;
   IsConflict = false;
-  if (terminatorNodesWithSymbol.size() >= 2) {
+  if (symbols.size() >= 2) {
     IsOK = sameType;
     IsConflict = !sameType;
     state = sameType ? EHighlightState::GOOD : EHighlightState::ERROR;

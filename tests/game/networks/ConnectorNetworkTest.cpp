@@ -238,6 +238,20 @@ TEST_F(ConnectorNetworkTest, EveryCheckRebuildsTheLinesFromScratch) {
   EXPECT_TRUE(Lines().front()->IsOK);
 }
 
+// A line that leaves a symbol and comes back to its other side touches one symbol twice: it
+// stays unlit and the symbol is not satisfied by itself.
+TEST_F(ConnectorNetworkTest, ALineLoopedBackToItsOnlySymbolStaysUnlit) {
+  LoadFixture("con_self_loop");
+  ASSERT_EQ(Lines().size(), 1u);
+  const ConnectorCascadeLine* line = Lines().front().get();
+  EXPECT_EQ(line->ConnectorGroups.size(), 5u);
+  EXPECT_EQ(line->terminatorNodesWithSymbol.size(), 2u);
+  EXPECT_FALSE(line->IsOK || line->IsConflict);
+  EXPECT_FALSE(SymbolOf("Lone")->IsOk());
+  EXPECT_EQ(Drawn(SegmentOf("Loop", 2)), StateMaterial(EHighlightState::OFF_BUT_CONNECT));
+  EXPECT_FALSE(play->AllTilesSatisfied());
+}
+
 TEST_F(ConnectorNetworkTest, AClosedLoopIsWalkedOnceWithEveryGroupListedOnce) {
   LoadFixture("con_loop");
   ASSERT_EQ(Lines().size(), 1u);
