@@ -123,11 +123,17 @@ bool BoardInMotion(bool countOpenAction) {
   if (!gm) return false;
   if (gm->rotatingPivotAreasCounter > 0) return true;
   if (countOpenAction && gm->isTileDrag) return true;
-  // A rotator's turn and a plane's turn are tweens that raise no flag.
-  for (game::TileGroupScript* g : GameObject::FindObjectsOfType<game::TileGroupScript>())
-    if (g->isAnimating || g->isRotating || engine::tween::IsTweening(&g->transform())) return true;
-  for (game::PlaneAreaScript* p : GameObject::FindObjectsOfType<game::PlaneAreaScript>())
-    if (engine::tween::IsTweening(&p->transform())) return true;
+  // A rotator's turn and a plane's turn are tweens that raise no flag. Asked every frame of a
+  // move: the groups and planes come from the manager's registry, not a scene-wide search.
+  for (const engine::Ref<game::TileScript>& t : gm->Tiles) {
+    const game::TileGroupScript* g = t ? t->TileGroupParent.get() : nullptr;
+    if (g && (g->isAnimating || g->isRotating || engine::tween::IsTweening(&g->transform())))
+      return true;
+    const game::PlaneAreaScript* p = t ? t->GetComponentInParent<game::PlaneAreaScript>() : nullptr;
+    if (p && engine::tween::IsTweening(&p->transform())) return true;
+  }
+  for (const engine::Ref<game::PlaneAreaScript>& p : gm->planeAreas)
+    if (p && engine::tween::IsTweening(&p->transform())) return true;
   return false;
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
@@ -211,6 +213,23 @@ class Component : public Object {
   size_t slot_ = 0;     // place in the world's update list
 };
 
+// `c` is a T. A failed dynamic_cast compares type names level by level, and scene-wide
+// look-ups make thousands of them per move: each concrete type's answer is learned once.
+template <class T>
+T* ComponentAs(Component* c) {
+  if (!c) return nullptr;
+  static thread_local std::unordered_map<const std::type_info*, bool> known;
+  const std::type_info* type = &typeid(*c);
+  auto it = known.find(type);
+  if (it == known.end()) it = known.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
+  if (!it->second) return nullptr;
+  // An interface beside Component needs the cross cast.
+  if constexpr (std::is_base_of_v<Component, T>)
+    return static_cast<T*>(c);
+  else
+    return dynamic_cast<T*>(c);
+}
+
 class GameObject final : public Object {
  public:
   ~GameObject() override;
@@ -247,7 +266,7 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (T* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -315,7 +334,9 @@ class GameObject final : public Object {
   static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
     VisitAll(includeInactive, [&](const GameObject& g) {
-      for (T* t : g.GetComponents<T>()) out.push_back(t);
+      // Straight into the result: no list per object (the solver asks this very often).
+      for (auto& c : g.components_)
+        if (T* t = ComponentAs<T>(c.get())) out.push_back(t);
       return true;
     });
     return out;

@@ -1,6 +1,7 @@
 #include "session/BoardState.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <sstream>
@@ -53,14 +54,15 @@ std::vector<T*> All() {
 
 // ---- Names and numbers of the key ---------------------------------------------------------
 
-// Rounded to `digits` decimals, without "-0".
+// Rounded to `digits` decimals, without "-0". The key is made for every board a search meets:
+// no stream here.
 std::string Num(float f, int digits) {
   const float scale = digits == 1 ? 10.0f : 100.0f;
   float v = std::round(f * scale) / scale;
   if (v == 0.0f) v = 0.0f;
-  std::ostringstream s;
-  s << v;
-  return s.str();
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+  return std::string(text, end);
 }
 
 std::string Vec(Vector3 v, int digits) {
@@ -545,7 +547,7 @@ void RestoreJoiner(const SavedJoiner& s) {
 
 }  // namespace
 
-std::shared_ptr<const BoardState> CaptureBoard(std::string& error) {
+std::shared_ptr<const BoardState> CaptureBoard(std::string& error, const std::string& key) {
   game::GameManagerScript* gm = game::GameManagerScript::Get();
   if (!gm) {
     error = "no level is loaded";
@@ -594,7 +596,7 @@ std::shared_ptr<const BoardState> CaptureBoard(std::string& error) {
     board->connectorEnds.push_back({n, n->multiPlaneRotator, n->movablePlaneRail,
                                     n->isMultiPlaneConnectorTerminator,
                                     n->isMovablePlaneRailTerminator});
-  board->key = BoardKey();
+  board->key = key.empty() ? BoardKey() : key;
   return board;
 }
 

@@ -23,8 +23,9 @@ struct BoardState {
 std::string BoardKey();
 
 // The board of the level in play; none and `error` when no level is in play or the board is
-// not at rest (an action open, something moving, the level animating).
-std::shared_ptr<const BoardState> CaptureBoard(std::string& error);
+// not at rest (an action open, something moving, the level animating). `key`, when given, is
+// BoardKey() of this very board, already made.
+std::shared_ptr<const BoardState> CaptureBoard(std::string& error, const std::string& key = "");
 
 // Cancels whatever action is open, puts everything back as captured, brings the arms and
 // beams in line and runs the full check. False and `error` when the level is no longer the

@@ -1,8 +1,6 @@
 #include "session/LevelVerifier.h"
 
-#include <deque>
 #include <nlohmann/json.hpp>
-#include <set>
 
 #include "content/LevelLoader.h"
 #include "engine/DataFile.h"
@@ -10,7 +8,6 @@
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileScript.h"
 #include "session/Session.h"
-#include "session/Targets.h"
 
 namespace session {
 
@@ -146,8 +143,8 @@ VerifyResult VerifyLevel(const std::string& level, const Solution& solution, boo
   return result;
 }
 
-SearchResult SearchSolution(const std::string& level, int stateBudget, int maxCells) {
-  SearchResult result;
+SolveResult SearchSolution(const std::string& level, const SolveLimits& limits) {
+  SolveResult result;
   std::string error;
   Session s;
   if (!StartOn(s, level, error)) {
@@ -158,64 +155,14 @@ SearchResult SearchSolution(const std::string& level, int stateBudget, int maxCe
     result.message = "already solved at the start";
     return result;
   }
-  struct Node {
-    Solution path;
-    Snapshot board;
-  };
-  const Snapshot root = s.TakeSnapshot(&error);
-  if (!root.valid()) {
-    result.message = "no snapshot of the start: " + error;
-    return result;
+  result = Solve(s, limits);
+  if (!result.solved()) return result;
+  const VerifyResult check = VerifyLevel(level, result.solution);
+  if (!check.ok) {
+    result.status = SolveStatus::FAILED;
+    result.message = "found " + MoveListText(result.solution) +
+                     "but it does not replay as played: " + check.message;
   }
-  std::set<std::string> seen{root.key()};
-  std::deque<Node> queue{Node{{}, root}};
-  result.statesSeen = 1;
-  while (!queue.empty()) {
-    const Node node = std::move(queue.front());
-    queue.pop_front();
-    if (!s.Restore(node.board, &error)) {
-      result.message = "a board could not be restored: " + error;
-      return result;
-    }
-    const MoveList candidates = CandidateMoves(maxCells);
-    bool fresh = true;  // the board is the node's, untouched
-    for (const Move& m : candidates) {
-      if (!fresh && !s.Restore(node.board, &error)) {
-        result.message = "a board could not be restored: " + error;
-        return result;
-      }
-      fresh = false;
-      if (!s.Apply(m)) {
-        // A refused move may still have moved nothing; the board is restored anyway.
-        continue;
-      }
-      Solution longer = node.path;
-      longer.push_back(m);
-      if (s.Finished()) {
-        // Replayed from the start, so a fault of the snapshots cannot pass for a solution.
-        const VerifyResult check = VerifyLevel(level, longer);
-        if (!check.ok) {
-          result.message =
-              "found " + MoveListText(longer) + "but it does not replay: " + check.message;
-          return result;
-        }
-        result.found = true;
-        result.solution = longer;
-        result.message = "found after " + std::to_string(result.statesSeen) + " states";
-        return result;
-      }
-      Snapshot next = s.TakeSnapshot(&error);
-      if (!next.valid() || !seen.insert(next.key()).second) continue;
-      if (++result.statesSeen >= stateBudget) {
-        result.budgetExhausted = true;
-        result.message = "no solution within " + std::to_string(stateBudget) + " states (depth " +
-                         std::to_string(longer.size()) + ")";
-        return result;
-      }
-      queue.push_back({std::move(longer), std::move(next)});
-    }
-  }
-  result.message = "no solution: all " + std::to_string(result.statesSeen) + " states tried";
   return result;
 }
 

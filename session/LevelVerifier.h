@@ -1,7 +1,7 @@
 // Proves that levels can be solved: plays a stored solution on a level as a player would
 // (Session::Apply: press on a tile, drag over frames, release; clicks) and checks that the
-// level finishes. A breadth-first search over the same moves finds short solutions while
-// designing. The solutions file is described in docs/solutions.md.
+// level finishes. The solver finds shortest solutions while designing and proves the stored
+// ones shortest. The solutions file is described in docs/solutions.md.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "session/Move.h"
+#include "session/Solver.h"
 
 namespace session {
 
@@ -34,19 +35,9 @@ struct VerifyResult {
 // With `trace`, `finalState` also holds the board after every move.
 VerifyResult VerifyLevel(const std::string& level, const Solution& solution, bool trace = false);
 
-struct SearchResult {
-  bool found = false;
-  bool budgetExhausted = false;
-  Solution solution;
-  int statesSeen = 0;
-  std::string message;
-};
-
-// Shortest solution by breadth-first search over CandidateMoves (session/Targets.h: drags of every
-// movable group along each axis of its face, 1 to `maxCells` cells, and clicks on rotators,
-// buttons and characters), each board reached from its parent's snapshot. Boards are told apart
-// by their state key. Stops after `stateBudget` distinct boards. Deterministic: the same level
-// gives the same answer, and the answer is replayed from the level's start before it is given.
-SearchResult SearchSolution(const std::string& level, int stateBudget = 2000, int maxCells = 3);
+// Loads the level, finds a shortest solution from its start (session/Solver.h) and, when one is
+// found, replays it from a fresh start as a player would: a fault of the instant moves or the
+// snapshots cannot pass for a solution.
+SolveResult SearchSolution(const std::string& level, const SolveLimits& limits = {});
 
 }  // namespace session

@@ -90,6 +90,7 @@ std::filesystem::path Session::PlayerDataFolder() {
 }
 
 void Session::PrepareLoad() {
+  restKey_.clear();
   engine::Input::Reset();
   for (engine::Scene* s : engine::SceneManager::loadedScenes())
     if (s != engine::SceneManager::persistentScene()) engine::SceneManager::UnloadScene(s);
@@ -174,10 +175,18 @@ int Session::Frame(double realSeconds) {
 }
 
 void Session::Step(int frames) {
-  for (int i = 0; i < frames; ++i) {
-    engine::Runtime::Step(engine::kFixedStep);
-    Observe();
-  }
+  for (int i = 0; i < frames; ++i) StepBy(engine::kFixedStep);
+}
+
+void Session::StepBy(float dt) {
+  restKey_.clear();
+  engine::Runtime::Step(dt);
+  Observe();
+}
+
+const std::string& Session::RestKey() {
+  if (restKey_.empty()) restKey_ = StateKey();
+  return restKey_;
 }
 
 void Session::Observe() {
@@ -277,7 +286,7 @@ std::string Session::StateKey() const {
 Snapshot Session::TakeSnapshot(std::string* error) const {
   Snapshot s;
   std::string why;
-  s.state_ = CaptureBoard(why);
+  s.state_ = CaptureBoard(why, restKey_);
   if (!s.state_) {
     if (error) *error = why;
     return s;
@@ -292,6 +301,7 @@ bool Session::Restore(const Snapshot& snapshot, std::string* error) {
   if (!snapshot.valid()) {
     why = "not a snapshot of a level in play";
   } else if (RestoreBoard(*snapshot.state_, why)) {
+    restKey_ = snapshot.key();
     // The restored board is in play again, not finished.
     finished_ = false;
     sawPlay_ = true;

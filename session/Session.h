@@ -36,6 +36,10 @@ namespace session {
 
 struct BoardState;
 
+// How a move is played: frame by frame as a player sees it, or with every animation and wait
+// of the move completed at once (the same end state, for the solver, hints and undo checks).
+enum class Pace { PLAYED, INSTANT };
+
 struct SessionOptions {
   uint64_t seed = 1;
   // The drawable size in pixels.
@@ -113,9 +117,9 @@ class Session {
   // One move through the real input path: presses, drags and releases in viewport points,
   // fixed steps, until the move has ended and nothing moves. False and `error` when it cannot
   // be played as written or changes nothing. Played moves go to the journal.
-  bool Apply(const Move& move, std::string* error = nullptr);
+  bool Apply(const Move& move, std::string* error = nullptr, Pace pace = Pace::PLAYED);
   // The same for a move's text, a line of the solutions file.
-  bool Apply(const std::string& moveText, std::string* error = nullptr);
+  bool Apply(const std::string& moveText, std::string* error = nullptr, Pace pace = Pace::PLAYED);
   // The moves played on the current level, in order; as text, a list the solutions file
   // format reads.
   const MoveList& Journal() const { return journal_; }
@@ -124,6 +128,9 @@ class Session {
   // A canonical text of the playable state: equal boards give equal keys, whatever the order
   // their objects were made in.
   std::string StateKey() const;
+  // The same key, kept from the last move or restore while nothing has stepped since (the
+  // solver asks for it after every move). Game objects changed by hand meanwhile are not seen.
+  const std::string& RestKey();
   // Valid only on a level in play; `error` says why not.
   Snapshot TakeSnapshot(std::string* error = nullptr) const;
   // Puts the board back as it was when `snapshot` was taken (on the same loaded level), runs
@@ -161,6 +168,8 @@ class Session {
   void PrepareLoad();
   // A parsed level into a scene of its own, outside the play order.
   content::LoadResult Build(const content::LevelData& level);
+  // One step of `dt` seconds (instant moves take long ones).
+  void StepBy(float dt);
   // After each step: follow scene changes, latch the finish.
   void Observe();
 
@@ -174,6 +183,7 @@ class Session {
   int levelsFinished_ = 0;
   std::string levelName_;
   MoveList journal_;
+  std::string restKey_;  // empty: not known
 };
 
 // What a front end or a tool opens: a level of the play order or a level file, and moves to

@@ -28,12 +28,18 @@ constexpr int kFramesPerCell = 6;
 constexpr int kQuietFramesHeld = 12;
 constexpr int kQuietFramesReleased = 3;
 constexpr int kMaxWaitFrames = 900;
+// Once the pointer rests, an instant move's frames are this long: every tween and timed wait
+// ends within the frame after it starts. While the pointer travels, its frames are a player's:
+// where a roll lands the group decides how the rest of the drag reads.
+constexpr float kInstantFrame = 30.0f;
+// A move's cooldown ends on the frame after its motion, so two quiet frames tell the end.
+constexpr int kQuietFramesInstant = 2;
 
 }  // namespace
 
 class Session::MovePlayer {
  public:
-  explicit MovePlayer(Session& s) : s_(s) {}
+  MovePlayer(Session& s, Pace pace) : s_(s), instant_(pace == Pace::INSTANT) {}
 
   bool Play(const Move& m, std::string& error) {
     if (!WaitReady(error)) return false;
@@ -41,7 +47,7 @@ class Session::MovePlayer {
     if (!tile) return false;
     // Held weakly from here: steps may take the tile away (a level handing over).
     const engine::Ref<game::TileScript> pressed = tile;
-    const std::string before = s_.StateKey();
+    const std::string before = s_.RestKey();
     const Vector2 from = s_.WorldToViewport(tile->transform().position());
     if (m.kind == Move::Kind::CLICK) {
       Press(from);
@@ -62,14 +68,17 @@ class Session::MovePlayer {
         const float t = static_cast<float>(i) / static_cast<float>(frames);
         MoveTo(from + (to - from) * t);
       }
-      WaitQuiet(kQuietFramesHeld, /*released=*/false);
+      WaitQuiet(instant_ ? kQuietFramesInstant : kQuietFramesHeld, /*released=*/false);
       Release();
       Settle();
     }
-    if (!s_.Finished() && s_.StateKey() == before) {
+    if (s_.Finished()) return true;
+    std::string after = s_.StateKey();
+    if (after == before) {
       error = "nothing moved";
       return false;
     }
+    s_.restKey_ = std::move(after);
     return true;
   }
 
@@ -89,10 +98,18 @@ class Session::MovePlayer {
     s_.PointerUp(pointer_.x, pointer_.y);
     s_.Step();
   }
+  // A step while the pointer rests. A finished level is left on its last frame: a long frame
+  // would play its way out to the next level at once.
+  void Tick() {
+    if (!instant_)
+      s_.Step();
+    else if (!s_.Finished())
+      s_.StepBy(kInstantFrame);
+  }
 
   // A move begins on a board in play and at rest: the intro over, the last move ended.
   bool WaitReady(std::string& error) {
-    for (int i = 0; i < kMaxWaitFrames && !s_.Finished() && !s_.AtRest(); ++i) s_.Step();
+    for (int i = 0; i < kMaxWaitFrames && !s_.Finished() && !s_.AtRest(); ++i) Tick();
     if (s_.Finished()) {
       error = "the level is already finished";
       return false;
@@ -154,21 +171,24 @@ class Session::MovePlayer {
   void WaitQuiet(int quietFrames, bool released) {
     int quiet = 0;
     for (int i = 0; i < kMaxWaitFrames && quiet < quietFrames; ++i) {
-      s_.Step();
+      Tick();
       if (s_.Finished()) return;
       quiet = content::BoardInMotion(released) ? 0 : quiet + 1;
     }
   }
 
-  void Settle() { WaitQuiet(kQuietFramesReleased, /*released=*/true); }
+  void Settle() {
+    WaitQuiet(instant_ ? kQuietFramesInstant : kQuietFramesReleased, /*released=*/true);
+  }
 
   Session& s_;
+  const bool instant_;
   Vector2 pointer_;
 };
 
-bool Session::Apply(const Move& move, std::string* error) {
+bool Session::Apply(const Move& move, std::string* error, Pace pace) {
   std::string why;
-  MovePlayer player(*this);
+  MovePlayer player(*this, pace);
   if (!player.Play(move, why)) {
     if (error) *error = why;
     return false;
@@ -177,14 +197,14 @@ bool Session::Apply(const Move& move, std::string* error) {
   return true;
 }
 
-bool Session::Apply(const std::string& moveText, std::string* error) {
+bool Session::Apply(const std::string& moveText, std::string* error, Pace pace) {
   Move move;
   std::string why;
   if (!Move::Parse(moveText, move, why)) {
     if (error) *error = why;
     return false;
   }
-  return Apply(move, error);
+  return Apply(move, error, pace);
 }
 
 }  // namespace session

@@ -1,7 +1,10 @@
 // Proves every level of the play order can be solved: replays its stored solution
-// (levels/solutions.json) as a player would and checks that the level finishes.
-//   verify_levels [--level NAME]... [--solutions PATH]
-//   verify_levels --search NAME [--budget STATES] [--cells N]
+// (levels/solutions.json) as a player would and checks that the level finishes; with
+// --shortest, that no shorter solution exists. --search prints a shortest solution for a
+// designer, in the solutions file's format.
+//   verify_levels [--level NAME]... [--solutions PATH] [--shortest]
+//   verify_levels --search NAME [--states N] [--seconds S] [--cells N] [--depth N]
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -11,37 +14,47 @@
 
 #include "content/SceneChain.h"
 #include "session/LevelVerifier.h"
+#include "session/Solver.h"
 
 namespace {
 
 void Usage() {
   std::cout
-      << "usage: verify_levels [--level NAME]... [--solutions PATH] [--verbose] [--trace]\n"
-         "       verify_levels --search NAME [--budget STATES] [--cells N]\n"
+      << "usage: verify_levels [--level NAME]... [--solutions PATH] [--shortest] [--verbose]\n"
+         "                     [--trace]\n"
+         "       verify_levels --search NAME [--states N] [--seconds S] [--cells N] [--depth N]\n"
          "  --level NAME      verify only these levels (default: every level of the play order)\n"
          "  --solutions PATH  the solutions file (default: solutions.json in the levels folder)\n"
+         "  --shortest        also prove each stored solution shortest with the solver\n"
          "  --verbose         print the board of a level that fails\n"
          "  --trace           print the board after every action\n"
-         "  --search NAME     find a shortest solution by breadth-first search and print it\n"
-         "  --budget STATES   stop the search after this many distinct boards (default 2000)\n"
-         "  --cells N         longest drag the search tries, in cells (default 3)\n"
+         "  --search NAME     find a shortest solution and print it in the solutions format\n"
+         "  --states N        the solver stops after this many distinct boards (default 300000)\n"
+         "  --seconds S       the solver stops after this long per level (default 120)\n"
+         "  --cells N         longest drag the solver tries, in cells (default 4)\n"
+         "  --depth N         no solution within this many actions counts as none (default 60)\n"
          "Exit code 0 when every level is solved, 1 when one is not, 2 on bad arguments.\n";
 }
 
-bool ParseCount(const char* text, long low, long high, long& out) {
+bool ParseCount(const char* text, long low, long high, int& out) {
   char* end = nullptr;
-  out = std::strtol(text, &end, 10);
-  return end && *end == '\0' && out >= low && out <= high;
+  const long value = std::strtol(text, &end, 10);
+  if (!end || *end != '\0' || value < low || value > high) return false;
+  out = static_cast<int>(value);
+  return true;
 }
 
-int Search(const std::string& level, long budget, long cells) {
-  const session::SearchResult r =
-      session::SearchSolution(level, static_cast<int>(budget), static_cast<int>(cells));
-  if (!r.found) {
-    std::cout << "search " << level << ": " << r.message << "\n";
-    return 1;
-  }
-  std::cout << "search " << level << ": " << r.solution.size() << " actions, " << r.message << "\n";
+std::string Seconds(double s) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f s", s);
+  return text;
+}
+
+int Search(const std::string& level, const session::SolveLimits& limits) {
+  const session::SolveResult r = session::SearchSolution(level, limits);
+  std::cout << "search " << level << ": " << r.message << ", " << Seconds(r.seconds) << "\n";
+  if (!r.solved()) return 1;
+  // Ready to paste into the solutions file.
   std::cout << "  \"" << level << "\": [\n";
   for (size_t i = 0; i < r.solution.size(); ++i)
     std::cout << "    " << r.solution[i].ToString() << (i + 1 < r.solution.size() ? "," : "")
@@ -50,13 +63,35 @@ int Search(const std::string& level, long budget, long cells) {
   return 0;
 }
 
+// The stored solution is as short as the solver's shortest.
+bool ProveShortest(const std::string& level, const session::Solution& stored,
+                   const session::SolveLimits& limits) {
+  session::SolveLimits bounded = limits;
+  // Nothing longer than the stored solution needs looking at.
+  bounded.maxDepth = static_cast<int>(stored.size());
+  const session::SolveResult r = session::SearchSolution(level, bounded);
+  if (r.solved() && r.solution.size() == stored.size()) {
+    std::cout << "     " << level << ": shortest, " << r.message << ", " << Seconds(r.seconds)
+              << "\n";
+    return true;
+  }
+  if (r.solved()) {
+    std::cout << "FAIL " << level << ": the stored solution has " << stored.size()
+              << " actions, the solver finds " << r.solution.size() << ":\n"
+              << session::MoveListText(r.solution);
+  } else {
+    std::cout << "FAIL " << level << ": not proven shortest: " << r.message << "\n";
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> only;
   std::string solutionsPath, search;
-  long budget = 2000, cells = 3;
-  bool verbose = false, trace = false;
+  session::SolveLimits limits;
+  bool verbose = false, trace = false, shortest = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -73,14 +108,28 @@ int main(int argc, char** argv) {
       solutionsPath = argv[++i];
     } else if (arg == "--search" && hasValue) {
       search = argv[++i];
-    } else if (arg == "--budget" && hasValue) {
-      if (!ParseCount(argv[++i], 1, 10000000, budget)) {
-        std::cerr << "verify_levels: --budget needs a whole number from 1 to 10000000\n";
+    } else if (arg == "--shortest") {
+      shortest = true;
+    } else if ((arg == "--states" || arg == "--budget") && hasValue) {
+      if (!ParseCount(argv[++i], 1, 100000000, limits.maxStates)) {
+        std::cerr << "verify_levels: " << arg << " needs a whole number from 1 to 100000000\n";
         return 2;
       }
+    } else if (arg == "--seconds" && hasValue) {
+      int seconds = 0;
+      if (!ParseCount(argv[++i], 1, 86400, seconds)) {
+        std::cerr << "verify_levels: --seconds needs a whole number from 1 to 86400\n";
+        return 2;
+      }
+      limits.maxSeconds = seconds;
     } else if (arg == "--cells" && hasValue) {
-      if (!ParseCount(argv[++i], 1, 16, cells)) {
+      if (!ParseCount(argv[++i], 1, 16, limits.maxCells)) {
         std::cerr << "verify_levels: --cells needs a whole number from 1 to 16\n";
+        return 2;
+      }
+    } else if (arg == "--depth" && hasValue) {
+      if (!ParseCount(argv[++i], 1, 1000, limits.maxDepth)) {
+        std::cerr << "verify_levels: --depth needs a whole number from 1 to 1000\n";
         return 2;
       }
     } else {
@@ -89,7 +138,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!search.empty()) return Search(search, budget, cells);
+  if (!search.empty()) return Search(search, limits);
 
   std::vector<std::string> levels;
   const content::LoadResult index = content::ReadLevelIndex(levels);
@@ -118,7 +167,8 @@ int main(int argc, char** argv) {
     const session::VerifyResult r = session::VerifyLevel(level, it->second, trace);
     std::cout << (r.ok ? "ok   " : "FAIL ") << level << ": " << r.message << "\n";
     if ((verbose && !r.ok) || trace) std::cout << r.finalState;
-    failed += r.ok ? 0 : 1;
+    const bool ok = r.ok && (!shortest || ProveShortest(level, it->second, limits));
+    failed += ok ? 0 : 1;
   }
   for (const auto& [name, solution] : solutions) {
     bool listed = false;

@@ -160,21 +160,15 @@ TEST_F(ShippedLevelsSolveTest, BadSolutionFilesAreRejectedWithTheLevelAndAction)
 
 TEST_F(ShippedLevelsSolveTest, TheSearchFindsAShortestSolutionThatVerifies) {
   // 4x: two moves, the stopper before the slider; never the slider alone.
-  const session::SearchResult first = session::SearchSolution("4x", 500, 2);
-  ASSERT_TRUE(first.found) << first.message;
+  const session::SolveResult first = session::SearchSolution("4x");
+  ASSERT_TRUE(first.solved()) << first.message;
   ASSERT_EQ(first.solution.size(), 2u);
   EXPECT_EQ(first.solution[0].group, "Stopper");
   EXPECT_EQ(first.solution[1].group, "Slider");
   EXPECT_TRUE(session::VerifyLevel("4x", first.solution).ok);
   // Deterministic: the same answer again.
-  const session::SearchResult again = session::SearchSolution("4x", 500, 2);
-  ASSERT_EQ(again.solution.size(), first.solution.size());
-  for (size_t i = 0; i < first.solution.size(); ++i)
-    EXPECT_EQ(again.solution[i].ToString(), first.solution[i].ToString());
-  // A budget too small to reach it says so.
-  const session::SearchResult small = session::SearchSolution("4x", 2, 2);
-  EXPECT_FALSE(small.found);
-  EXPECT_TRUE(small.budgetExhausted) << small.message;
+  const session::SolveResult again = session::SearchSolution("4x");
+  EXPECT_EQ(session::MoveListText(again.solution), session::MoveListText(first.solution));
 }
 
 }  // namespace

@@ -1,0 +1,246 @@
+#include "session/Solver.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "session/Session.h"
+#include "session/Targets.h"
+
+namespace session {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Boards are told apart by two independent 64-bit hashes of their key: a few dozen bytes per
+// board instead of its whole key, and no collision in any search we will run.
+struct KeyHash {
+  uint64_t a = 0, b = 0;
+  friend bool operator==(const KeyHash&, const KeyHash&) = default;
+};
+struct KeyHashHasher {
+  size_t operator()(const KeyHash& h) const { return static_cast<size_t>(h.a); }
+};
+
+KeyHash HashKey(const std::string& key) {
+  uint64_t fnv = 1469598103934665603ull;
+  for (const char c : key) {
+    fnv ^= static_cast<unsigned char>(c);
+    fnv *= 1099511628211ull;
+  }
+  return {std::hash<std::string_view>{}(key), fnv};
+}
+
+class Search {
+ public:
+  Search(Session& s, const SolveLimits& limits) : s_(s), limits_(limits), start_(Clock::now()) {}
+
+  SolveResult Run() {
+    std::string error;
+    root_ = s_.TakeSnapshot(&error);
+    if (!root_.valid()) return Stop(SolveStatus::FAILED, "no board to search from: " + error);
+    AddNode(-1, -1, HashKey(root_.key()));
+    seen_.insert(hash_.front());
+    held_.emplace(0, root_);
+    std::vector<int> frontier{0};
+    for (int depth = 0; !frontier.empty(); ++depth) {
+      if (depth >= limits_.maxDepth)
+        return Stop(SolveStatus::UNSOLVABLE,
+                    "no solution within " + std::to_string(limits_.maxDepth) + " actions");
+      std::vector<int> next;
+      for (const int node : frontier) {
+        if (done_) return result_;
+        Expand(node, next);
+        if (done_) return result_;
+      }
+      result_.depthSearched = depth + 1;
+      frontier = std::move(next);
+    }
+    return Stop(SolveStatus::UNSOLVABLE,
+                "no solution: all " + std::to_string(states()) + " boards reachable tried");
+  }
+
+ private:
+  int states() const { return static_cast<int>(parent_.size()); }
+
+  void AddNode(int parent, int move, KeyHash hash) {
+    parent_.push_back(parent);
+    move_.push_back(move);
+    hash_.push_back(hash);
+  }
+
+  int MoveIndex(const Move& m) {
+    auto [it, fresh] = moveIndex_.try_emplace(m.ToString(), static_cast<int>(moves_.size()));
+    if (fresh) moves_.push_back(m);
+    return it->second;
+  }
+
+  MoveList PathTo(int node) const {
+    MoveList path;
+    for (int n = node; n > 0; n = parent_[static_cast<size_t>(n)])
+      path.insert(path.begin(), moves_[static_cast<size_t>(move_[static_cast<size_t>(n)])]);
+    return path;
+  }
+
+  // The node's board on the session: its snapshot, or the start and its moves played again.
+  bool Reach(int node) {
+    std::string error;
+    auto held = held_.find(node);
+    if (held != held_.end()) {
+      if (s_.Restore(held->second, &error)) return true;
+      Stop(SolveStatus::FAILED, "a board could not be restored: " + error);
+      return false;
+    }
+    if (!s_.Restore(root_, &error)) {
+      Stop(SolveStatus::FAILED, "the start could not be restored: " + error);
+      return false;
+    }
+    for (const Move& m : PathTo(node)) {
+      ++result_.movesPlayed;
+      if (!s_.Apply(m, &error, Pace::INSTANT)) {
+        Stop(SolveStatus::FAILED,
+             "a board could not be played again: " + m.ToString() + ": " + error);
+        return false;
+      }
+    }
+    if (HashKey(s_.RestKey()) == hash_[static_cast<size_t>(node)]) return true;
+    Stop(SolveStatus::FAILED, "the moves to a board played again gave another board");
+    return false;
+  }
+
+  void Expand(int node, std::vector<int>& next) {
+    if (!Reach(node)) return;
+    const Snapshot board = held_.count(node) ? held_[node] : s_.TakeSnapshot();
+    held_.erase(node);
+    const KeyHash here = hash_[static_cast<size_t>(node)];
+    bool dirty = false;
+    // A longer drag of the same group the same way is tried only while it goes further.
+    const Move* lastDrag = nullptr;
+    KeyHash lastDragEnd;
+    bool lengthen = true;
+    const MoveList candidates = CandidateMoves(limits_.maxCells);
+    for (const Move& m : candidates) {
+      const bool drag = m.kind == Move::Kind::DRAG;
+      const bool longer = drag && lastDrag && lastDrag->group == m.group &&
+                          lastDrag->dir == m.dir && lastDrag->cells < m.cells;
+      if (longer && !lengthen) continue;
+      if (!longer) lengthen = true;
+      if (OutOfTime()) return;
+      std::string error;
+      if (dirty && !s_.Restore(board, &error)) {
+        Stop(SolveStatus::FAILED, "a board could not be restored: " + error);
+        return;
+      }
+      ++result_.movesPlayed;
+      const bool moved = s_.Apply(m, &error, Pace::INSTANT);
+      if (s_.Finished()) {
+        MoveList path = PathTo(node);
+        path.push_back(m);
+        result_.solution = std::move(path);
+        Stop(SolveStatus::SOLVED, "");
+        return;
+      }
+      // Nothing moved leaves the board as it was; any other refusal may have touched it.
+      dirty = moved || error != "nothing moved";
+      if (drag) lastDrag = &m;
+      if (!moved) {
+        if (drag) lengthen = false;
+        continue;
+      }
+      const KeyHash end = HashKey(s_.RestKey());
+      if (drag) {
+        if (longer && end == lastDragEnd) lengthen = false;
+        lastDragEnd = end;
+      }
+      if (end == here || !seen_.insert(end).second) continue;
+      AddNode(node, MoveIndex(m), end);
+      const int id = states() - 1;
+      if (static_cast<int>(held_.size()) < limits_.maxHeldBoards)
+        held_.emplace(id, s_.TakeSnapshot());
+      next.push_back(id);
+      if (states() >= limits_.maxStates) {
+        Stop(SolveStatus::STATE_LIMIT,
+             "stopped at the limit of " + std::to_string(limits_.maxStates) + " boards");
+        return;
+      }
+    }
+  }
+
+  bool OutOfTime() {
+    if (Elapsed() <= limits_.maxSeconds) return false;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", limits_.maxSeconds);
+    Stop(SolveStatus::TIME_LIMIT, std::string("stopped at the time limit of ") + seconds + " s");
+    return true;
+  }
+
+  double Elapsed() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
+
+  // Ends the search with the board as it was found.
+  SolveResult Stop(SolveStatus status, std::string why) {
+    if (done_) return result_;
+    done_ = true;
+    result_.status = status;
+    result_.statesSeen = states();
+    if (root_.valid()) {
+      std::string error;
+      if (!s_.Restore(root_, &error) && status != SolveStatus::FAILED) {
+        result_.status = SolveStatus::FAILED;
+        why = "the board it started from could not be restored: " + error;
+      }
+    }
+    result_.seconds = Elapsed();
+    const std::string tally = std::to_string(result_.statesSeen) + " boards, " +
+                              std::to_string(result_.movesPlayed) + " moves played";
+    if (result_.status == SolveStatus::SOLVED)
+      result_.message =
+          std::to_string(result_.solution.size()) + " actions, shortest (" + tally + ")";
+    else
+      result_.message = why + " (" + tally + ", every board within " +
+                        std::to_string(result_.depthSearched) + " actions tried)";
+    return result_;
+  }
+
+  Session& s_;
+  const SolveLimits limits_;
+  const Clock::time_point start_;
+  Snapshot root_;
+  SolveResult result_;
+  bool done_ = false;
+  // Per board: the board it was reached from, the move that reached it, its key's hash.
+  std::vector<int> parent_, move_;
+  std::vector<KeyHash> hash_;
+  std::unordered_set<KeyHash, KeyHashHasher> seen_;
+  std::vector<Move> moves_;
+  std::unordered_map<std::string, int> moveIndex_;
+  std::unordered_map<int, Snapshot> held_;
+};
+
+}  // namespace
+
+SolveResult Solve(Session& session, const SolveLimits& limits) {
+  return Search(session, limits).Run();
+}
+
+const char* SolveStatusName(SolveStatus status) {
+  switch (status) {
+    case SolveStatus::SOLVED:
+      return "solved";
+    case SolveStatus::UNSOLVABLE:
+      return "unsolvable";
+    case SolveStatus::STATE_LIMIT:
+      return "state limit";
+    case SolveStatus::TIME_LIMIT:
+      return "time limit";
+    case SolveStatus::FAILED:
+      break;
+  }
+  return "failed";
+}
+
+}  // namespace session

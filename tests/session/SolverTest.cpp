@@ -1,0 +1,149 @@
+// The solver: instant moves end where played ones do, shortest solutions on every shipped
+// level, its limits and its proof that a level cannot be solved.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "content/SceneChain.h"
+#include "session/LevelVerifier.h"
+#include "session/Session.h"
+#include "session/Solver.h"
+#include "session/Targets.h"
+
+namespace {
+
+using session::Pace;
+using session::Session;
+using session::SolveStatus;
+
+std::map<std::string, session::Solution> StoredSolutions() {
+  std::map<std::string, session::Solution> solutions;
+  std::string error;
+  EXPECT_TRUE(session::ReadSolutionsFile(session::SolutionsFilePath(), solutions, error)) << error;
+  return solutions;
+}
+
+std::vector<std::string> PlayOrder() {
+  std::vector<std::string> levels;
+  const content::LoadResult index = content::ReadLevelIndex(levels);
+  EXPECT_TRUE(index.ok()) << index.Message();
+  return levels;
+}
+
+void StartPlayable(Session& s, const std::string& level) {
+  const content::LoadResult r = s.StartLevel(level);
+  ASSERT_TRUE(r.ok()) << r.Message();
+  ASSERT_TRUE(s.WaitUntilPlayable());
+}
+
+// From every board of every stored solution, every move the solver would try: played frame by
+// frame and played at once, it is taken or refused alike and leaves the same board.
+TEST(SolverInstantMoves, EndWhereAnimatedMovesEndOnEveryShippedLevel) {
+  const auto solutions = StoredSolutions();
+  for (const std::string& level : PlayOrder()) {
+    SCOPED_TRACE(level);
+    Session s;
+    StartPlayable(s, level);
+    const session::Solution& solution = solutions.at(level);
+    for (size_t step = 0; step < solution.size(); ++step) {
+      std::string error;
+      const session::Snapshot board = s.TakeSnapshot(&error);
+      ASSERT_TRUE(board.valid()) << error;
+      for (const session::Move& m : session::CandidateMoves(4)) {
+        SCOPED_TRACE("after " + std::to_string(step) + " actions: " + m.ToString());
+        ASSERT_TRUE(s.Restore(board, &error)) << error;
+        std::string playedError, instantError;
+        const bool played = s.Apply(m, &playedError, Pace::PLAYED);
+        const bool playedFinished = s.Finished();
+        const std::string playedKey = s.StateKey();
+        ASSERT_TRUE(s.Restore(board, &error)) << error;
+        const bool instant = s.Apply(m, &instantError, Pace::INSTANT);
+        EXPECT_EQ(instant, played) << playedError << " / " << instantError;
+        EXPECT_EQ(s.Finished(), playedFinished);
+        EXPECT_EQ(s.StateKey(), playedKey);
+      }
+      ASSERT_TRUE(s.Restore(board, &error)) << error;
+      ASSERT_TRUE(s.Apply(solution[step], &error)) << error;
+    }
+  }
+}
+
+// What CI proves for the whole play order: no level can be finished in fewer actions than its
+// stored solution takes.
+TEST(SolverShippedLevels, EveryStoredSolutionIsShortest) {
+  const auto solutions = StoredSolutions();
+  for (const std::string& level : PlayOrder()) {
+    SCOPED_TRACE(level);
+    const session::Solution& stored = solutions.at(level);
+    session::SolveLimits limits;
+    limits.maxDepth = static_cast<int>(stored.size());
+    const session::SolveResult r = session::SearchSolution(level, limits);
+    ASSERT_TRUE(r.solved()) << r.message;
+    EXPECT_EQ(r.solution.size(), stored.size()) << session::MoveListText(r.solution);
+  }
+}
+
+TEST(SolverLimits, EachLimitEndsTheSearchWithItsMessageAndTheBoardAsItWas) {
+  struct Case {
+    const char* what;
+    session::SolveLimits limits;
+    SolveStatus status;
+    const char* message;
+  };
+  auto limits = [](int states, double seconds, int depth) {
+    session::SolveLimits l;
+    l.maxStates = states;
+    l.maxSeconds = seconds;
+    l.maxDepth = depth;
+    return l;
+  };
+  const Case cases[] = {
+      {"states", limits(20, 60, 60), SolveStatus::STATE_LIMIT, "limit of 20 boards"},
+      {"time", limits(100000, 0, 60), SolveStatus::TIME_LIMIT, "time limit of 0 s"},
+      {"depth", limits(100000, 60, 2), SolveStatus::UNSOLVABLE, "no solution within 2 actions"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session s;
+    StartPlayable(s, "10x");
+    ASSERT_TRUE(s.Apply(session::Move::Drag("Circle", "+x", 3)));
+    const std::string before = s.StateKey();
+    const session::SolveResult r = session::Solve(s, c.limits);
+    EXPECT_EQ(r.status, c.status) << r.message;
+    EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
+    EXPECT_TRUE(r.solution.empty());
+    EXPECT_EQ(s.StateKey(), before);
+    EXPECT_EQ(s.Journal().size(), 1u);
+  }
+}
+
+TEST(SolverProofs, ALevelThatCannotFinishIsReportedUnsolvableAfterEveryBoard) {
+  Session s;
+  ASSERT_TRUE(s.StartFile(TILEFOLD_TEST_DATA "/levels/solve_never.json").ok());
+  ASSERT_TRUE(s.WaitUntilPlayable());
+  const session::SolveResult r = session::Solve(s);
+  EXPECT_EQ(r.status, SolveStatus::UNSOLVABLE) << r.message;
+  EXPECT_NE(r.message.find("boards reachable tried"), std::string::npos) << r.message;
+  // Two singles on four places: every arrangement of the two, in either order.
+  EXPECT_EQ(r.statesSeen, 6);
+}
+
+// From halfway through, the answer is the rest of the way; from the start of the same level,
+// the same board gives the same answer.
+TEST(SolverProofs, SolvesFromTheBoardShownNowAndAlwaysAlike) {
+  Session s;
+  StartPlayable(s, "10x");
+  ASSERT_TRUE(s.Apply(session::Move::Drag("Circle", "+x", 3)));
+  ASSERT_TRUE(s.Apply(session::Move::Drag("Circle", "-y")));
+  const session::SolveResult r = session::Solve(s);
+  ASSERT_TRUE(r.solved()) << r.message;
+  EXPECT_EQ(r.solution.size(), 3u);
+  EXPECT_EQ(session::MoveListText(session::Solve(s).solution), session::MoveListText(r.solution));
+  std::string error;
+  for (const session::Move& m : r.solution) ASSERT_TRUE(s.Apply(m, &error)) << error;
+  EXPECT_TRUE(s.Finished());
+}
+
+}  // namespace
