@@ -46,8 +46,7 @@ Color StateColor(const std::string& state) {
   return palette::kOff;
 }
 
-void BuildTable() {
-  if (!Table().empty()) return;
+void FillTable() {
   using namespace palette;
   // Tile faces and outlines.
   Add("SymbolBGMat", kFaceMovable);
@@ -118,6 +117,13 @@ void BuildTable() {
   Add("UIMat", Color::white(), "unlit", 4000);
 }
 
+// Filled once, on first use, even when worlds start in several threads; read-only after.
+const std::vector<Entry>& BuiltTable() {
+  static const bool filled = (FillTable(), true);
+  (void)filled;
+  return Table();
+}
+
 }  // namespace
 
 const std::vector<std::string>& StateNames() {
@@ -127,8 +133,7 @@ const std::vector<std::string>& StateNames() {
 }
 
 void RegisterMaterials() {
-  BuildTable();
-  for (const Entry& e : Table()) {
+  for (const Entry& e : BuiltTable()) {
     engine::Resources::RegisterMaterial(e.path, [e] {
       auto m = std::make_unique<engine::Material>(e.path.substr(e.path.find('/') + 1));
       m->SetColor("_MainColor", e.color);
@@ -141,11 +146,11 @@ void RegisterMaterials() {
 }
 
 const std::vector<std::string>& MaterialPaths() {
-  static std::vector<std::string> paths;
-  if (paths.empty()) {
-    BuildTable();
-    for (const Entry& e : Table()) paths.push_back(e.path);
-  }
+  static const std::vector<std::string> paths = [] {
+    std::vector<std::string> out;
+    for (const Entry& e : BuiltTable()) out.push_back(e.path);
+    return out;
+  }();
   return paths;
 }
 

@@ -350,8 +350,7 @@ std::unique_ptr<engine::Mesh> Grid(const std::string& name, int n) {
   return b.Build();
 }
 
-void BuildTable() {
-  if (!Table().empty()) return;
+void FillTable() {
   // Tile bodies.
   Add("Models/domino_solid_complex_2",
       [] { return TileBody("domino_solid_complex_2", SquareShape, 0); });
@@ -580,15 +579,21 @@ void BuildTable() {
   Add("Models/grid", [] { return Grid("grid", 24); });
 }
 
+// Filled once, on first use, even when worlds start in several threads; read-only after.
+const AssetTable<engine::Mesh>& BuiltTable() {
+  static const bool filled = (FillTable(), true);
+  (void)filled;
+  return Table();
+}
+
 }  // namespace
 
 void RegisterMeshes() {
-  BuildTable();
-  for (const auto& [path, factory] : Table()) engine::Resources::RegisterMesh(path, factory);
+  for (const auto& [path, factory] : BuiltTable()) engine::Resources::RegisterMesh(path, factory);
 }
 
 const std::vector<std::string>& MeshPaths() {
-  static const std::vector<std::string> paths = (BuildTable(), PathsOf(Table()));
+  static const std::vector<std::string> paths = PathsOf(BuiltTable());
   return paths;
 }
 

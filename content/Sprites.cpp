@@ -128,8 +128,7 @@ void Add(const std::string& name, Factory f) {
   Table().emplace_back("Sprites/" + name, std::move(f));
 }
 
-void BuildTable() {
-  if (!Table().empty()) return;
+void FillTable() {
   for (const char* t : {"none", "circle", "square", "square_empty", "x", "hexa", "six",
                         "character_a", "arrow", "real_hexa"}) {
     std::string type = t;
@@ -207,15 +206,21 @@ void BuildTable() {
   });
 }
 
+// Filled once, on first use, even when worlds start in several threads; read-only after.
+const AssetTable<engine::Sprite>& BuiltTable() {
+  static const bool filled = (FillTable(), true);
+  (void)filled;
+  return Table();
+}
+
 }  // namespace
 
 void RegisterSprites() {
-  BuildTable();
-  for (const auto& [path, factory] : Table()) engine::Resources::RegisterSprite(path, factory);
+  for (const auto& [path, factory] : BuiltTable()) engine::Resources::RegisterSprite(path, factory);
 }
 
 const std::vector<std::string>& SpritePaths() {
-  static const std::vector<std::string> paths = (BuildTable(), PathsOf(Table()));
+  static const std::vector<std::string> paths = PathsOf(BuiltTable());
   return paths;
 }
 
