@@ -1,11 +1,14 @@
 #include "app/GameApp.h"
 
 #include <iostream>
+#include <memory>
 
+#include "app/DesktopPlatform.h"
 #include "app/FrontEnd.h"
 #include "app/GlContext.h"
 #include "app/Renderer.h"
 #include "app/Window.h"
+#include "engine/World.h"
 #include "session/HeadlessRun.h"
 
 namespace app {
@@ -56,6 +59,7 @@ bool RenderScreenshot(const Options& o, std::string& error) {
 }
 
 int Run(const Options& o) {
+  engine::World::Current().SetPlatform(std::make_shared<DesktopPlatform>());
   if (o.headless) return RunHeadless(o);
   if (!o.screenshot.empty()) {
     std::string error;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <initializer_list>
 #include <map>
 #include <set>
@@ -18,6 +17,7 @@
 #include "engine/Renderers.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "engine/World.h"
 #include "game/core/FeatureContainer.h"
 #include "game/core/GameManagerScript.h"
 #include "game/core/LayersAndTags.h"
@@ -146,9 +146,20 @@ std::string LoadResult::Message() const {
 // ---------------------------------------------------------------------------------------------
 // Levels folder and names
 
+namespace {
+// A world's own levels folder, when one was set.
+struct LevelsFolderSetting {
+  std::filesystem::path folder;
+};
+}  // namespace
+
+void SetLevelsFolder(std::filesystem::path folder) {
+  engine::World::Current().Slot<LevelsFolderSetting>().folder = std::move(folder);
+}
+
 std::filesystem::path LevelsFolder() {
-  const char* env = std::getenv("TILEFOLD_LEVELS_DIR");
-  if (env && *env) return std::filesystem::path(env);
+  const std::filesystem::path& set = engine::World::Current().Slot<LevelsFolderSetting>().folder;
+  if (!set.empty()) return set;
 #ifdef TILEFOLD_LEVELS_DIR
   return std::filesystem::path(TILEFOLD_LEVELS_DIR);
 #else

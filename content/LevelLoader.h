@@ -117,9 +117,11 @@ struct LoadResult {
   std::string Message() const;
 };
 
-// The levels folder: $TILEFOLD_LEVELS_DIR when set and not empty, else the folder the build
-// was configured with.
+// The levels folder of the current world: the one set below, else the folder the build was
+// configured with.
 std::filesystem::path LevelsFolder();
+// Tests and tools: this world reads its level files from `folder`; empty: the build's folder.
+void SetLevelsFolder(std::filesystem::path folder);
 // Level names are [A-Za-z0-9_-]+: no separators, no dots, nothing that leaves the folder.
 bool IsValidLevelName(std::string_view name);
 // The file of a level name ("1x" -> <levels>/1x.json); none for an invalid name.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <set>
 
+#include "engine/World.h"
+
 namespace engine {
 
 namespace {
@@ -24,8 +26,7 @@ struct AudioState {
 };
 
 AudioState& S() {
-  static AudioState s;
-  return s;
+  return World::Current().Module<AudioState>(internal::ModuleId::AUDIO);
 }
 
 Playlist* Find(const std::string& name) {

@@ -3,29 +3,33 @@
 #include <algorithm>
 
 #include "engine/Time.h"
+#include "engine/World.h"
 
 namespace engine {
 
 namespace {
 // Cameras in creation order, so the main camera is found without a scene walk.
-std::vector<Camera*>& Cameras() {
-  static auto* list = new std::vector<Camera*>();
-  return *list;
+struct CameraList {
+  std::vector<Camera*> cameras;
+};
+
+std::vector<Camera*>& Cameras(World& world) {
+  return world.Module<CameraList>(internal::ModuleId::CAMERAS).cameras;
 }
 }  // namespace
 
 Camera::Camera() {
-  Cameras().push_back(this);
+  Cameras(world()).push_back(this);
 }
 
 Camera::~Camera() {
-  auto& list = Cameras();
+  auto& list = Cameras(world());
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
 Camera* Camera::main() {
   Camera* first = nullptr;
-  for (Camera* c : Cameras()) {
+  for (Camera* c : Cameras(World::Current())) {
     if (!c->isActiveAndEnabled() || c->gameObject().isDestroyed()) continue;
     if (c->gameObject().CompareTag("MainCamera")) return c;
     if (!first) first = c;

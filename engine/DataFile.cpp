@@ -1,54 +1,16 @@
 #include "engine/DataFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <utility>
 #include <vector>
+
+#include "engine/World.h"
 
 namespace engine {
 
 using nlohmann::json;
 
 DataFileStatus ReadDataFile(const std::filesystem::path& path, size_t maxBytes, std::string& out) {
-  out.clear();
-  // Non-blocking: opening a pipe must not wait for a writer; it is refused just below.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0)
-    return errno == ENOENT || errno == ENOTDIR ? DataFileStatus::MISSING
-                                               : DataFileStatus::UNREADABLE;
-  DataFileStatus status = DataFileStatus::OK;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    status = DataFileStatus::UNREADABLE;
-  } else if (!S_ISREG(st.st_mode)) {
-    status = DataFileStatus::NOT_REGULAR;
-  } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-    status = DataFileStatus::TOO_LARGE;
-  } else {
-    out.reserve(static_cast<size_t>(st.st_size));
-    char buf[1 << 16];
-    for (;;) {
-      const ssize_t n = ::read(fd, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        status = DataFileStatus::UNREADABLE;
-        break;
-      }
-      if (n == 0) break;
-      out.append(buf, static_cast<size_t>(n));
-      // The file may grow while it is read.
-      if (out.size() > maxBytes) {
-        status = DataFileStatus::TOO_LARGE;
-        break;
-      }
-    }
-  }
-  ::close(fd);
-  if (status != DataFileStatus::OK) out.clear();
-  return status;
+  return World::Current().platform().ReadFile(path, maxBytes, out);
 }
 
 const char* DescribeDataFileStatus(DataFileStatus status) {

@@ -19,11 +19,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Platform.h"
+
 namespace engine {
 
-enum class DataFileStatus { OK, MISSING, NOT_REGULAR, TOO_LARGE, UNREADABLE };
-
-// Reads the whole file into `out` when it is a regular file of at most `maxBytes`.
+// Reads the whole file into `out` when it is a regular file of at most `maxBytes`, through the
+// current world's platform.
 DataFileStatus ReadDataFile(const std::filesystem::path& path, size_t maxBytes, std::string& out);
 // "cannot open the file", "not a regular file", ... for messages.
 const char* DescribeDataFileStatus(DataFileStatus status);

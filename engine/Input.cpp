@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/World.h"
+
 namespace engine {
 
 namespace {
@@ -22,8 +24,7 @@ struct InputState {
 };
 
 InputState& S() {
-  static InputState s;
-  return s;
+  return World::Current().Module<InputState>(internal::ModuleId::INPUT);
 }
 
 Flags* Button(int button) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/SceneGraph.h"
+#include "engine/World.h"
 
 namespace engine {
 class Component;
@@ -47,13 +48,9 @@ void ResetEventSystem();
 void ResetLevelSelect();
 void ResetApplication();
 
-}  // namespace internal
-
-// Owner of the scenes and the per-frame component bookkeeping (SceneGraph.cpp).
-class World {
+// A world's scenes and its per-frame component bookkeeping (SceneGraph.cpp).
+class SceneRegistry {
  public:
-  static World& Get();
-
   // Scenes: loaded ones in load order, the persistent scene first when it exists.
   std::vector<std::unique_ptr<Scene>> scenes;
   std::vector<std::unique_ptr<Scene>> unloaded;  // kept so stale pointers stay readable
@@ -107,9 +104,13 @@ class World {
   // Bumped when an object is switched on or off or changes parent, or a component is enabled
   // or disabled: caches of what is active (objects, the broadphase) revalidate on it.
   uint64_t activationEpoch = 1;
-
- private:
-  World() = default;
+  uint64_t nextObjectId = 1;
 };
 
+// The current world's.
+inline SceneRegistry& Scenes() {
+  return World::Current().scenes();
+}
+
+}  // namespace internal
 }  // namespace engine

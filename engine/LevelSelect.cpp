@@ -17,8 +17,7 @@ struct State {
 };
 
 State& S() {
-  static State s;
-  return s;
+  return World::Current().Module<State>(internal::ModuleId::LEVEL_SELECT);
 }
 
 }  // namespace

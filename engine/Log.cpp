@@ -1,28 +1,31 @@
 #include "engine/Log.h"
 
-#include <cstdio>
+#include "engine/Platform.h"
+#include "engine/World.h"
 
 namespace engine {
 
 namespace {
-std::function<void(LogLevel, std::string_view)>& Sink() {
-  static auto* s = new std::function<void(LogLevel, std::string_view)>();
-  return *s;
+
+struct LogState {
+  std::function<void(LogLevel, std::string_view)> sink;
+  bool verbose = false;
+};
+
+LogState& S() {
+  return World::Current().Module<LogState>(internal::ModuleId::LOG);
 }
-bool g_verbose = false;
 
 void Emit(LogLevel level, std::string_view msg) {
-  auto& sink = Sink();
-  if (sink) {
-    sink(level, msg);
+  LogState& s = S();
+  if (s.sink) {
+    s.sink(level, msg);
     return;
   }
-  if (level == LogLevel::INFO && !g_verbose) return;
-  const char* prefix = level == LogLevel::INFO      ? "info"
-                       : level == LogLevel::WARNING ? "warning"
-                                                    : "error";
-  std::fprintf(stderr, "[%s] %.*s\n", prefix, static_cast<int>(msg.size()), msg.data());
+  if (level == LogLevel::INFO && !s.verbose) return;
+  World::Current().platform().WriteLog(level, msg);
 }
+
 }  // namespace
 
 void Log::Info(std::string_view msg) {
@@ -35,10 +38,10 @@ void Log::Error(std::string_view msg) {
   Emit(LogLevel::ERROR, msg);
 }
 void Log::SetSink(std::function<void(LogLevel, std::string_view)> sink) {
-  Sink() = std::move(sink);
+  S().sink = std::move(sink);
 }
 void Log::SetVerbose(bool v) {
-  g_verbose = v;
+  S().verbose = v;
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
-// Diagnostic lines; they carry no behaviour. Tests may capture them.
+// Diagnostic lines; they carry no behaviour. Tests may capture them. The sink and the verbose
+// switch belong to the current world; without a sink, lines go to the world's platform.
 #pragma once
 
 #include <functional>
@@ -14,7 +15,7 @@ class Log {
   static void Info(std::string_view msg);
   static void Warning(std::string_view msg);
   static void Error(std::string_view msg);
-  // Replaces the sink (default: standard error; INFO only when verbose). Null restores it.
+  // Replaces the sink (default: the platform's log, INFO only when verbose). Null restores it.
   static void SetSink(std::function<void(LogLevel, std::string_view)> sink);
   static void SetVerbose(bool v);
 };

@@ -85,9 +85,8 @@ namespace {
 
 using detail::PhysicsWorld;
 
-PhysicsWorld& PW() {
-  static PhysicsWorld* w = new PhysicsWorld();
-  return *w;
+PhysicsWorld& PW(World& world = World::Current()) {
+  return world.Module<PhysicsWorld>(internal::ModuleId::PHYSICS);
 }
 
 void ComputeBounds(const BoxCollider& c, Vector3& mn, Vector3& mx) {
@@ -514,7 +513,7 @@ void ResetPhysics() {
 }
 
 void ColliderTransformMoved(const Transform& t) {
-  PhysicsWorld& w = PW();
+  PhysicsWorld& w = PW(t.world());
   if (w.entries.empty()) return;
   for (const auto& c : t.gameObject().components())
     if (auto* box = dynamic_cast<const BoxCollider*>(c.get())) w.Queue(*box);
@@ -537,7 +536,7 @@ std::vector<RaycastHit> RaycastAllBruteForce(const Ray& ray, float maxDistance) 
 // ---- BoxCollider ------------------------------------------------------------------------------
 
 BoxCollider::BoxCollider() {
-  PhysicsWorld& w = PW();
+  PhysicsWorld& w = PW(world());
   creationOrder_ = w.nextOrder++;
   w.colliders.push_back(this);
   w.orders.push_back(creationOrder_);
@@ -545,7 +544,7 @@ BoxCollider::BoxCollider() {
 }
 
 BoxCollider::~BoxCollider() {
-  PhysicsWorld& w = PW();
+  PhysicsWorld& w = PW(world());
   w.Forget(*this);
   // Creation order keeps both lists sorted; a null keeps its place until compaction.
   auto it = std::lower_bound(w.orders.begin(), w.orders.end(), creationOrder_);
@@ -592,7 +591,8 @@ bool BoxCollider::ContainsPoint(Vector3 worldPoint) const {
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance) {
   std::vector<RaycastHit> hits;
   if (ray.direction.sqrMagnitude() == 0 || !(maxDistance >= 0)) return hits;
-  PhysicsWorld& w = PW();
+  World& world = World::Current();
+  PhysicsWorld& w = PW(world);
   EnsureBuilt(w);
   std::vector<uint32_t>& candidates = w.candidates;  // reused: queries never nest
   candidates.clear();
@@ -605,7 +605,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance) {
   }
   // Bounds are grown, so the exact test below decides hits right at the limit.
   const double limit = std::isinf(maxDistance) ? 1e300 : static_cast<double>(maxDistance);
-  const uint64_t activation = World::Get().activationEpoch;
+  const uint64_t activation = world.scenes().activationEpoch;
   std::vector<std::pair<uint32_t, RaycastHit>>& found = w.found;
   found.clear();
   for (uint32_t k : candidates) {

@@ -1,13 +1,8 @@
 #include "engine/Prefs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -17,6 +12,8 @@
 
 #include "engine/DataFile.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/World.h"
 
 namespace engine {
 
@@ -217,54 +214,8 @@ bool Parse(const std::string& text, Values& out) {
   return ok;
 }
 
-bool WriteAll(int fd, const std::string& content) {
-  const char* p = content.data();
-  size_t left = content.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Temporary file in the same folder, flushed to the disk, then renamed over the old file: a
-// crash at any point leaves either the old file or the new one, whole.
-bool WriteAtomically(const fs::path& folder, const std::string& name, const std::string& content) {
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (!fs::is_directory(folder, ec)) {
-    Log::Error("cannot create the save folder " + folder.string());
-    return false;
-  }
-  fs::path target = folder / name;
-  fs::path tmp = folder / (name + ".tmp");
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    Log::Error("cannot write " + tmp.string());
-    return false;
-  }
-  bool ok = WriteAll(fd, content) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok) {
-    fs::rename(tmp, target, ec);
-    ok = !ec;
-  }
-  if (!ok) {
-    fs::remove(tmp, ec);
-    Log::Error("saving " + target.string() + " failed; the previous file is kept");
-    return false;
-  }
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
+Platform& OS() {
+  return World::Current().platform();
 }
 
 // A save is a few hundred bytes; a file far bigger is not one.
@@ -272,13 +223,11 @@ constexpr size_t kMaxSaveBytes = 1 << 20;
 
 // Keeps a bad file next to the save under the first free "<name>.corrupt-<n>".
 void KeepAside(const fs::path& path) {
-  std::error_code ec;
   for (int n = 1; n < 10000; ++n) {
     fs::path backup = path;
     backup += ".corrupt-" + std::to_string(n);
-    if (fs::exists(backup, ec)) continue;
-    fs::rename(path, backup, ec);
-    if (ec) {
+    if (OS().Exists(backup)) continue;
+    if (!OS().RenameFile(path, backup)) {
       Log::Error("cannot keep the damaged file " + path.string() + " aside");
     } else {
       Log::Warning("damaged file " + path.string() + " kept as " + backup.string());
@@ -289,9 +238,7 @@ void KeepAside(const fs::path& path) {
 
 // A temporary file left by a save that did not finish (the program was killed).
 void RemoveStale(const fs::path& path) {
-  std::error_code ec;
-  if (fs::is_regular_file(fs::symlink_status(path, ec)) && fs::remove(path, ec))
-    Log::Info("removed the unfinished save " + path.string());
+  if (OS().RemoveFile(path)) Log::Info("removed the unfinished save " + path.string());
 }
 
 enum class Found { MISSING, GOOD, DAMAGED };
@@ -412,10 +359,10 @@ bool FileBackedStore::Save() {
       Log::Error("not saving over " + path().string() + ": it holds a save that was never read");
       return false;
     }
-    if (!WriteAtomically(folder_, fileName_ + ".bak", onDisk))
+    if (!OS().WriteFileAtomically(folder_, fileName_ + ".bak", onDisk))
       Log::Warning("the backup " + backupPath().string() + " could not be written");
   }
-  if (onDisk != bytes && !WriteAtomically(folder_, fileName_, bytes)) return false;
+  if (onDisk != bytes && !OS().WriteFileAtomically(folder_, fileName_, bytes)) return false;
   known_ = bytes;
   wiped_ = false;
   return true;
@@ -474,13 +421,7 @@ struct PrefsState {
 };
 
 PrefsState& P() {
-  static PrefsState p;
-  return p;
-}
-
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? std::string(v) : std::string();
+  return World::Current().Module<PrefsState>(internal::ModuleId::PREFS);
 }
 
 }  // namespace
@@ -491,10 +432,7 @@ std::filesystem::path Prefs::UserDataFolder() {
 }
 
 std::filesystem::path Prefs::PlayerDataFolder() {
-  if (auto dir = Env("TILEFOLD_DATA_DIR"); !dir.empty()) return dir;
-  if (auto xdg = Env("XDG_DATA_HOME"); !xdg.empty()) return fs::path(xdg) / "tilefold";
-  if (auto home = Env("HOME"); !home.empty()) return fs::path(home) / ".local/share/tilefold";
-  return fs::path(".") / "tilefold";
+  return OS().DataFolder();
 }
 
 void Prefs::SetUserDataFolder(std::filesystem::path folder) {

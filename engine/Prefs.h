@@ -113,13 +113,14 @@ class BuiltinPreferenceStore : public FileBackedStore {
   bool Decode(const std::string& bytes, std::string& text) const override;
 };
 
+// The current world's stores. Files go through the world's platform (engine/Platform.h).
 class Prefs {
  public:
   // The folder set below, else the player's own (PlayerDataFolder).
   static std::filesystem::path UserDataFolder();
-  // $TILEFOLD_DATA_DIR, else $XDG_DATA_HOME/tilefold, else ~/.local/share/tilefold.
+  // Where the platform keeps the player's progress.
   static std::filesystem::path PlayerDataFolder();
-  // Tests; reloads both stores. An empty path goes back to the folder named above.
+  // Tests and tools; reloads both stores. An empty path goes back to the player's folder.
   static void SetUserDataFolder(std::filesystem::path folder);
   static FilePreferenceStore& file();
   static BuiltinPreferenceStore& builtin();

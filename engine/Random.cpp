@@ -1,5 +1,7 @@
 #include "engine/Random.h"
 
+#include "engine/World.h"
+
 namespace engine {
 
 namespace {
@@ -8,7 +10,10 @@ struct Generator {
   uint64_t seed = 1;
   uint64_t state = 0;
 };
-Generator g_rng;
+
+Generator& G() {
+  return World::Current().Module<Generator>(internal::ModuleId::RANDOM);
+}
 
 uint64_t SplitMix(uint64_t x) {
   x += 0x9E3779B97F4A7C15ull;
@@ -18,23 +23,25 @@ uint64_t SplitMix(uint64_t x) {
 }
 
 uint64_t Next() {
-  if (g_rng.state == 0) g_rng.state = SplitMix(g_rng.seed) | 1;
-  uint64_t x = g_rng.state;
+  Generator& rng = G();
+  if (rng.state == 0) rng.state = SplitMix(rng.seed) | 1;
+  uint64_t x = rng.state;
   x ^= x >> 12;
   x ^= x << 25;
   x ^= x >> 27;
-  g_rng.state = x;
+  rng.state = x;
   return x * 0x2545F4914F6CDD1Dull;
 }
 }  // namespace
 
 void Random::Seed(uint64_t seed) {
-  g_rng.seed = seed;
-  g_rng.state = SplitMix(seed) | 1;  // never zero
+  Generator& rng = G();
+  rng.seed = seed;
+  rng.state = SplitMix(seed) | 1;  // never zero
 }
 
 uint64_t Random::seed() {
-  return g_rng.seed;
+  return G().seed;
 }
 
 uint32_t Random::NextU32() {

@@ -66,9 +66,12 @@ Button* UsableButtonOn(Image* img) {
   return b;
 }
 
+struct EventState {
+  Ref<Button> pressed;
+};
+
 Ref<Button>& PressedButton() {
-  static auto* b = new Ref<Button>();
-  return *b;
+  return World::Current().Module<EventState>(internal::ModuleId::EVENTS).pressed;
 }
 }  // namespace
 

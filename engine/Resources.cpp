@@ -60,8 +60,7 @@ struct Store {
 };
 
 Store& S() {
-  static Store* s = new Store();
-  return *s;
+  return World::Current().Module<Store>(internal::ModuleId::RESOURCES);
 }
 }  // namespace
 

@@ -34,7 +34,7 @@ struct Scheduler {
   uint64_t tick = 0;
   int updating = 0;
   std::vector<Entry*> stack;  // entries being driven right now (nested starts)
-  // Routines still waiting when the program ends are freed with it.
+  // Routines still waiting when the world ends are freed with it.
   ~Scheduler() {
     for (auto& e : entries)
       if (e->root && !e->running) DestroyChain(e->root);
@@ -42,8 +42,7 @@ struct Scheduler {
 };
 
 Scheduler& S() {
-  static Scheduler s;
-  return s;
+  return World::Current().Module<Scheduler>(internal::ModuleId::ROUTINES);
 }
 
 bool CurrentStopped() {

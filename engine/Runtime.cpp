@@ -11,16 +11,23 @@
 namespace engine {
 
 namespace {
-bool g_inFrame = false;
+struct FrameState {
+  bool inFrame = false;
+};
+
+bool& InFrame() {
+  return World::Current().Module<FrameState>(internal::ModuleId::RUNTIME).inFrame;
 }
+}  // namespace
 
 bool Runtime::inFrame() {
-  return g_inFrame;
+  return InFrame();
 }
 
 void Runtime::Step(float dt) {
-  if (g_inFrame) return;  // no nested frames
-  g_inFrame = true;
+  bool& inFrame = InFrame();
+  if (inFrame) return;  // no nested frames
+  inFrame = true;
   Time::Advance(dt);
   EventSystem::Dispatch();
   internal::UpdateComponents();
@@ -31,7 +38,7 @@ void Runtime::Step(float dt) {
   internal::ProcessSceneLoads();
   internal::FlushDestroyQueue();
   Input::EndFrame();
-  g_inFrame = false;
+  inFrame = false;
 }
 
 void Runtime::StepFrames(int frames, float dt) {
@@ -46,7 +53,7 @@ void Runtime::StepSeconds(float seconds, float dt) {
 }
 
 void Runtime::Reset(uint64_t seed) {
-  g_inFrame = false;
+  InFrame() = false;
   tween::KillAll(false);
   internal::ResetRoutines();
   internal::ResetScenes();

@@ -17,6 +17,7 @@ namespace engine {
 
 constexpr float kFixedStep = 1.0f / 60.0f;
 
+// Each call acts on the current world (engine/World.h) and on no other.
 class Runtime {
  public:
   // Drops every scene, object, tween, routine, resource registration stays; resets time,

@@ -10,8 +10,9 @@
 
 namespace engine {
 
+using internal::SceneRegistry;
+
 namespace {
-uint64_t g_nextObjectId = 1;
 
 void CollectSubtree(GameObject* g, std::vector<GameObject*>& out) {
   out.push_back(g);
@@ -32,16 +33,19 @@ bool VisitRec(const GameObject& g, bool includeInactive,
 
 namespace internal {
 void UpdateComponents() {
-  World::Get().UpdateComponents();
+  Scenes().UpdateComponents();
 }
 void FlushDestroyQueue() {
-  World::Get().FlushDestroyQueue();
+  Scenes().FlushDestroyQueue();
 }
 }  // namespace internal
 
 // ---- Object -----------------------------------------------------------------------------------
 
-Object::Object() : life_(std::make_shared<const int>(0)), id_(g_nextObjectId++) {}
+Object::Object()
+    : homeWorld_(&World::Current()),
+      life_(std::make_shared<const int>(0)),
+      id_(homeWorld_->scenes().nextObjectId++) {}
 Object::~Object() {
   if (firstTween_) internal::ForgetTweenTarget(*this);
 }
@@ -49,7 +53,7 @@ Object::~Object() {
 // ---- Transform --------------------------------------------------------------------------------
 
 void Transform::MarkDirty() {
-  World& w = World::Get();
+  SceneRegistry& w = world().scenes();
   worldDirty_ = true;
   localVersion_ = ++w.transformEpoch;
   if (colliders_) internal::ColliderTransformMoved(*this);
@@ -158,7 +162,7 @@ Vector3 Transform::TransformVector(Vector3 v) const {
   return localToWorldMatrix().MultiplyVector(v);
 }
 
-void World::DetachFromParentOrRoots(Transform& t) {
+void SceneRegistry::DetachFromParentOrRoots(Transform& t) {
   std::vector<Transform*>* list = nullptr;
   if (t.parent_)
     list = &t.parent_->children_;
@@ -169,7 +173,7 @@ void World::DetachFromParentOrRoots(Transform& t) {
     if (it != list->end()) list->erase(it);
   }
   t.parent_ = nullptr;
-  ++World::Get().activationEpoch;
+  ++t.world().scenes().activationEpoch;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -182,14 +186,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Quaternion wr = rotation();
   Vector3 ws = lossyScale();
 
-  World& w = World::Get();
-  World::DetachFromParentOrRoots(*this);
+  SceneRegistry& w = world().scenes();
+  SceneRegistry::DetachFromParentOrRoots(*this);
   if (newParent) {
     Scene* dst = newParent->owner_->scene();
     if (dst != owner_->scene()) w.MoveSubtreeToScene(owner_, dst);
     newParent->children_.push_back(this);
   } else if (owner_->scene()) {
-    World::AddRoot(owner_->scene(), this);
+    SceneRegistry::AddRoot(owner_->scene(), this);
   }
   parent_ = newParent;
   ++w.activationEpoch;
@@ -218,14 +222,14 @@ Transform* Transform::Find(std::string_view childName) const {
 }
 
 int Transform::GetSiblingIndex() const {
-  const std::vector<Transform*>* list = World::SiblingsOf(*this);
+  const std::vector<Transform*>* list = SceneRegistry::SiblingsOf(*this);
   if (!list) return 0;
   auto it = std::find(list->begin(), list->end(), this);
   return it == list->end() ? 0 : static_cast<int>(it - list->begin());
 }
 
 void Transform::SetSiblingIndex(int i) {
-  std::vector<Transform*>* list = World::SiblingsOf(*this);
+  std::vector<Transform*>* list = SceneRegistry::SiblingsOf(*this);
   if (!list) return;
   auto it = std::find(list->begin(), list->end(), this);
   if (it == list->end()) return;
@@ -251,7 +255,7 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 
 Component::~Component() {
   internal::StopRoutinesOf(this);
-  World& w = World::Get();
+  SceneRegistry& w = world().scenes();
   if (!awoken_) --w.unawoken;
   w.Unregister(this);
 }
@@ -266,7 +270,7 @@ const std::string& Component::name() const {
 void Component::SetEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;
-  ++World::Get().activationEpoch;
+  ++world().scenes().activationEpoch;
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -283,13 +287,13 @@ GameObject::~GameObject() {
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
-  Scene* scene = parent ? parent->gameObject().scene() : World::Get().EnsureActiveScene();
-  if (!scene) scene = World::Get().EnsureActiveScene();
+  Scene* scene = parent ? parent->gameObject().scene() : internal::Scenes().EnsureActiveScene();
+  if (!scene) scene = internal::Scenes().EnsureActiveScene();
   return scene->CreateObject(std::move(name), parent);
 }
 
 bool GameObject::activeInHierarchy() const {
-  const uint64_t epoch = World::Get().activationEpoch;
+  const uint64_t epoch = world().scenes().activationEpoch;
   if (activeEpoch_ != epoch) {
     const Transform* parent = transform_.parent();
     activeInHierarchy_ = active_ && (!parent || parent->gameObject().activeInHierarchy());
@@ -301,13 +305,13 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool a) {
   if (active_ == a) return;
   active_ = a;
-  World& w = World::Get();
+  SceneRegistry& w = world().scenes();
   ++w.activationEpoch;
   if (a && w.unawoken > 0 && activeInHierarchy()) w.RequestAwake(this);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
-  World& w = World::Get();
+  SceneRegistry& w = world().scenes();
   Component* raw = c.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
@@ -330,7 +334,7 @@ void GameObject::VisitDescendants(bool includeInactive,
 
 void GameObject::VisitAll(bool includeInactive,
                           const std::function<bool(const GameObject&)>& visit) {
-  World& w = World::Get();
+  SceneRegistry& w = internal::Scenes();
   for (auto& s : w.scenes) {
     std::vector<Transform*> roots = s->roots_;
     for (Transform* r : roots) {
@@ -372,7 +376,8 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
   if (parent && parent->gameObject().scene() && parent->gameObject().scene() != this)
     return parent->gameObject().scene()->CreateObject(std::move(name), parent);
   // A stale handle to an unloaded scene must not collect objects nobody will ever drop.
-  if (!loaded_ && !parent) return World::Get().EnsureActiveScene()->CreateObject(std::move(name));
+  if (!loaded_ && !parent)
+    return internal::Scenes().EnsureActiveScene()->CreateObject(std::move(name));
   auto g = std::unique_ptr<GameObject>(new GameObject(std::move(name), this));
   GameObject* raw = g.get();
   objects_.push_back(std::move(g));
@@ -394,7 +399,7 @@ void Destroy(GameObject* obj) {
   if (!Runtime::inFrame())
     DestroyImmediate(obj);
   else
-    World::Get().RequestDestroy(obj);
+    obj->world().scenes().RequestDestroy(obj);
 }
 
 void Destroy(Component* c) {
@@ -402,10 +407,10 @@ void Destroy(Component* c) {
   if (!Runtime::inFrame())
     DestroyImmediate(c);
   else
-    World::Get().RequestDestroy(c);
+    c->world().scenes().RequestDestroy(c);
 }
 
-void World::RequestDestroy(GameObject* obj) {
+void SceneRegistry::RequestDestroy(GameObject* obj) {
   if (obj->destroyRequested_ || obj->dying_) return;
   std::vector<GameObject*> subtree;
   CollectSubtree(obj, subtree);
@@ -413,69 +418,63 @@ void World::RequestDestroy(GameObject* obj) {
   destroyQueue.push_back({Ref<GameObject>(obj), {}});
 }
 
-void World::RequestDestroy(Component* c) {
+void SceneRegistry::RequestDestroy(Component* c) {
   if (c->destroyRequested_ || c->dying_) return;
   c->destroyRequested_ = true;
   destroyQueue.push_back({{}, Ref<Component>(c)});
 }
 
-std::vector<Transform*>* World::SiblingsOf(const Transform& t) {
+std::vector<Transform*>* SceneRegistry::SiblingsOf(const Transform& t) {
   if (t.parent_) return &t.parent_->children_;
   Scene* s = t.owner_->scene_;
   return s ? &s->roots_ : nullptr;
 }
 
-void World::AddRoot(Scene* s, Transform* t) {
+void SceneRegistry::AddRoot(Scene* s, Transform* t) {
   s->roots_.push_back(t);
 }
 
 void DestroyImmediate(GameObject* obj) {
-  if (obj) World::Get().DestroyObjectNow(obj);
+  if (obj) obj->world().scenes().DestroyObjectNow(obj);
 }
 
 void DestroyImmediate(Component* c) {
-  if (c) World::Get().DestroyComponentNow(c);
+  if (c) c->world().scenes().DestroyComponentNow(c);
 }
 
 void DontDestroyOnLoad(GameObject* obj) {
   if (!obj) return;
   GameObject* top = &obj->transform().root()->gameObject();
   if (top != obj) Log::Warning("DontDestroyOnLoad on a child object; its root is kept instead");
-  World& w = World::Get();
+  SceneRegistry& w = top->world().scenes();
   Scene* dst = w.EnsurePersistentScene();
   if (top->scene() == dst) return;
-  World::DetachFromParentOrRoots(top->transform());
+  SceneRegistry::DetachFromParentOrRoots(top->transform());
   w.MoveSubtreeToScene(top, dst);
-  World::AddRoot(dst, &top->transform());
+  SceneRegistry::AddRoot(dst, &top->transform());
 }
 
 // ---- BuildScope -------------------------------------------------------------------------------
 
 BuildScope::BuildScope() {
-  ++World::Get().buildDepth;
+  ++internal::Scenes().buildDepth;
 }
 
 BuildScope::~BuildScope() {
-  World& w = World::Get();
+  SceneRegistry& w = internal::Scenes();
   if (--w.buildDepth == 0) w.FlushPendingAwake();
 }
 
-// ---- World ------------------------------------------------------------------------------------
+// ---- SceneRegistry ----------------------------------------------------------------------------
 
-World& World::Get() {
-  // Never destroyed: components unregister from it while the last objects go at exit.
-  static World* w = new World();
-  return *w;
-}
-
-Scene* World::NewScene(const std::string& name, int buildIndex) {
+Scene* SceneRegistry::NewScene(const std::string& name, int buildIndex) {
   auto s = std::unique_ptr<Scene>(new Scene(name, buildIndex));
   Scene* raw = s.get();
   scenes.push_back(std::move(s));
   return raw;
 }
 
-Scene* World::EnsureActiveScene() {
+Scene* SceneRegistry::EnsureActiveScene() {
   if (!active) {
     for (auto& s : scenes)
       if (s.get() != persistent) active = s.get();
@@ -484,7 +483,7 @@ Scene* World::EnsureActiveScene() {
   return active;
 }
 
-Scene* World::EnsurePersistentScene() {
+Scene* SceneRegistry::EnsurePersistentScene() {
   if (!persistent) {
     auto s = std::unique_ptr<Scene>(new Scene("DontDestroyOnLoad", -1));
     persistent = s.get();
@@ -493,7 +492,7 @@ Scene* World::EnsurePersistentScene() {
   return persistent;
 }
 
-void World::UnloadSceneNow(Scene* scene) {
+void SceneRegistry::UnloadSceneNow(Scene* scene) {
   auto it = std::find_if(scenes.begin(), scenes.end(),
                          [&](const std::unique_ptr<Scene>& s) { return s.get() == scene; });
   if (it == scenes.end()) return;
@@ -532,7 +531,7 @@ void World::UnloadSceneNow(Scene* scene) {
   }
 }
 
-void World::DestroyEverything() {
+void SceneRegistry::DestroyEverything() {
   for (int guard = 0; guard < 64 && !scenes.empty(); ++guard) {
     std::vector<Scene*> list;
     for (auto& s : scenes) list.push_back(s.get());
@@ -550,20 +549,20 @@ void World::DestroyEverything() {
   destroyQueue.clear();
 }
 
-void World::Register(Component* c) {
+void SceneRegistry::Register(Component* c) {
   c->order_ = nextOrder++;
   c->slot_ = components.size();
   components.push_back(c);
 }
 
-void World::Unregister(Component* c) {
+void SceneRegistry::Unregister(Component* c) {
   if (c->slot_ < components.size() && components[c->slot_] == c) {
     components[c->slot_] = nullptr;
     ++nullSlots;
   }
 }
 
-void World::Compact() {
+void SceneRegistry::Compact() {
   size_t j = 0;
   for (size_t i = 0; i < components.size(); ++i) {
     if (!components[i]) continue;
@@ -574,7 +573,7 @@ void World::Compact() {
   nullSlots = 0;
 }
 
-void World::UpdateComponents() {
+void SceneRegistry::UpdateComponents() {
   if (nullSlots > 64 && nullSlots * 4 > components.size()) Compact();
   // Components made during this frame wait for the next one.
   const size_t n = components.size();
@@ -595,7 +594,7 @@ void World::UpdateComponents() {
   }
 }
 
-void World::RequestAwake(GameObject* g) {
+void SceneRegistry::RequestAwake(GameObject* g) {
   if (buildDepth > 0) {
     pendingAwake.emplace_back(g);
     return;
@@ -603,7 +602,7 @@ void World::RequestAwake(GameObject* g) {
   AwakeSubtree(g);
 }
 
-void World::AwakeSubtree(GameObject* top) {
+void SceneRegistry::AwakeSubtree(GameObject* top) {
   if (!top->activeInHierarchy()) return;
   // Objects first collected, so Awake calls that reshape the tree don't disturb the walk.
   std::vector<Ref<GameObject>> order;
@@ -629,7 +628,7 @@ namespace {
 // Position of an object in the world's hierarchy order, for sorting: scene, then the sibling
 // index at each level from the root down. Root indices come from a prepared map, as a scene
 // may have many roots.
-std::vector<size_t> HierarchyKey(GameObject* g, const World& w,
+std::vector<size_t> HierarchyKey(GameObject* g, const SceneRegistry& w,
                                  const std::unordered_map<const Transform*, size_t>& rootIndex) {
   std::vector<size_t> key;
   Transform* t = &g->transform();
@@ -645,7 +644,7 @@ std::vector<size_t> HierarchyKey(GameObject* g, const World& w,
 }
 }  // namespace
 
-void World::FlushPendingAwake() {
+void SceneRegistry::FlushPendingAwake() {
   for (int guard = 0; guard < 1000 && !pendingAwake.empty(); ++guard) {
     std::vector<Ref<GameObject>> pending;
     pending.swap(pendingAwake);
@@ -679,7 +678,7 @@ void World::FlushPendingAwake() {
   }
 }
 
-void World::DestroyObjectNow(GameObject* g) {
+void SceneRegistry::DestroyObjectNow(GameObject* g) {
   if (g->dying_) return;
   std::vector<GameObject*> subtree;
   CollectSubtree(g, subtree);
@@ -713,7 +712,7 @@ void World::DestroyObjectNow(GameObject* g) {
   while (!removed.empty()) removed.pop_back();
 }
 
-void World::DestroyComponentNow(Component* c) {
+void SceneRegistry::DestroyComponentNow(Component* c) {
   if (c->dying_) return;
   c->dying_ = true;
   c->destroyRequested_ = true;
@@ -728,7 +727,7 @@ void World::DestroyComponentNow(Component* c) {
   comps.erase(it);
 }
 
-void World::FlushDestroyQueue() {
+void SceneRegistry::FlushDestroyQueue() {
   for (int guard = 0; guard < 100 && !destroyQueue.empty(); ++guard) {
     std::vector<DestroyRequest> queue;
     queue.swap(destroyQueue);
@@ -739,7 +738,7 @@ void World::FlushDestroyQueue() {
   }
 }
 
-void World::MoveSubtreeToScene(GameObject* top, Scene* dst) {
+void SceneRegistry::MoveSubtreeToScene(GameObject* top, Scene* dst) {
   Scene* src = top->scene_;
   if (src == dst) return;
   std::vector<GameObject*> subtree;

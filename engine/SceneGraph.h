@@ -28,6 +28,10 @@ struct TweenState;
 struct TweenIndex;
 struct PhysicsWorld;
 }  // namespace detail
+class World;
+namespace internal {
+class SceneRegistry;
+}
 
 // Anything a weak handle may point at: scene objects, transforms, components, resources.
 class Object {
@@ -39,9 +43,12 @@ class Object {
 
   std::weak_ptr<const int> lifeToken() const { return life_; }
   uint64_t instanceId() const { return id_; }
+  // The world that was current when it was made.
+  World& world() const { return *homeWorld_; }
 
  private:
   friend struct detail::TweenIndex;
+  World* homeWorld_;
   std::shared_ptr<const int> life_;
   uint64_t id_;
   // The tweens on this object, oldest first: stopping them by target costs what it stops.
@@ -145,7 +152,7 @@ class Transform final : public Object {
  private:
   friend class GameObject;
   friend class Scene;
-  friend class World;
+  friend class internal::SceneRegistry;
   friend struct detail::PhysicsWorld;
   explicit Transform(GameObject* owner) : owner_(owner) {}
   void MarkDirty();
@@ -202,7 +209,7 @@ class Component : public Object {
 
  private:
   friend class GameObject;
-  friend class World;
+  friend class internal::SceneRegistry;
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -349,7 +356,7 @@ class GameObject final : public Object {
 
  private:
   friend class Scene;
-  friend class World;
+  friend class internal::SceneRegistry;
   friend class Component;
   GameObject(std::string name, Scene* scene);
   void Attach(std::unique_ptr<Component> c);
@@ -396,7 +403,7 @@ class Scene {
   GameObject* CreateObject(std::string name, Transform* parent = nullptr);
 
  private:
-  friend class World;
+  friend class internal::SceneRegistry;
   friend class GameObject;
   friend class Transform;
   Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}

@@ -45,8 +45,7 @@ struct SceneState {
 };
 
 SceneState& SS() {
-  static auto* s = new SceneState();
-  return *s;
+  return World::Current().Module<SceneState>(internal::ModuleId::SCENES);
 }
 
 bool ValidIndex(int index) {
@@ -54,7 +53,7 @@ bool ValidIndex(int index) {
 }
 
 Scene* LoadNow(int index, LoadSceneMode mode) {
-  World& w = World::Get();
+  internal::SceneRegistry& w = internal::Scenes();
   if (mode == LoadSceneMode::SINGLE) {
     std::vector<Scene*> old;
     for (auto& s : w.scenes)
@@ -88,7 +87,7 @@ void ProcessSceneLoads() {
   for (int guard = 0; guard < 16 && (!s.pending.empty() || !s.pendingUnloads.empty()); ++guard) {
     auto unloads = std::move(s.pendingUnloads);
     s.pendingUnloads.clear();
-    for (Scene* sc : unloads) World::Get().UnloadSceneNow(sc);
+    for (Scene* sc : unloads) internal::Scenes().UnloadSceneNow(sc);
 
     std::vector<PendingLoad> due, later;
     for (auto& p : s.pending) {
@@ -115,7 +114,7 @@ void ResetScenes() {
   SceneState& s = SS();
   s.pending.clear();
   s.pendingUnloads.clear();
-  World::Get().DestroyEverything();
+  internal::Scenes().DestroyEverything();
 }
 }  // namespace internal
 
@@ -200,29 +199,30 @@ void SceneManager::UnloadScene(Scene* scene) {
   if (Runtime::inFrame())
     SS().pendingUnloads.push_back(scene);
   else
-    World::Get().UnloadSceneNow(scene);
+    internal::Scenes().UnloadSceneNow(scene);
 }
 
 Scene* SceneManager::GetActiveScene() {
-  return World::Get().active;
+  return internal::Scenes().active;
 }
 
 void SceneManager::SetActiveScene(Scene* scene) {
-  if (scene && scene->isLoaded() && scene != World::Get().persistent) World::Get().active = scene;
+  internal::SceneRegistry& w = internal::Scenes();
+  if (scene && scene->isLoaded() && scene != w.persistent) w.active = scene;
 }
 
 std::vector<Scene*> SceneManager::loadedScenes() {
   std::vector<Scene*> out;
-  for (auto& s : World::Get().scenes) out.push_back(s.get());
+  for (auto& s : internal::Scenes().scenes) out.push_back(s.get());
   return out;
 }
 
 Scene* SceneManager::persistentScene() {
-  return World::Get().EnsurePersistentScene();
+  return internal::Scenes().EnsurePersistentScene();
 }
 
 Scene* SceneManager::CreateScene(const std::string& name) {
-  World& w = World::Get();
+  internal::SceneRegistry& w = internal::Scenes();
   Scene* s = w.NewScene(name, -1);
   if (!w.active) w.active = s;
   return s;

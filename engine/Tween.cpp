@@ -11,6 +11,7 @@
 #include "engine/Random.h"
 #include "engine/Renderers.h"
 #include "engine/Resources.h"
+#include "engine/World.h"
 
 namespace engine {
 
@@ -157,8 +158,7 @@ struct Registry {
 };
 
 Registry& R() {
-  static Registry r;
-  return r;
+  return World::Current().Module<Registry>(internal::ModuleId::TWEENS);
 }
 
 bool TargetGone(const TweenState& s) {

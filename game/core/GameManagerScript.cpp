@@ -12,6 +12,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
+#include "engine/World.h"
 #include "game/core/AudioConfig.h"
 #include "game/core/IFeature.h"
 #include "game/core/PrefsConfig.h"
@@ -56,11 +57,8 @@ std::vector<engine::Ref<T>> RefsOf(const std::vector<T*>& raw) {
 
 }  // namespace
 
-engine::Ref<GameManagerScript> GameManagerScript::instance;
-
 GameManagerScript* GameManagerScript::Get() {
-  if (!instance) instance = engine::GameObject::FindObjectOfType<GameManagerScript>();
-  return instance.get();
+  return engine::FindSingleton<GameManagerScript>();
 }
 
 void GameManagerScript::Awake() {

@@ -21,7 +21,6 @@ class PlaneAreaScript;
 
 class GameManagerScript : public engine::Component {
  public:
-  static engine::Ref<GameManagerScript> instance;
   // Per-level: the board has depth (facing and drag rules differ).
   bool is3D = false;
   // Gathered once when the level starts.

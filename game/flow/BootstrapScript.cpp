@@ -1,12 +1,11 @@
 #include "game/flow/BootstrapScript.h"
 
+#include "engine/World.h"
+
 namespace game {
 
-engine::Ref<BootstrapScript> BootstrapScript::instance;
-
 BootstrapScript* BootstrapScript::Get() {
-  if (!instance) instance = engine::GameObject::FindObjectOfType<BootstrapScript>();
-  return instance.get();
+  return engine::FindSingleton<BootstrapScript>();
 }
 
 }  // namespace game

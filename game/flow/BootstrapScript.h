@@ -11,7 +11,6 @@ namespace game {
 
 class BootstrapScript : public engine::Component {
  public:
-  static engine::Ref<BootstrapScript> instance;
   std::vector<std::string> allLevelNames;
   std::string levelNameToLoad;
 

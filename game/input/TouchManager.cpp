@@ -5,6 +5,7 @@
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Physics.h"
+#include "engine/World.h"
 #include "game/core/Enums.h"
 #include "game/core/GameManagerScript.h"
 #include "game/core/LayersAndTags.h"
@@ -17,8 +18,6 @@ namespace game {
 using engine::Vector3;
 using Tag = LayersAndTags::Tag;
 
-engine::Ref<TouchManager> TouchManager::instance;
-
 namespace {
 
 bool IsNotMovable(ETileMovingType type) {
@@ -29,8 +28,7 @@ bool IsNotMovable(ETileMovingType type) {
 }  // namespace
 
 TouchManager* TouchManager::Get() {
-  if (!instance) instance = engine::GameObject::FindObjectOfType<TouchManager>();
-  return instance.get();
+  return engine::FindSingleton<TouchManager>();
 }
 
 TileTouchCollider* TouchManager::RaycastForTile() {

@@ -9,7 +9,6 @@ class TileTouchCollider;
 
 class TouchManager : public engine::Component {
  public:
-  static engine::Ref<TouchManager> instance;
   engine::Ref<TileTouchCollider> touchedTileCollider;
   // The pointer went down and this manager has not seen it go up yet.
   bool isTouch = false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/LevelLoader.h"
 #include "content/SceneChain.h"
 #include "engine/LevelSelect.h"
 #include "engine/Log.h"
@@ -29,9 +30,9 @@ class PlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Runtime::Reset();
-    setenv("TILEFOLD_LEVELS_DIR", TILEFOLD_TEST_DATA "/levels", 1);
+    content::SetLevelsFolder(TILEFOLD_TEST_DATA "/levels");
   }
-  void TearDown() override { unsetenv("TILEFOLD_LEVELS_DIR"); }
+  void TearDown() override { content::SetLevelsFolder({}); }
 };
 
 TEST_F(PlayTest, TheChainPutsLogoBootLevelsAndRootInOrder) {
@@ -131,7 +132,7 @@ namespace {
 // Every level of the shipped play order loads and starts.
 TEST(ShippedLevels, EveryLevelOfThePlayOrderLoadsAndStarts) {
   engine::Runtime::Reset();
-  unsetenv("TILEFOLD_LEVELS_DIR");
+  content::SetLevelsFolder({});
   std::vector<std::string> names;
   auto index = content::ReadLevelIndex(names);
   ASSERT_TRUE(index.ok()) << index.Message();
@@ -166,13 +167,13 @@ TEST(ChainWithABrokenLevel, LoadsEmptyAndLogsTheError) {
     std::ofstream(dir / "good.json") << R"({"boards": [{"places": ["."]}]})";
     std::ofstream(dir / "broken.json") << R"({"boards": [{"places": ["."]}], "groups": 3})";
   }
-  setenv("TILEFOLD_LEVELS_DIR", dir.c_str(), 1);
+  content::SetLevelsFolder(dir);
   std::string logged;
   engine::Log::SetSink([&](engine::LogLevel, std::string_view msg) { logged += msg; });
   content::RegisterAll();
   EXPECT_TRUE(engine::SceneManager::LoadScene("broken"));
   engine::Log::SetSink(nullptr);
-  unsetenv("TILEFOLD_LEVELS_DIR");
+  content::SetLevelsFolder({});
   std::filesystem::remove_all(dir);
 
   EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "broken");

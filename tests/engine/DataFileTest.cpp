@@ -1,19 +1,12 @@
-// Data files: only regular files, only up to a size; JSON within a nesting cap and without
-// repeated keys, each fault with the place it is at.
+// JSON within a nesting cap and without repeated keys, each fault with the place it is at.
+// (Which files are read at all is the platform's: PlatformTest.)
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/DataFile.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-using engine::DataFileStatus;
 
 std::string Nested(int levels, const std::string& inner = "1") {
   return std::string(static_cast<size_t>(levels), '[') + inner +
@@ -67,53 +60,6 @@ TEST(JsonParseTest, TheCapIsTheCallersChoice) {
   EXPECT_TRUE(engine::ParseJson(Nested(3), 3).ok());
   EXPECT_FALSE(engine::ParseJson(Nested(4), 3).ok());
   EXPECT_TRUE(engine::ParseJson("7", 0).ok());
-}
-
-class DataFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::path(::testing::TempDir()) /
-          ("tilefold-datafile-" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path Write(const std::string& name, const std::string& content) {
-    std::ofstream(dir / name, std::ios::binary) << content;
-    return dir / name;
-  }
-  fs::path dir;
-};
-
-TEST_F(DataFileTest, OnlyRegularFilesWithinTheSizeAreRead) {
-  const fs::path fifo = dir / "pipe";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  struct Case {
-    fs::path path;
-    size_t max;
-    DataFileStatus status;
-    std::string content;
-  } cases[] = {
-      {Write("small", "{}"), 2, DataFileStatus::OK, "{}"},
-      {Write("empty", ""), 2, DataFileStatus::OK, ""},
-      {Write("big", "{} "), 2, DataFileStatus::TOO_LARGE, ""},
-      {dir / "none", 10, DataFileStatus::MISSING, ""},
-      {dir / "none" / "deeper", 10, DataFileStatus::MISSING, ""},
-      {dir, 10, DataFileStatus::NOT_REGULAR, ""},
-      {"/dev/zero", 10, DataFileStatus::NOT_REGULAR, ""},  // would never end
-      {fifo, 10, DataFileStatus::NOT_REGULAR, ""},         // would wait for a writer
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path.string());
-    std::string out = "stale";
-    EXPECT_EQ(engine::ReadDataFile(c.path, c.max, out), c.status);
-    EXPECT_EQ(out, c.content);
-  }
-  fs::create_symlink(dir / "small", dir / "link");
-  std::string out;
-  EXPECT_EQ(engine::ReadDataFile(dir / "link", 10, out), DataFileStatus::OK);
-  EXPECT_EQ(out, "{}");
 }
 
 }  // namespace

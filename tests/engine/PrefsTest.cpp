@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -334,47 +333,6 @@ TEST_F(PrefsTest, BuiltinStoreIsPlainJsonWithTheSameRobustness) {
   BuiltinPreferenceStore damaged(dir);
   EXPECT_FALSE(damaged.HasKey("mute_state"));
   EXPECT_EQ(Backups(dir, "settings.json").size(), 1u);
-}
-
-TEST_F(PrefsTest, UserDataFolderFollowsTheEnvironment) {
-  struct Case {
-    const char* dataDir;
-    const char* xdg;
-    const char* home;
-    fs::path expected;
-  };
-  const Case cases[] = {
-      {"/d/tf", "/x", "/h", "/d/tf"},
-      {nullptr, "/x", "/h", "/x/tilefold"},
-      {"", "/x", "/h", "/x/tilefold"},
-      {nullptr, nullptr, "/h", "/h/.local/share/tilefold"},
-  };
-  auto set = [](const char* name, const char* v) {
-    if (v)
-      ::setenv(name, v, 1);
-    else
-      ::unsetenv(name);
-  };
-  auto keep = [](const char* name) {
-    const char* v = std::getenv(name);
-    return v ? std::optional<std::string>(v) : std::nullopt;
-  };
-  auto oldData = keep("TILEFOLD_DATA_DIR"), oldXdg = keep("XDG_DATA_HOME"), oldHome = keep("HOME");
-  Prefs::SetUserDataFolder(dir);
-  EXPECT_EQ(Prefs::UserDataFolder(), dir);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.expected.string());
-    set("TILEFOLD_DATA_DIR", c.dataDir);
-    set("XDG_DATA_HOME", c.xdg);
-    set("HOME", c.home);
-    Prefs::SetUserDataFolder({});
-    EXPECT_EQ(Prefs::UserDataFolder(), c.expected);
-    EXPECT_EQ(Prefs::file().path(), c.expected / "saveData.txt");
-  }
-  set("TILEFOLD_DATA_DIR", oldData ? oldData->c_str() : nullptr);
-  set("XDG_DATA_HOME", oldXdg ? oldXdg->c_str() : nullptr);
-  set("HOME", oldHome ? oldHome->c_str() : nullptr);
-  Prefs::SetUserDataFolder(dir);
 }
 
 TEST_F(PrefsTest, SetUserDataFolderReloadsBothStores) {

@@ -8,7 +8,9 @@
 #include <sstream>
 #include <string>
 
+#include "engine/Platform.h"
 #include "engine/Prefs.h"
+#include "engine/World.h"
 #include "game/core/PrefsConfig.h"
 #include "session/HeadlessRun.h"
 
@@ -26,10 +28,10 @@ class HeadlessRunTest : public ::testing::Test {
     fs::create_directories(root);
     // Where the player's own progress would be: no run here may touch it.
     player = root / "player";
-    setenv("TILEFOLD_DATA_DIR", player.c_str(), 1);
+    engine::World::Current().SetPlatform(std::make_shared<engine::StdPlatform>(player));
   }
   void TearDown() override {
-    unsetenv("TILEFOLD_DATA_DIR");
+    engine::World::Current().SetPlatform(nullptr);
     fs::remove_all(root);
   }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,7 +14,9 @@
 #include "content/BoardCheck.h"
 #include "content/SceneChain.h"
 #include "engine/Camera.h"
+#include "engine/Platform.h"
 #include "engine/Prefs.h"
+#include "engine/World.h"
 #include "game/core/GameManagerScript.h"
 #include "game/networks/ConnectorCascadeLine.h"
 #include "game/tiles/TileGroupScript.h"
@@ -386,7 +389,7 @@ TEST(SessionSaves, ASessionSavesOnlyInItsFolderAndAScratchFolderGoesWithIt) {
       ("tilefold-saves-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   fs::remove_all(root);
   const fs::path player = root / "player", given = root / "given";
-  setenv("TILEFOLD_DATA_DIR", player.c_str(), 1);
+  engine::World::Current().SetPlatform(std::make_shared<engine::StdPlatform>(player));
   fs::path scratch;
   {
     Session s;
@@ -404,7 +407,7 @@ TEST(SessionSaves, ASessionSavesOnlyInItsFolderAndAScratchFolderGoesWithIt) {
   }
   EXPECT_TRUE(fs::exists(given / "saveData.txt")) << "a folder given is kept";
   EXPECT_FALSE(fs::exists(player));
-  unsetenv("TILEFOLD_DATA_DIR");
+  engine::World::Current().SetPlatform(nullptr);
   fs::remove_all(root);
 }
 

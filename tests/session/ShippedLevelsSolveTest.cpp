@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/LevelLoader.h"
 #include "content/SceneChain.h"
 #include "engine/Runtime.h"
 #include "game/core/GameManagerScript.h"
@@ -22,9 +23,9 @@ class ShippedLevelsSolveTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Runtime::Reset();
-    unsetenv("TILEFOLD_LEVELS_DIR");
+    content::SetLevelsFolder({});
   }
-  void TearDown() override { unsetenv("TILEFOLD_LEVELS_DIR"); }
+  void TearDown() override { content::SetLevelsFolder({}); }
 
   static Solution Parse(const std::string& text) {
     std::map<std::string, Solution> all;
@@ -124,7 +125,7 @@ TEST_F(ShippedLevelsSolveTest, ActionsPlayedWhileAFinishedLevelHandsOverFailClea
 
 TEST_F(ShippedLevelsSolveTest, ALevelSolvedAtTheStartFails) {
   // The test levels' "passive" has no symbols: satisfied before any action.
-  setenv("TILEFOLD_LEVELS_DIR", TILEFOLD_TEST_DATA "/levels", 1);
+  content::SetLevelsFolder(TILEFOLD_TEST_DATA "/levels");
   const session::VerifyResult r =
       session::VerifyLevel("passive", Parse(R"([{"drag": "Mover", "dir": "+x"}])"));
   EXPECT_FALSE(r.ok);
