@@ -411,9 +411,9 @@ TEST(SessionSaves, ASessionSavesOnlyInItsFolderAndAScratchFolderGoesWithIt) {
   fs::remove_all(root);
 }
 
-// Two sessions in two threads at once end as each does alone. Needs the engine world as an
-// object: until then every session shares the process-wide one.
-TEST(SessionThreads, DISABLED_TwoSessionsInTwoThreadsEndAsEachDoesAlone) {
+// Two sessions in two threads at once end as each does alone: each thread has a world of its
+// own.
+TEST(SessionThreads, TwoSessionsInTwoThreadsEndAsEachDoesAlone) {
   const std::vector<Shipped> levels = ShippedLevels();
   auto play = [](const Shipped& level) {
     Session s;
@@ -435,6 +435,49 @@ TEST(SessionThreads, DISABLED_TwoSessionsInTwoThreadsEndAsEachDoesAlone) {
   tb.join();
   EXPECT_EQ(togetherA, aloneA);
   EXPECT_EQ(togetherB, aloneB);
+}
+
+// Worlds made by hand, each current in its own thread: every shipped level played move by move
+// in two worlds at once (one in play order, one backwards) gives the keys it gives alone.
+TEST(SessionThreads, EveryShippedLevelPlaysInTwoWorldsAtOnceAsItDoesAlone) {
+  const std::vector<Shipped> levels = ShippedLevels();
+  using Keys = std::map<std::string, std::vector<std::string>>;
+  // The state key at the start and after every move of every level.
+  auto playAll = [&](bool backwards) {
+    std::unique_ptr<engine::World> world = engine::World::Create();
+    engine::WorldScope scope(*world);
+    Keys keys;
+    for (size_t i = 0; i < levels.size(); ++i) {
+      const Shipped& level = levels[backwards ? levels.size() - 1 - i : i];
+      std::vector<std::string>& out = keys[level.level];
+      Session s;
+      if (!s.StartLevel(level.level).ok() || !s.WaitUntilPlayable()) continue;
+      out.push_back(s.StateKey());
+      for (const Move& m : level.solution) {
+        out.push_back(s.Apply(m) ? "" : "refused " + m.ToString());
+        out.back() += s.StateKey();
+      }
+    }
+    return keys;
+  };
+  const Keys alone = playAll(false);
+  for (const Shipped& level : levels) {
+    const std::vector<std::string>& keys = alone.at(level.level);
+    ASSERT_EQ(keys.size(), level.solution.size() + 1) << level.level;
+    for (const std::string& key : keys) ASSERT_EQ(key.rfind("refused", 0), std::string::npos);
+  }
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Keys forwards, backwards;
+    std::thread a([&] { forwards = playAll(false); });
+    std::thread b([&] { backwards = playAll(true); });
+    a.join();
+    b.join();
+    for (const auto& [level, keys] : alone) {
+      EXPECT_EQ(forwards[level], keys) << level;
+      EXPECT_EQ(backwards[level], keys) << level;
+    }
+  }
 }
 
 }  // namespace
