@@ -149,10 +149,12 @@ bool FeatureSymbolJoiner::CheckJoinersTheSame(FeatureSymbolJoiner* secondJoiner)
 
   const auto second = GetJoinerNodesCountDictionary(false);
   bool same = true;
-  for (const auto& [node, count] : first) {
+  for (const auto& entry : first) {
+    // A named copy, not a structured binding: clang 14 cannot capture those.
+    const auto& node = entry.first;
     const auto it = std::find_if(second.begin(), second.end(),
-                                 [&node](const auto& entry) { return entry.first == node; });
-    if (it == second.end() || it->second != count * 2) {
+                                 [&node](const auto& other) { return other.first == node; });
+    if (it == second.end() || it->second != entry.second * 2) {
       same = false;
       break;
     }
