@@ -28,6 +28,7 @@ bool FrontEnd::Start(const Options& o, const Display& display, std::string& erro
   options.dataFolder = o.dataDir.empty() ? display.dataFolder : std::filesystem::path(o.dataDir);
   session_ = std::make_unique<session::Session>(options);
   if (!session::Open(*session_, {o.level, o.file, o.moves}, error)) return false;
+  session_->MakeCurrent();
   renderer_ = std::make_unique<Renderer>();
   if (!renderer_->Init()) {
     error = "the renderer could not start";
@@ -55,11 +56,14 @@ int FrontEnd::Frame(double realSeconds, int width, int height, unsigned framebuf
 }
 
 void FrontEnd::Draw(int width, int height, unsigned framebuffer) {
+  // The renderer draws what the current world's scenes hold.
+  session_->MakeCurrent();
   renderer_->Render(width, height, framebuffer);
 }
 
 void FrontEnd::Close() {
-  if (session_) session_->Save();
+  if (!session_) return;
+  session_->Save();
   if (audio_) engine::AudioManager::SetBackend(nullptr);
   audio_.reset();
 }

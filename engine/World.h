@@ -72,6 +72,10 @@ class World {
       return *w;
     return internal::MakeThreadWorld();
   }
+  // Makes `w` this thread's current world until another is made current (a scope that ends
+  // restores the one it found); null: the thread's own world again. For owners of a world
+  // whose lifetimes do not nest, such as sessions.
+  static void MakeCurrent(World* w) { internal::currentWorld = w; }
 
   // Ends every scene (OnDestroy runs) and frees the world's state.
   ~World();

@@ -78,28 +78,34 @@ void PlayHarness::ClickTile(const game::TileScript* tile) {
 }
 
 std::vector<game::TileScript*> PlayHarness::Tiles() const {
+  session_.MakeCurrent();
   return engine::GameObject::FindObjectsOfType<game::TileScript>();
 }
 
 std::vector<game::TileGroupScript*> PlayHarness::Groups() const {
+  session_.MakeCurrent();
   return engine::GameObject::FindObjectsOfType<game::TileGroupScript>();
 }
 
 std::vector<game::MovePlaceTile*> PlayHarness::Places() const {
+  session_.MakeCurrent();
   return engine::GameObject::FindObjectsOfType<game::MovePlaceTile>();
 }
 
 game::TileScript* PlayHarness::TileAt(engine::Vector3 world) const {
+  session_.MakeCurrent();
   return session::TileAt(world);
 }
 
 game::TileScript* PlayHarness::TileNamed(const std::string& name) const {
+  session_.MakeCurrent();
   for (game::TileScript* t : Tiles())
     if (t->gameObject().name() == name) return t;
   return nullptr;
 }
 
 game::TileGroupScript* PlayHarness::GroupNamed(const std::string& name) const {
+  session_.MakeCurrent();
   return session::GroupNamed(name);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/Prefs.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
+#include "engine/World.h"
 #include "game/core/GameManagerScript.h"
 #include "game/core/IFeature.h"
 #include "game/flow/BootstrapScript.h"
@@ -55,6 +56,10 @@ std::string NameOf(E value, const Table& table) {
   return std::string(content::EnumToName(value, table));
 }
 
+// This thread's sessions in the order they were made: when one goes while its world is
+// current, the one made last before it takes over.
+thread_local std::vector<const Session*> liveSessions;
+
 }  // namespace
 
 const std::string& Snapshot::key() const {
@@ -63,7 +68,16 @@ const std::string& Snapshot::key() const {
 }
 
 Session::Session(const SessionOptions& options) {
-  engine::Runtime::Reset(options.seed);
+  // Taken from the world current where the session is made, unless the options say.
+  std::shared_ptr<engine::Platform> services =
+      options.services ? options.services : engine::World::Current().sharedPlatform();
+  const std::filesystem::path levels =
+      options.levelsFolder.empty() ? content::LevelsFolder() : options.levelsFolder;
+  world_ = engine::World::Create(options.seed);
+  world_->SetPlatform(std::move(services));
+  liveSessions.push_back(this);
+  MakeCurrent();
+  content::SetLevelsFolder(levels);
   scratchData_ = options.dataFolder.empty();
   dataFolder_ = scratchData_ ? NewScratchFolder() : options.dataFolder;
   engine::Prefs::SetUserDataFolder(dataFolder_);
@@ -80,9 +94,19 @@ Session::Session(const SessionOptions& options) {
 }
 
 Session::~Session() {
+  std::erase(liveSessions, this);
+  if (&engine::World::Current() == world_.get()) {
+    // The world goes with the session; it is not left current behind it.
+    engine::World::MakeCurrent(liveSessions.empty() ? nullptr : liveSessions.back()->world_.get());
+  }
+  world_.reset();
   if (!scratchData_) return;
   std::error_code ec;
   std::filesystem::remove_all(dataFolder_, ec);
+}
+
+void Session::MakeCurrent() const {
+  engine::World::MakeCurrent(world_.get());
 }
 
 std::filesystem::path Session::PlayerDataFolder() {
@@ -108,6 +132,7 @@ content::LoadResult Session::Build(const content::LevelData& level) {
 }
 
 content::LoadResult Session::StartLevel(const std::string& level) {
+  MakeCurrent();
   PrepareLoad();
   std::string name = level;
   content::LoadResult r;
@@ -135,6 +160,7 @@ content::LoadResult Session::StartLevel(const std::string& level) {
 }
 
 content::LoadResult Session::StartFile(const std::filesystem::path& file) {
+  MakeCurrent();
   PrepareLoad();
   content::LevelData level;
   content::LoadResult r = content::ParseLevelFile(file, level);
@@ -142,6 +168,7 @@ content::LoadResult Session::StartFile(const std::filesystem::path& file) {
 }
 
 content::LoadResult Session::StartText(const std::string& text, const std::string& label) {
+  MakeCurrent();
   PrepareLoad();
   content::LevelData level;
   content::LoadResult r = content::ParseLevelText(text, label, level);
@@ -149,6 +176,7 @@ content::LoadResult Session::StartText(const std::string& text, const std::strin
 }
 
 bool Session::WaitUntilPlayable() {
+  MakeCurrent();
   for (int i = 0; i < kMaxIntroFrames; ++i) {
     game::GameManagerScript* gm = Manager();
     if (gm && gm->started() && !gm->IsLevelAnimation) break;
@@ -161,6 +189,7 @@ bool Session::WaitUntilPlayable() {
 }
 
 int Session::Frame(double realSeconds) {
+  MakeCurrent();
   if (paused_) return 0;
   if (realSeconds > 0) pending_ += realSeconds;
   int steps = 0;
@@ -175,10 +204,12 @@ int Session::Frame(double realSeconds) {
 }
 
 void Session::Step(int frames) {
+  MakeCurrent();
   for (int i = 0; i < frames; ++i) StepBy(engine::kFixedStep);
 }
 
 void Session::StepBy(float dt) {
+  MakeCurrent();
   restKey_.clear();
   engine::Runtime::Step(dt);
   Observe();
@@ -211,47 +242,56 @@ void Session::Observe() {
 }
 
 void Session::PointerDown(float x, float y, bool touch) {
+  MakeCurrent();
   engine::Input::SetTouch(touch);
   engine::Input::SetPointerPosition({x, y});
   engine::Input::PressPointer(0);
 }
 
 void Session::PointerMove(float x, float y, bool touch) {
+  MakeCurrent();
   engine::Input::SetTouch(touch);
   engine::Input::SetPointerPosition({x, y});
 }
 
 void Session::PointerUp(float x, float y, bool touch) {
+  MakeCurrent();
   engine::Input::SetTouch(touch);
   engine::Input::SetPointerPosition({x, y});
   engine::Input::ReleasePointer(0);
 }
 
 void Session::SecondaryDown(float x, float y) {
+  MakeCurrent();
   engine::Input::SetTouch(false);
   engine::Input::SetPointerPosition({x, y});
   engine::Input::PressPointer(1);
 }
 
 void Session::SecondaryUp(float x, float y) {
+  MakeCurrent();
   engine::Input::SetTouch(false);
   engine::Input::SetPointerPosition({x, y});
   engine::Input::ReleasePointer(1);
 }
 
 void Session::Scroll(float dx, float dy) {
+  MakeCurrent();
   engine::Input::AddScroll({dx, dy});
 }
 
 void Session::KeyDown(engine::Key key) {
+  MakeCurrent();
   engine::Input::PressKey(key);
 }
 
 void Session::KeyUp(engine::Key key) {
+  MakeCurrent();
   engine::Input::ReleaseKey(key);
 }
 
 void Session::Resize(int width, int height, float dpi) {
+  MakeCurrent();
   engine::Screen::SetSize(width, height, dpi);
 }
 
@@ -260,6 +300,7 @@ void Session::FocusChanged(bool focused) {
 }
 
 void Session::SetPaused(bool paused) {
+  MakeCurrent();
   if (paused && !paused_) Save();
   paused_ = paused;
   // Time away is not played on return.
@@ -267,6 +308,7 @@ void Session::SetPaused(bool paused) {
 }
 
 bool Session::Save() {
+  MakeCurrent();
   bool ok = true;
   if (!engine::Prefs::file().Save()) {
     engine::Log::Warning("the save file could not be written");
@@ -280,10 +322,12 @@ bool Session::Save() {
 }
 
 std::string Session::StateKey() const {
+  MakeCurrent();
   return BoardKey();
 }
 
 Snapshot Session::TakeSnapshot(std::string* error) const {
+  MakeCurrent();
   Snapshot s;
   std::string why;
   s.state_ = CaptureBoard(why, restKey_);
@@ -297,6 +341,7 @@ Snapshot Session::TakeSnapshot(std::string* error) const {
 }
 
 bool Session::Restore(const Snapshot& snapshot, std::string* error) {
+  MakeCurrent();
   std::string why;
   if (!snapshot.valid()) {
     why = "not a snapshot of a level in play";
@@ -314,20 +359,24 @@ bool Session::Restore(const Snapshot& snapshot, std::string* error) {
 }
 
 game::GameManagerScript* Session::Manager() const {
+  MakeCurrent();
   return game::GameManagerScript::Get();
 }
 
 bool Session::AtRest() const {
+  MakeCurrent();
   // Before its first frame the manager has not begun the level's intro yet.
   const game::GameManagerScript* gm = Manager();
   return gm && gm->started() && !gm->IsLevelAnimation && !content::BoardInMotion(true);
 }
 
 bool Session::QuitRequested() const {
+  MakeCurrent();
   return engine::Application::quitRequested();
 }
 
 bool Session::TakeBackgroundRequest() {
+  MakeCurrent();
   if (!engine::Application::moveTaskToBackRequested()) return false;
   // A quit asked for in the same frame stays asked for.
   if (!engine::Application::quitRequested()) engine::Application::ClearRequests();
@@ -335,16 +384,19 @@ bool Session::TakeBackgroundRequest() {
 }
 
 int Session::TargetFrameRate() const {
+  MakeCurrent();
   return engine::Application::targetFrameRate();
 }
 
 engine::Vector2 Session::WorldToViewport(engine::Vector3 world) const {
+  MakeCurrent();
   engine::Camera* cam = engine::Camera::main();
   if (!cam) return {0.5f, 0.5f};
   return cam->WorldToViewportPoint(world).xy();
 }
 
 engine::Vector2 Session::ViewportToPixels(engine::Vector2 viewport) const {
+  MakeCurrent();
   engine::Camera* cam = engine::Camera::main();
   if (!cam)
     return {viewport.x * static_cast<float>(engine::Screen::width()),
@@ -372,6 +424,7 @@ bool Open(Session& session, const Opening& opening, std::string& error) {
 }
 
 std::string Session::StateSummary() const {
+  MakeCurrent();
   std::ostringstream out;
   game::GameManagerScript* gm = Manager();
   out << "level " << levelName_;

@@ -26,8 +26,10 @@
 #include "session/Move.h"
 
 namespace engine {
+class Platform;
 class Scene;
-}
+class World;
+}  // namespace engine
 namespace game {
 class GameManagerScript;
 }
@@ -50,6 +52,10 @@ struct SessionOptions {
   // Where saves go. Empty: a scratch folder of this session's own, removed with it; a run
   // touches the player's saves only when told their folder (PlayerDataFolder).
   std::filesystem::path dataFolder;
+  // Files, clock, log and native services (engine/Platform.h), and the levels folder. Unset:
+  // those of the world current where the session is made.
+  std::shared_ptr<engine::Platform> services;
+  std::filesystem::path levelsFolder;
 };
 
 // The whole playable state of a level at one moment, and the journal that led to it, for
@@ -68,12 +74,19 @@ class Snapshot {
   int levelsFinished_ = 0;
 };
 
+// A session owns an engine world of its own. Its world is this thread's current world from
+// the session's making on, and again whenever one of its calls runs, so that code between the
+// calls (tests, tools) reads the session's game; when the session goes, the session made last
+// before it on this thread is current again.
 class Session {
  public:
   explicit Session(const SessionOptions& options = {});
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
+
+  // Makes this session's world the thread's current one; every call does it first.
+  void MakeCurrent() const;
 
   // The folder the player's own progress is saved in.
   static std::filesystem::path PlayerDataFolder();
@@ -173,6 +186,7 @@ class Session {
   // After each step: follow scene changes, latch the finish.
   void Observe();
 
+  std::unique_ptr<engine::World> world_;
   std::filesystem::path dataFolder_;
   bool scratchData_ = false;
   double pending_ = 0;  // real time not yet stepped

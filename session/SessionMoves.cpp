@@ -187,6 +187,7 @@ class Session::MovePlayer {
 };
 
 bool Session::Apply(const Move& move, std::string* error, Pace pace) {
+  MakeCurrent();
   std::string why;
   MovePlayer player(*this, pace);
   if (!player.Play(move, why)) {
