@@ -147,8 +147,7 @@ TEST(MoveText, BadMovesSayWhatIsWrong) {
   EXPECT_NE(error.find("move 2: "), std::string::npos) << error;
 }
 
-// One session after the other: until the engine's world is an object of its own, sessions
-// alive at the same time share it.
+// The keys after every move as text, then the same moves made by the pointer on a fresh start.
 TEST(SessionMoves, TextMovesAndThePointerReachTheSameBoardOnEveryShippedLevel) {
   for (const Shipped& level : ShippedLevels()) {
     SCOPED_TRACE(level.level);
@@ -409,6 +408,42 @@ TEST(SessionSaves, ASessionSavesOnlyInItsFolderAndAScratchFolderGoesWithIt) {
   EXPECT_FALSE(fs::exists(player));
   engine::World::Current().SetPlatform(nullptr);
   fs::remove_all(root);
+}
+
+// Sessions in one thread keep their own games, each played in turn; code between the calls
+// reads the game of the session called last, and of the one made before when that one goes.
+TEST(SessionWorlds, TwoSessionsInOneThreadKeepTheirOwnGames) {
+  std::map<std::string, session::Solution> solutions;
+  for (const Shipped& level : ShippedLevels()) solutions[level.level] = level.solution;
+  auto alone = [&](const std::string& level) {
+    Session s;
+    StartPlayable(s, level);
+    for (const Move& m : solutions[level]) EXPECT_TRUE(s.Apply(m));
+    return s.StateKey();
+  };
+  const std::string ice = alone("4x"), turns = alone("5x");
+
+  Session a;
+  StartPlayable(a, "4x");
+  {
+    Session b;
+    StartPlayable(b, "5x");
+    const session::Solution& sa = solutions["4x"];
+    const session::Solution& sb = solutions["5x"];
+    for (size_t i = 0; i < std::max(sa.size(), sb.size()); ++i) {
+      if (i < sa.size()) {
+        ASSERT_TRUE(a.Apply(sa[i]));
+      }
+      if (i < sb.size()) {
+        ASSERT_TRUE(b.Apply(sb[i]));
+      }
+    }
+    EXPECT_EQ(a.StateKey(), ice);
+    EXPECT_EQ(b.StateKey(), turns);
+    EXPECT_NE(engine::GameObject::Find("Turner"), nullptr) << "b was called last";
+    EXPECT_EQ(engine::GameObject::Find("Slider"), nullptr);
+  }
+  EXPECT_NE(engine::GameObject::Find("Slider"), nullptr) << "a is current again";
 }
 
 // Two sessions in two threads at once end as each does alone: each thread has a world of its
