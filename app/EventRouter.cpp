@@ -28,6 +28,25 @@ bool MapKey(SDL_Keycode k, engine::Key& out) {
     case SDLK_m:
       out = engine::Key::M;
       return true;
+    case SDLK_z:
+      out = engine::Key::Z;
+      return true;
+    case SDLK_y:
+      out = engine::Key::Y;
+      return true;
+    case SDLK_h:
+      out = engine::Key::H;
+      return true;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+      out = engine::Key::CTRL;
+      return true;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+      out = engine::Key::SHIFT;
+      return true;
     default:
       return false;
   }

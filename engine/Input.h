@@ -6,7 +6,8 @@
 
 namespace engine {
 
-enum class Key { ESCAPE, SPACE, RETURN, F11, R, M, COUNT };
+// CTRL and SHIFT stand for either of the pair; held modifiers are read with GetKey.
+enum class Key { ESCAPE, SPACE, RETURN, F11, R, M, Z, Y, H, CTRL, SHIFT, COUNT };
 
 class Input {
  public:

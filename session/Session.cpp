@@ -9,6 +9,7 @@
 #include "content/Catalogue.h"
 #include "content/Content.h"
 #include "content/SceneChain.h"
+#include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/LevelSelect.h"
 #include "engine/Log.h"
@@ -20,9 +21,12 @@
 #include "game/core/IFeature.h"
 #include "game/flow/BootstrapScript.h"
 #include "game/input/MovePlaceTile.h"
+#include "game/input/TileTouchCollider.h"
+#include "game/input/TouchManager.h"
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileScript.h"
 #include "session/BoardState.h"
+#include "session/Targets.h"
 
 namespace session {
 
@@ -32,6 +36,9 @@ namespace {
 constexpr int kMaxStepsPerFrame = 4;
 // The intro of any level is over well within this.
 constexpr int kMaxIntroFrames = 900;
+// A player's drag is written as a move of at most this many cells.
+constexpr int kRecognisedCells = 8;
+const std::string kSfxBus = "sfx";
 
 // Scratch folders differ per session: sessions side by side never share a save.
 std::filesystem::path NewScratchFolder() {
@@ -115,6 +122,9 @@ std::filesystem::path Session::PlayerDataFolder() {
 
 void Session::PrepareLoad() {
   restKey_.clear();
+  history_.clear();
+  cursor_ = 0;
+  actionOpen_ = false;
   engine::Input::Reset();
   for (engine::Scene* s : engine::SceneManager::loadedScenes())
     if (s != engine::SceneManager::persistentScene()) engine::SceneManager::UnloadScene(s);
@@ -227,6 +237,9 @@ void Session::Observe() {
     scene_ = active;
     levelName_ = active->name();
     journal_.clear();
+    history_.clear();
+    cursor_ = 0;
+    actionOpen_ = false;
     sawPlay_ = false;
     finished_ = false;
   }
@@ -239,6 +252,96 @@ void Session::Observe() {
     finished_ = true;
     ++levelsFinished_;
   }
+  if (!finished_) TrackHistory();
+}
+
+void Session::TrackHistory() {
+  game::GameManagerScript* gm = Manager();
+  if (history_.empty()) {
+    if (AtRest()) Push(TakeSnapshot());
+    return;
+  }
+  // Moves played through Apply, undo and the search keep the history themselves.
+  if (busy_ || historyPaused_) return;
+  if (gm->isTileDrag && !actionOpen_) {
+    actionOpen_ = true;
+    const game::TouchManager* touch = game::TouchManager::Get();
+    const game::TileTouchCollider* pressed = touch ? touch->touchedTileCollider.get() : nullptr;
+    const game::TileScript* tile = pressed ? pressed->TileParent.get() : nullptr;
+    const game::TileGroupScript* group = tile ? tile->TileGroupParent.get() : nullptr;
+    pressedGroup_ = group ? group->gameObject().name() : "";
+  }
+  if (!actionOpen_ || !AtRest()) return;
+  actionOpen_ = false;
+  if (StateKey() == history_[cursor_].key()) return;
+  const Move move = RecognisePlayerAction(history_[cursor_]);
+  journal_.push_back(move);
+  Push(TakeSnapshot());
+}
+
+void Session::Push(Snapshot snapshot) {
+  if (!snapshot.valid()) return;
+  if (!history_.empty()) history_.resize(cursor_ + 1);  // a new action ends the redo
+  history_.push_back(std::move(snapshot));
+  cursor_ = history_.size() - 1;
+}
+
+bool Session::GoTo(size_t index) {
+  if (index >= history_.size() || !AtRest() || finished_) return false;
+  ++busy_;
+  const bool ok = Restore(history_[index]);
+  --busy_;
+  if (ok) cursor_ = index;
+  return ok;
+}
+
+bool Session::Undo() {
+  return cursor_ > 0 && GoTo(cursor_ - 1);
+}
+
+bool Session::Redo() {
+  return CanRedo() && GoTo(cursor_ + 1);
+}
+
+bool Session::Restart() {
+  if (cursor_ == 0) return false;
+  const size_t was = cursor_;
+  if (!GoTo(0)) return false;
+  // Back at the start as a step of its own: undo returns to where the player was.
+  cursor_ = was;
+  Push(history_[0]);
+  return true;
+}
+
+Move Session::RecognisePlayerAction(const Snapshot& before) {
+  const std::string after = StateKey();
+  const Snapshot now = TakeSnapshot();
+  const MoveList candidates = CandidateMoves(kRecognisedCells);
+  ++busy_;
+  // Played again at once and in silence; the player sees only the board they made.
+  const bool muted = engine::AudioManager::IsBusMuted(kSfxBus);
+  engine::AudioManager::MuteBus(kSfxBus, true);
+  Move found;
+  bool matched = false;
+  for (const Move& m : candidates) {
+    if (m.group != pressedGroup_) continue;
+    if (!Restore(before)) break;
+    if (Apply(m, nullptr, Pace::INSTANT) && RestKey() == after) {
+      found = m;
+      matched = true;
+      break;
+    }
+  }
+  if (now.valid()) Restore(now);
+  engine::AudioManager::MuteBus(kSfxBus, muted);
+  --busy_;
+  journal_ = before.journal();
+  if (!matched) {
+    // Beyond the moves a search tries (a drag that turned midway): its group, noted.
+    found = Move::Click(pressedGroup_.empty() ? "?" : pressedGroup_);
+    engine::Log::Warning("an action on " + found.group + " could not be written as a move");
+  }
+  return found;
 }
 
 void Session::PointerDown(float x, float y, bool touch) {
@@ -283,6 +386,19 @@ void Session::Scroll(float dx, float dy) {
 void Session::KeyDown(engine::Key key) {
   MakeCurrent();
   engine::Input::PressKey(key);
+  HandleKey(key);
+}
+
+void Session::HandleKey(engine::Key key) {
+  using engine::Key;
+  const bool shift = engine::Input::GetKey(Key::SHIFT);
+  if (key == Key::Z && !shift) {
+    Undo();
+  } else if (key == Key::Y || (key == Key::Z && shift)) {
+    Redo();
+  } else if (key == Key::R && engine::Application::platform() == engine::RuntimePlatform::DESKTOP) {
+    Restart();
+  }
 }
 
 void Session::KeyUp(engine::Key key) {

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/LevelLoader.h"
 #include "engine/Input.h"
@@ -138,6 +139,29 @@ class Session {
   const MoveList& Journal() const { return journal_; }
   std::string JournalText() const { return MoveListText(journal_); }
 
+  // The undo chain: a snapshot of the board before the first action and after every action
+  // completed since, whether played through Apply or by the player's pointer. Undo goes back
+  // one action (to the level's start at most), redo forward again until a new action; Restart
+  // goes back to the start as one more step that undo takes back. False when there is nothing
+  // to go back or forward to, or while an action is open or something moves.
+  bool Undo();
+  bool Redo();
+  bool Restart();
+  bool CanUndo() const { return cursor_ > 0; }
+  bool CanRedo() const { return cursor_ + 1 < history_.size(); }
+  // While one lives, moves and restores leave the undo chain alone (a search's many moves).
+  class HistoryPause {
+   public:
+    explicit HistoryPause(Session& s) : s_(s), was_(s.historyPaused_) { s.historyPaused_ = true; }
+    ~HistoryPause() { s_.historyPaused_ = was_; }
+    HistoryPause(const HistoryPause&) = delete;
+    HistoryPause& operator=(const HistoryPause&) = delete;
+
+   private:
+    Session& s_;
+    bool was_;
+  };
+
   // A canonical text of the playable state: equal boards give equal keys, whatever the order
   // their objects were made in.
   std::string StateKey() const;
@@ -185,6 +209,14 @@ class Session {
   void StepBy(float dt);
   // After each step: follow scene changes, latch the finish.
   void Observe();
+  // The board once the level is in play, and after every completed action.
+  void TrackHistory();
+  void Push(Snapshot snapshot);
+  bool GoTo(size_t index);
+  // The player's action that led from `before` to the board now, as a move that plays it
+  // again (the first of the pressed group's moves that ends on the same board).
+  Move RecognisePlayerAction(const Snapshot& before);
+  void HandleKey(engine::Key key);
 
   std::unique_ptr<engine::World> world_;
   std::filesystem::path dataFolder_;
@@ -198,6 +230,13 @@ class Session {
   std::string levelName_;
   MoveList journal_;
   std::string restKey_;  // empty: not known
+  std::vector<Snapshot> history_;
+  size_t cursor_ = 0;
+  // Inside Apply, an undo or a recognition: the history is kept by them, not by observing.
+  int busy_ = 0;
+  bool historyPaused_ = false;
+  bool actionOpen_ = false;
+  std::string pressedGroup_;  // the group the player's open action pressed
 };
 
 // What a front end or a tool opens: a level of the play order or a level file, and moves to

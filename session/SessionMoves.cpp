@@ -190,11 +190,16 @@ bool Session::Apply(const Move& move, std::string* error, Pace pace) {
   MakeCurrent();
   std::string why;
   MovePlayer player(*this, pace);
-  if (!player.Play(move, why)) {
+  ++busy_;
+  const bool played = player.Play(move, why);
+  --busy_;
+  actionOpen_ = false;
+  if (!played) {
     if (error) *error = why;
     return false;
   }
   journal_.push_back(move);
+  if (!busy_ && !historyPaused_ && !finished_) Push(TakeSnapshot());
   return true;
 }
 

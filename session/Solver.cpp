@@ -224,6 +224,7 @@ class Search {
 }  // namespace
 
 SolveResult Solve(Session& session, const SolveLimits& limits) {
+  const Session::HistoryPause pause(session);
   return Search(session, limits).Run();
 }
 

@@ -173,7 +173,8 @@ TEST(SessionMoves, TextMovesAndThePointerReachTheSameBoardOnEveryShippedLevel) {
       ASSERT_EQ(s.StateKey(), byText[i + 1]);
     }
     EXPECT_TRUE(s.Finished());
-    EXPECT_TRUE(s.Journal().empty()) << "only moves played as text are written down";
+    // The player's own actions are written down as moves too, all but the finishing one.
+    EXPECT_EQ(s.Journal().size() + 1, level.solution.size()) << s.JournalText();
   }
 }
 

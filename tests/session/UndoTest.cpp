@@ -1,0 +1,138 @@
+// The undo chain: undo, redo and restart through the session and its keys, after moves played
+// through Apply and after a player's own drags, which the journal writes down as moves.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/BoardCheck.h"
+#include "engine/Input.h"
+#include "engine/Time.h"
+#include "game/tiles/TileGroupScript.h"
+#include "game/tiles/TileScript.h"
+#include "session/PlayHarness.h"
+#include "session/Session.h"
+
+namespace {
+
+using session::Move;
+using session::Session;
+
+void StartPlayable(Session& s, const std::string& level) {
+  const content::LoadResult r = s.StartLevel(level);
+  ASSERT_TRUE(r.ok()) << r.Message();
+  ASSERT_TRUE(s.WaitUntilPlayable());
+}
+
+void ExpectBoardConsistent() {
+  for (const std::string& broken : content::CheckBoard()) ADD_FAILURE() << broken;
+}
+
+// A roll over an edge (8x), an ice slide (4x) and a rotator's turns (5x): each undone gives the
+// board before it, redone the board after, and the start is as far back as undo goes.
+TEST(SessionUndo, UndoAndRedoWalkTheBoardsOfARollAnIceSlideAndATurn) {
+  struct Case {
+    const char* level;
+    std::vector<Move> moves;
+  };
+  const Case cases[] = {
+      {"8x", {Move::Drag("Climber", "+y", 2)}},
+      {"4x", {Move::Drag("Slider", "+x"), Move::Drag("Stopper", "+z")}},
+      {"5x", {Move::Drag("Square", "-z", 2), Move::Click("Turner")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    Session s;
+    StartPlayable(s, c.level);
+    std::vector<std::string> keys{s.StateKey()};
+    std::string error;
+    for (const Move& m : c.moves) {
+      ASSERT_TRUE(s.Apply(m, &error)) << error;
+      keys.push_back(s.StateKey());
+    }
+    for (size_t i = keys.size() - 1; i > 0; --i) {
+      ASSERT_TRUE(s.Undo());
+      EXPECT_EQ(s.StateKey(), keys[i - 1]);
+      EXPECT_EQ(s.Journal().size(), i - 1);
+      ExpectBoardConsistent();
+    }
+    EXPECT_FALSE(s.Undo()) << "past the start";
+    EXPECT_EQ(s.StateKey(), keys[0]);
+    for (size_t i = 1; i < keys.size(); ++i) {
+      ASSERT_TRUE(s.Redo());
+      EXPECT_EQ(s.StateKey(), keys[i]);
+    }
+    EXPECT_FALSE(s.Redo());
+    // The board undone to still plays: the solution from there finishes the level.
+    ASSERT_TRUE(s.Undo());
+    ASSERT_TRUE(s.Apply(c.moves.back(), &error)) << error;
+    EXPECT_EQ(s.StateKey(), keys.back());
+  }
+}
+
+TEST(SessionUndo, ANewActionEndsTheRedoAndRestartIsAStepUndoTakesBack) {
+  Session s;
+  StartPlayable(s, "4x");
+  const std::string start = s.StateKey();
+  ASSERT_TRUE(s.Apply(Move::Drag("Stopper", "+z")));
+  ASSERT_TRUE(s.Undo());
+  ASSERT_TRUE(s.Apply(Move::Drag("Slider", "+x")));
+  EXPECT_FALSE(s.Redo());
+  const std::string played = s.StateKey();
+  ASSERT_TRUE(s.Restart());
+  EXPECT_EQ(s.StateKey(), start);
+  EXPECT_TRUE(s.Journal().empty());
+  ASSERT_TRUE(s.Undo());
+  EXPECT_EQ(s.StateKey(), played);
+}
+
+// The keys of a desktop: Z and Ctrl+Z undo, Ctrl+Shift+Z and Y redo, R restarts.
+TEST(SessionUndo, KeysUndoRedoAndRestart) {
+  session::SessionOptions options;
+  options.platform = engine::RuntimePlatform::DESKTOP;
+  Session s(options);
+  StartPlayable(s, "4x");
+  const std::string start = s.StateKey();
+  ASSERT_TRUE(s.Apply(Move::Drag("Stopper", "+z")));
+  const std::string moved = s.StateKey();
+  auto press = [&](std::vector<engine::Key> keys) {
+    for (engine::Key k : keys) s.KeyDown(k);
+    s.Step();
+    for (engine::Key k : keys) s.KeyUp(k);
+    s.Step();
+  };
+  using engine::Key;
+  press({Key::Z});
+  EXPECT_EQ(s.StateKey(), start);
+  press({Key::Y});
+  EXPECT_EQ(s.StateKey(), moved);
+  press({Key::CTRL, Key::Z});
+  EXPECT_EQ(s.StateKey(), start);
+  press({Key::CTRL, Key::SHIFT, Key::Z});
+  EXPECT_EQ(s.StateKey(), moved);
+  press({Key::R});
+  EXPECT_EQ(s.StateKey(), start);
+}
+
+// A player's drags, by the pointer: each lands in the journal as a move that plays it again,
+// and undo takes it back like any other.
+TEST(SessionUndo, APlayersDragsAreJournalledAsMovesAndUndone) {
+  session::PlayHarness play;
+  ASSERT_TRUE(play.LoadLevel("4x").ok());
+  ASSERT_TRUE(play.session().WaitUntilPlayable());
+  Session& s = play.session();
+  const std::string start = s.StateKey();
+  play.DragTile(play.GroupNamed("Stopper")->Tiles[0].get(), {0, 0, 1.2f}, 12);
+  play.Step(60);
+  const std::string after = s.StateKey();
+  ASSERT_NE(after, start);
+  ASSERT_EQ(s.Journal().size(), 1u);
+  EXPECT_EQ(s.Journal()[0].ToString(), Move::Drag("Stopper", "+z").ToString());
+  EXPECT_EQ(s.StateKey(), after) << "writing the move down leaves the board as played";
+  ExpectBoardConsistent();
+  ASSERT_TRUE(s.Undo());
+  EXPECT_EQ(s.StateKey(), start);
+  EXPECT_TRUE(s.Journal().empty());
+}
+
+}  // namespace
