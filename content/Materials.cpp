@@ -77,6 +77,8 @@ void FillTable() {
   Add("SymbolJoinerMatOFF", kSymbolDark);
   Add("SymbolJoinerMat", kOutline);
   Add("GlowPillarBeamMatGOOD", WithAlpha(kGood, 0.55f), "unlit", 3000);
+  // The hint's glow, arrow and ring.
+  Add("HintMat", engine::Color{1.0f, 0.84f, 0.25f, 0.85f}, "unlit", 3000);
   Add("GlowPillarBeamMatERROR", WithAlpha(kError, 0.55f), "unlit", 3000);
 
   // Move places.

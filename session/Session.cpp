@@ -8,6 +8,7 @@
 #include "content/BoardCheck.h"
 #include "content/Catalogue.h"
 #include "content/Content.h"
+#include "content/HintMarker.h"
 #include "content/SceneChain.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
@@ -26,6 +27,7 @@
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileScript.h"
 #include "session/BoardState.h"
+#include "session/Solver.h"
 #include "session/Targets.h"
 
 namespace session {
@@ -36,6 +38,8 @@ namespace {
 constexpr int kMaxStepsPerFrame = 4;
 // The intro of any level is over well within this.
 constexpr int kMaxIntroFrames = 900;
+// A hint answers within this; a board it cannot solve in time gets no hint rather than a wait.
+constexpr double kHintSeconds = 0.8;
 // A player's drag is written as a move of at most this many cells.
 constexpr int kRecognisedCells = 8;
 const std::string kSfxBus = "sfx";
@@ -122,6 +126,7 @@ std::filesystem::path Session::PlayerDataFolder() {
 
 void Session::PrepareLoad() {
   restKey_.clear();
+  hints_.clear();
   history_.clear();
   cursor_ = 0;
   actionOpen_ = false;
@@ -238,6 +243,7 @@ void Session::Observe() {
     levelName_ = active->name();
     journal_.clear();
     history_.clear();
+    hints_.clear();
     cursor_ = 0;
     actionOpen_ = false;
     sawPlay_ = false;
@@ -265,6 +271,7 @@ void Session::TrackHistory() {
   if (busy_ || historyPaused_) return;
   if (gm->isTileDrag && !actionOpen_) {
     actionOpen_ = true;
+    content::ClearHintMarker();
     const game::TouchManager* touch = game::TouchManager::Get();
     const game::TileTouchCollider* pressed = touch ? touch->touchedTileCollider.get() : nullptr;
     const game::TileScript* tile = pressed ? pressed->TileParent.get() : nullptr;
@@ -288,6 +295,7 @@ void Session::Push(Snapshot snapshot) {
 
 bool Session::GoTo(size_t index) {
   if (index >= history_.size() || !AtRest() || finished_) return false;
+  content::ClearHintMarker();
   ++busy_;
   const bool ok = Restore(history_[index]);
   --busy_;
@@ -389,6 +397,50 @@ void Session::KeyDown(engine::Key key) {
   HandleKey(key);
 }
 
+void Session::ClearHint() {
+  content::ClearHintMarker();
+}
+
+Session::HintAnswer Session::Hint() {
+  HintAnswer answer;
+  if (!AtRest() || finished_) {
+    answer.message = "a hint waits until the board is at rest";
+    return answer;
+  }
+  const std::string key = StateKey();
+  auto known = hints_.find(key);
+  if (known == hints_.end()) {
+    SolveLimits limits;
+    limits.maxSeconds = kHintSeconds;
+    ++busy_;
+    // Searched in silence: the player sees only the answer.
+    const bool muted = engine::AudioManager::IsBusMuted(kSfxBus);
+    engine::AudioManager::MuteBus(kSfxBus, true);
+    const SolveResult r = Solve(*this, limits);
+    engine::AudioManager::MuteBus(kSfxBus, muted);
+    --busy_;
+    if (r.status == SolveStatus::UNSOLVABLE) {
+      answer.unsolvable = true;
+      answer.message = "this board can no longer be finished: undo to go back";
+      return answer;
+    }
+    if (!r.solved() || r.solution.empty()) {
+      answer.message = "no hint found in time";
+      return answer;
+    }
+    known = hints_.emplace(key, r.solution.front()).first;
+  }
+  answer.found = true;
+  answer.move = known->second;
+  answer.message = answer.move.ToString();
+  std::string error;
+  if (game::TileScript* tile = FindMoveTarget(answer.move, error)) {
+    const std::optional<engine::Vector3> axis = WorldAxis(answer.move.dir);
+    content::ShowHintMarker(*tile, answer.move.kind == Move::Kind::DRAG && axis ? &*axis : nullptr);
+  }
+  return answer;
+}
+
 void Session::HandleKey(engine::Key key) {
   using engine::Key;
   const bool shift = engine::Input::GetKey(Key::SHIFT);
@@ -396,6 +448,8 @@ void Session::HandleKey(engine::Key key) {
     Undo();
   } else if (key == Key::Y || (key == Key::Z && shift)) {
     Redo();
+  } else if (key == Key::H) {
+    Hint();
   } else if (key == Key::R && engine::Application::platform() == engine::RuntimePlatform::DESKTOP) {
     Restart();
   }

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "content/LevelLoader.h"
@@ -162,6 +163,19 @@ class Session {
     bool was_;
   };
 
+  // The hint: the first action of a shortest solution from the board shown now, shown on the
+  // board (the tile glows, an arrow shows the drag or a ring the click) until the player acts.
+  // When no solution exists from here, `message` says so and undo is the way back.
+  struct HintAnswer {
+    bool found = false;
+    bool unsolvable = false;  // the board can no longer be finished
+    Move move;
+    std::string message;
+  };
+  HintAnswer Hint();
+  // Kept per board: asking again, or on a board a hint's solution passes, answers at once.
+  void ClearHint();
+
   // A canonical text of the playable state: equal boards give equal keys, whatever the order
   // their objects were made in.
   std::string StateKey() const;
@@ -235,6 +249,8 @@ class Session {
   // Inside Apply, an undo or a recognition: the history is kept by them, not by observing.
   int busy_ = 0;
   bool historyPaused_ = false;
+  // Board key -> the hint's move from it.
+  std::unordered_map<std::string, Move> hints_;
   bool actionOpen_ = false;
   std::string pressedGroup_;  // the group the player's open action pressed
 };

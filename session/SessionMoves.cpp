@@ -190,6 +190,8 @@ bool Session::Apply(const Move& move, std::string* error, Pace pace) {
   MakeCurrent();
   std::string why;
   MovePlayer player(*this, pace);
+  // Acting takes the hint away, as the player's own actions do.
+  if (!busy_) ClearHint();
   ++busy_;
   const bool played = player.Play(move, why);
   --busy_;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/HintMarker.h"
 #include "content/SceneChain.h"
 #include "session/LevelVerifier.h"
 #include "session/Session.h"
@@ -144,6 +145,39 @@ TEST(SolverProofs, SolvesFromTheBoardShownNowAndAlwaysAlike) {
   std::string error;
   for (const session::Move& m : r.solution) ASSERT_TRUE(s.Apply(m, &error)) << error;
   EXPECT_TRUE(s.Finished());
+}
+
+}  // namespace
+
+namespace {
+
+// The hint is the first action of a shortest solution from the board shown now, shown on the
+// board until the player acts; on a board that cannot be finished it says so.
+TEST(SessionHints, AHintIsTheFirstActionOfAShortestSolutionAndGoesWhenThePlayerActs) {
+  Session s;
+  StartPlayable(s, "10x");
+  ASSERT_TRUE(s.Apply(session::Move::Drag("Circle", "+x", 3)));
+  const session::SolveResult shortest = session::Solve(s);
+  ASSERT_TRUE(shortest.solved()) << shortest.message;
+  const Session::HintAnswer hint = s.Hint();
+  ASSERT_TRUE(hint.found) << hint.message;
+  EXPECT_EQ(hint.move, shortest.solution.front());
+  EXPECT_TRUE(content::HintMarkerShown());
+  EXPECT_EQ(s.Journal().size(), 1u) << "asking for a hint plays nothing";
+  EXPECT_EQ(s.Hint().move, hint.move) << "the same board, the same hint";
+  ASSERT_TRUE(s.Apply(hint.move));
+  EXPECT_FALSE(content::HintMarkerShown());
+}
+
+TEST(SessionHints, OnABoardThatCannotBeFinishedTheHintSaysSo) {
+  Session s;
+  ASSERT_TRUE(s.StartFile(TILEFOLD_TEST_DATA "/levels/solve_never.json").ok());
+  ASSERT_TRUE(s.WaitUntilPlayable());
+  const Session::HintAnswer hint = s.Hint();
+  EXPECT_FALSE(hint.found);
+  EXPECT_TRUE(hint.unsolvable);
+  EXPECT_NE(hint.message.find("undo"), std::string::npos) << hint.message;
+  EXPECT_FALSE(content::HintMarkerShown());
 }
 
 }  // namespace
