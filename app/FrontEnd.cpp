@@ -63,7 +63,7 @@ void FrontEnd::Draw(int width, int height, unsigned framebuffer) {
 
 void FrontEnd::Close() {
   if (!session_) return;
-  session_->Save();
+  session_->Quit();
   if (audio_) engine::AudioManager::SetBackend(nullptr);
   audio_.reset();
 }

@@ -7,7 +7,7 @@
 //   if (!game.Start(options, {width, height}, error)) return fail(error);
 //   game.session().PointerDown(x, y);            // the front end's events, in pixels
 //   game.Frame(secondsSinceLastFrame, width, height);
-//   game.Close();                                // saves
+//   game.Close();                                // the game quits: it saves
 #pragma once
 
 #include <cstdint>
@@ -55,7 +55,7 @@ class FrontEnd {
   int Frame(double realSeconds, int width, int height, unsigned framebuffer = 0);
   // Only the drawing.
   void Draw(int width, int height, unsigned framebuffer = 0);
-  // Saves and lets the sound device go.
+  // Tells the game it quits (it saves) and lets the sound device go.
   void Close();
 
   session::Session& session() { return *session_; }

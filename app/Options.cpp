@@ -83,7 +83,8 @@ std::string UsageText() {
   return "usage: tilefold [--level NAME | --file LEVEL.json] [--moves MOVES.json]\n"
          "                [--headless | --screenshot FILE.png] [--frames N] [--size WxH]\n"
          "                [--data-dir DIR] [--seed N]\n"
-         "  --level NAME       open one level of the play order (default: the first)\n"
+         "  --level NAME       open one level of the play order, past the logo and the splash\n"
+         "                     (default: the game from its logo to the player's level)\n"
          "  --file LEVEL.json  open a level file anywhere instead\n"
          "  --moves FILE       play these moves first (a list in the solutions format)\n"
          "  --headless         run without a window (600 frames unless --frames) and print\n"
@@ -96,8 +97,8 @@ std::string UsageText() {
          "                     headless runs and screenshots a scratch folder that goes away\n"
          "  --seed N           the random seed (default: random in the window, else 1)\n"
          "  --help             this text\n"
-         "In the window: drag with the mouse or a finger, Escape goes back, F11 toggles\n"
-         "fullscreen.\n";
+         "In the window: drag with the mouse or a finger; Escape opens the menu, and with\n"
+         "the menu open sends the game to the background; F11 toggles fullscreen.\n";
 }
 
 }  // namespace app

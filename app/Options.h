@@ -8,7 +8,7 @@
 namespace app {
 
 struct Options {
-  std::string level;       // empty: the first level
+  std::string level;       // empty: the game from its logo
   std::string file;        // a level file anywhere instead
   std::string moves;       // a list of moves (the solutions format) played first
   std::string dataDir;     // where saves go; empty: the player's folder in the window, a

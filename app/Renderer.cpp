@@ -862,25 +862,30 @@ void Renderer::Render(int width, int height, unsigned target) {
     Matrix4x4 pixels =
         Matrix4x4::Ortho(0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1);
     I.SetView(pixels, Vector3::zero(), Vector3::zero());
-    const float uiScale = static_cast<float>(engine::Screen::height()) / 1080.0f;
+    const float uiScale = engine::UIElement::Scale();
     std::vector<Vertex> verts;
     for (const UiItem& u : ui) {
       float x, y, w, h;
       u.element->ScreenRect(x, y, w, h);
       verts.clear();
+      const float groupAlpha = u.element->GroupAlpha();
       if (auto* img = dynamic_cast<const engine::Image*>(u.element)) {
-        if (img->color.a <= 0.001f) continue;
+        Color color = img->color;
+        color.a *= groupAlpha;
+        if (color.a <= 0.001f) continue;
         glBindTexture(GL_TEXTURE_2D, I.TextureFor(img->sprite));
         const Program& p = I.Use(Kind::TEXTURED);
         I.SetModel(p, Matrix4x4::identity());
-        I.SetColors(p, img->color);
+        I.SetColors(p, color);
         I.DrawUiQuad(x, y, w, h, 0, 0, 1, 1, verts);
       } else if (auto* text = dynamic_cast<const engine::Text*>(u.element)) {
-        if (!font_.loaded() || text->color.a <= 0.001f || text->text.empty()) continue;
+        Color color = text->color;
+        color.a *= groupAlpha;
+        if (!font_.loaded() || color.a <= 0.001f || text->text.empty()) continue;
         glBindTexture(GL_TEXTURE_2D, I.fontTex);
         const Program& p = I.Use(Kind::TEXT);
         I.SetModel(p, Matrix4x4::identity());
-        I.SetColors(p, text->color);
+        I.SetColors(p, color);
         for (const GlyphQuad& q :
              font_.Layout(text->text, text->fontSize * uiScale, x, y, w, h, text->align))
           I.DrawUiQuad(q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0, q.u0, q.v0, q.u1, q.v1, verts);

@@ -3,6 +3,7 @@
 #include "content/MeshBuilder.h"
 #include "content/Meshes.h"
 #include "content/Sprites.h"
+#include "content/UiSprites.h"
 #include "engine/Renderers.h"
 #include "engine/Resources.h"
 #include "engine/SceneGraph.h"
@@ -31,6 +32,7 @@ void RegisterAssets() {
   RegisterMeshes();
   RegisterMaterials();
   RegisterSprites();
+  RegisterUiSprites();
   engine::Resources::RegisterTemplate("Prefabs/IceTrail", BuildIceTrail);
 }
 

@@ -21,6 +21,11 @@
 #include "game/core/FeatureContainer.h"
 #include "game/core/GameManagerScript.h"
 #include "game/core/LayersAndTags.h"
+#include "game/flow/FigureAnimator.h"
+#include "game/flow/LevelAnimationManager.h"
+#include "game/flow/LevelProgressAnimator.h"
+#include "game/flow/ObjectAnimator.h"
+#include "game/flow/RateAppScript.h"
 #include "game/input/MovePlaceCollider.h"
 #include "game/input/MovePlaceTile.h"
 #include "game/input/MovePlaceTileHighlight.h"
@@ -232,7 +237,10 @@ class Parser {
       return Result();
     }
     ErrorSink sink = Root();
-    CheckKeys(root, {"name", "camera", "flags", "boards", "groups", "mechanisms"}, sink);
+    CheckKeys(
+        root,
+        {"name", "camera", "flags", "boards", "groups", "mechanisms", "intro", "figure", "rateApp"},
+        sink);
     ReadString(root, "name", out_.name, sink);
     ParseCamera(root, sink);
     ParseFlags(root, sink);
@@ -240,6 +248,9 @@ class Parser {
     // A level over a size limit is refused as a whole: what follows would only add noise.
     if (!tooLarge_) ParseGroups(root, sink);
     if (!tooLarge_) ParseMechanisms(root, sink);
+    if (!tooLarge_) ParseIntro(root, sink);
+    ParseFigure(root, sink);
+    ParseRateApp(root, sink);
     return Result();
   }
 
@@ -656,6 +667,84 @@ class Parser {
     }
   }
 
+  // After the boards and groups: "fly" may name them.
+  void ParseIntro(const json& root, ErrorSink& sink) {
+    const json* intro = Member(root, "intro");
+    if (!intro) return;
+    ErrorSink at = sink.At("intro");
+    if (!RequireObject(intro, at)) return;
+    CheckKeys(*intro, {"fly", "fromUp"}, at);
+    ReadBool(*intro, "fromUp", out_.intro.fromUp, at);
+    const json* fly = Member(*intro, "fly");
+    if (!fly) return;
+    static constexpr const char* kWhat =
+        "expected \"groups\", \"boards\", \"none\" or an array of board and group names";
+    if (fly->is_string()) {
+      const std::string v = fly->get<std::string>();
+      if (v == "groups")
+        out_.intro.fly = IntroData::Fly::GROUPS;
+      else if (v == "boards")
+        out_.intro.fly = IntroData::Fly::BOARDS;
+      else if (v == "none")
+        out_.intro.fly = IntroData::Fly::NONE;
+      else
+        at.Error("fly", kWhat);
+      return;
+    }
+    if (!fly->is_array()) {
+      at.Error("fly", kWhat);
+      return;
+    }
+    out_.intro.fly = IntroData::Fly::NAMED;
+    ErrorSink fat = at.At("fly");
+    std::set<std::string> seen;
+    for (size_t i = 0; i < fly->size(); ++i) {
+      const json& v = (*fly)[i];
+      if (!v.is_string()) {
+        fat.Error(i, "expected the name of a board or a group");
+        continue;
+      }
+      const std::string name = v.get<std::string>();
+      const bool board = out_.BoardIndex(name) >= 0;
+      const bool group = std::any_of(out_.groups.begin(), out_.groups.end(),
+                                     [&](const GroupData& g) { return g.name == name; });
+      if (!board && !group)
+        fat.Error(i, "no board or group is named \"" + name + "\"");
+      else if (board && group)
+        fat.Error(i, "\"" + name + "\" names a board and a group; rename one");
+      else if (!seen.insert(name).second)
+        fat.Error(i, "\"" + name + "\" is listed twice");
+      else
+        out_.intro.names.push_back(name);
+    }
+  }
+
+  void ParseFigure(const json& root, ErrorSink& sink) {
+    const json* figure = Member(root, "figure");
+    if (!figure) return;
+    ErrorSink at = sink.At("figure");
+    if (!RequireObject(figure, at)) return;
+    CheckKeys(*figure, {"centre"}, at);
+    engine::Vector3 centre;
+    if (!ReadVector3(*figure, "centre", centre, at)) return;
+    auto onHalf = [](float v) { return std::fabs(v * 2 - std::round(v * 2)) < 1e-6f; };
+    if (!onHalf(centre.x) || !onHalf(centre.y) || !onHalf(centre.z))
+      at.Error("centre", "each coordinate must be a whole or half unit (like 1 or -2.5)");
+    else
+      out_.figureCentre = centre;
+  }
+
+  void ParseRateApp(const json& root, ErrorSink& sink) {
+    const json* rate = Member(root, "rateApp");
+    if (!rate) return;
+    ErrorSink at = sink.At("rateApp");
+    if (!RequireObject(rate, at)) return;
+    CheckKeys(*rate, {"showNumber"}, at);
+    int number = 1;
+    if (rate->contains("showNumber") && !ReadInt(*rate, "showNumber", number, at)) return;
+    out_.rateAppShowNumber = number;
+  }
+
   // A tile's feature type: "NONE" when it names none; null when it names no registered one.
   const FeatureRegistration* ReadFeatureType(const json& tile, ErrorSink& at) {
     std::string name = "NONE";
@@ -759,6 +848,7 @@ class Builder {
   void Build() {
     BuildManager();
     BuildCamera();
+    BuildFigure();
     context_.level = &level_;
     IndexPlaceFacings();
     for (size_t i = 0; i < level_.boards.size(); ++i)
@@ -777,6 +867,38 @@ class Builder {
   }
 
   const std::vector<engine::GameObject*>& roots() const { return roots_; }
+
+  // Once the level is awake, so that every part of it wakes where it belongs: the objects that
+  // fly in, the conductor of the intro and the finish, the progress display and the level's
+  // rate prompt.
+  void BuildIntro() {
+    const IntroData& intro = level_.intro;
+    std::vector<engine::GameObject*> flying;
+    switch (intro.fly) {
+      case IntroData::Fly::GROUPS:
+        for (const auto& g : level_.groups)
+          if (engine::GameObject* go = context_.Group(g.name)) flying.push_back(go);
+        break;
+      case IntroData::Fly::BOARDS:
+        flying = context_.boards;
+        break;
+      case IntroData::Fly::NAMED:
+        for (const auto& name : intro.names) {
+          engine::GameObject* go = context_.Group(name);
+          if (!go) go = context_.Board(name);
+          if (go) flying.push_back(go);
+        }
+        break;
+      case IntroData::Fly::NONE:
+        break;
+    }
+    for (engine::GameObject* go : flying)
+      go->AddComponent<game::ObjectAnimator>()->fromUp = intro.fromUp;
+    Root("LevelAnimationManager")->AddComponent<game::LevelAnimationManager>();
+    Root("LevelProgress")->AddComponent<game::LevelProgressAnimator>();
+    if (level_.rateAppShowNumber)
+      Root("RateApp")->AddComponent<game::RateAppScript>()->showNumber = *level_.rateAppShowNumber;
+  }
 
  private:
   engine::GameObject* Root(const std::string& name) {
@@ -819,21 +941,37 @@ class Builder {
       pos = *level_.camera.position;
     } else {
       // Framed on the centre of all places, far enough back that nothing is behind it.
-      engine::Vector3 sum;
-      int n = 0;
-      for (const auto& b : level_.boards)
-        for (const auto& p : b.places) {
-          sum += b.CellWorld(p.col, p.row);
-          ++n;
-        }
-      const engine::Vector3 centre = n > 0 ? sum / static_cast<float>(n) : engine::Vector3{};
-      pos = centre - (rot * engine::Vector3::forward()) * 50.0f;
+      pos = CentreOfPlaces() - (rot * engine::Vector3::forward()) * 50.0f;
     }
     go->transform().SetPosition(pos);
   }
 
+  // The parent of every board: it turns and flies the whole figure out at the finish, about
+  // the level's centre (the file's, else the centre of all places to the nearest half unit).
+  // A centre on half units keeps every cell's coordinates exact below it.
+  void BuildFigure() {
+    figure_ = Root("Figure");
+    figure_->AddComponent<game::FigureAnimator>();
+    engine::Vector3 centre = CentreOfPlaces();
+    auto half = [](float v) { return std::round(v * 2) / 2; };
+    centre = {half(centre.x), half(centre.y), half(centre.z)};
+    if (level_.figureCentre) centre = *level_.figureCentre;
+    figure_->transform().SetPosition(centre);
+  }
+
+  engine::Vector3 CentreOfPlaces() const {
+    engine::Vector3 sum;
+    int n = 0;
+    for (const auto& b : level_.boards)
+      for (const auto& p : b.places) {
+        sum += b.CellWorld(p.col, p.row);
+        ++n;
+      }
+    return n > 0 ? sum / static_cast<float>(n) : engine::Vector3{};
+  }
+
   void BuildBoard(const BoardData& board, int index) {
-    engine::GameObject* plane = Root(board.name);
+    engine::GameObject* plane = Child(board.name, &figure_->transform());
     context_.boards.push_back(plane);
     plane->transform().SetPosition(board.position);
     plane->transform().SetRotation(engine::Quaternion::Euler(board.rotation));
@@ -1009,6 +1147,7 @@ class Builder {
   std::vector<LevelError>& errors_;
   LevelBuildContext context_;
   std::vector<engine::GameObject*> roots_;
+  engine::GameObject* figure_ = nullptr;
   std::vector<engine::Transform*> tilesContainers_;
   std::map<std::tuple<long, long, long>, engine::Vector3> placeFacings_;
 };
@@ -1044,14 +1183,18 @@ engine::GameObject* LevelBuildContext::Group(const std::string& name) const {
 LoadResult BuildLevel(const LevelData& level, engine::Scene& scene) {
   LoadResult result;
   engine::SceneManager::SetActiveScene(&scene);
+  Builder builder(level, result.errors);
   {
     engine::BuildScope scope;
-    Builder builder(level, result.errors);
     builder.Build();
     if (!result.ok()) {
       // Nothing of a level that failed stays behind, and none of it wakes up.
       for (engine::GameObject* go : builder.roots()) engine::DestroyImmediate(go);
     }
+  }
+  if (result.ok()) {
+    engine::BuildScope scope;
+    builder.BuildIntro();
   }
   return result;
 }

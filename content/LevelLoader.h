@@ -47,6 +47,16 @@ struct LevelFlags {
   bool TRANSPARENT_MPT_BRIGHTER = false;
 };
 
+// How the level arrives: which objects fly in (from ten units along their forward, or from
+// the other side with `fromUp`), the point its figure turns around when it leaves, and the
+// rate prompt it offers.
+struct IntroData {
+  enum class Fly { GROUPS, BOARDS, NONE, NAMED };
+  Fly fly = Fly::GROUPS;
+  std::vector<std::string> names;  // NAMED: boards and groups by name
+  bool fromUp = false;
+};
+
 struct PlaceData {
   int col = 0, row = 0;
   game::EMoveTileType moveTileType = game::EMoveTileType::ROUNDED_4;
@@ -105,6 +115,11 @@ struct LevelData {
   std::vector<BoardData> boards;
   std::vector<GroupData> groups;
   std::vector<MechanismData> mechanisms;
+  IntroData intro;
+  // The figure's centre; unset: the centre of all places.
+  std::optional<engine::Vector3> figureCentre;
+  // The rate prompt's number (RateAppScript.showNumber); unset: the level has none.
+  std::optional<int> rateAppShowNumber;
 
   int BoardIndex(const std::string& boardName) const;  // -1 when unknown
 };

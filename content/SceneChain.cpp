@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "content/FlowScenes.h"
 #include "engine/DataFile.h"
 #include "engine/LevelSelect.h"
 #include "engine/Log.h"
@@ -67,15 +68,15 @@ LoadResult RegisterSceneChain() {
     engine::SceneManager::AddToBuild(name, std::move(builder));
     names.push_back(name);
   };
-  add(kLogoSceneName, [](engine::Scene&) {});
-  add(kBootSceneName, [](engine::Scene&) {});
+  add(kLogoSceneName, BuildLogoScene);
+  add(kBootSceneName, BuildBootScene);
   for (const auto& level : levels) {
     add(level, [level](engine::Scene& scene) {
       LoadResult built = LoadLevelByName(level, scene);
       if (!built.ok()) engine::Log::Error(built.Message());
     });
   }
-  add(kRootSceneName, [](engine::Scene& scene) { scene.CreateObject(kInitRootName); });
+  add(kRootSceneName, BuildRootScene);
   engine::LevelSelect::SetLevels(names);
   return r;
 }

@@ -14,16 +14,13 @@ namespace content {
 inline constexpr const char* kLogoSceneName = "logo_scene_tuvak";
 inline constexpr const char* kBootSceneName = "bootstrap";
 inline constexpr const char* kRootSceneName = "level_select";
-// The root scene's object the boot flow moves when the root scene arrives.
-inline constexpr const char* kInitRootName = "InitRoot";
 inline constexpr const char* kLevelIndexFile = "levels.json";
 
 // The play order from the levels folder's index: {"levels": ["1x", "2x", ...]}.
 LoadResult ReadLevelIndex(std::vector<std::string>& names);
 
 // Fills the build list and the level-select package. A level scene builds its file when it is
-// loaded; a file that fails leaves the scene empty and logs why. The logo, boot and root
-// scenes are placeholders until their own content exists. Safe to call again.
+// loaded; a file that fails leaves the scene empty and logs why. Safe to call again.
 LoadResult RegisterSceneChain();
 
 }  // namespace content

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "content/AssetTable.h"
+#include "content/Sdf.h"
 #include "engine/Resources.h"
 
 namespace content {
@@ -15,36 +16,7 @@ using engine::Vector2;
 
 namespace {
 
-// Signed distance (negative inside) of a point in sprite units (-0.5..0.5 across).
-using Sdf = std::function<float(Vector2)>;
-
-float Circle(Vector2 p, float r) {
-  return p.magnitude() - r;
-}
-
-float Box(Vector2 p, Vector2 half, float r) {
-  Vector2 q{std::fabs(p.x) - half.x + r, std::fabs(p.y) - half.y + r};
-  Vector2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
-  return outside.magnitude() + std::min(std::max(q.x, q.y), 0.0f) - r;
-}
-
-float Capsule(Vector2 p, Vector2 a, Vector2 b, float r) {
-  Vector2 pa = p - a, ba = b - a;
-  float h = engine::mathf::Clamp01(Vector2::Dot(pa, ba) / Vector2::Dot(ba, ba));
-  return (pa - ba * h).magnitude() - r;
-}
-
-float Hexagon(Vector2 p, float r) {
-  // Pointy top: the flat sides face left and right.
-  const float k = 0.8660254f;
-  p = {std::fabs(p.x), std::fabs(p.y)};
-  float d = std::max(p.x * 1.0f, p.x * 0.5f + p.y * k);
-  return d - r * k;
-}
-
-Vector2 Polar(float r, float deg) {
-  return {r * std::cos(deg * engine::kDeg2Rad), r * std::sin(deg * engine::kDeg2Rad)};
-}
+using namespace sdf;
 
 // Paints alpha from a distance field: full inside, fading out over `soft` (sprite units).
 std::unique_ptr<engine::Sprite> Paint(const std::string& name, int size, const Sdf& sdf, float soft,

@@ -42,7 +42,8 @@ class SpriteRenderer : public Component {
 };
 
 // Screen-space UI. Anchor is a viewport point (0..1, origin bottom left); offset and size are
-// in reference pixels of a 1080-high screen, scaled with the screen height.
+// in reference pixels, which Scale() turns into pixels of this screen. A UIGroup on an
+// ancestor moves its elements with it and fades them.
 class UIElement : public Component {
  public:
   Vector2 anchor{0.5f, 0.5f};
@@ -53,6 +54,21 @@ class UIElement : public Component {
   // Screen rectangle in pixels (x, y of the bottom-left corner; w, h).
   void ScreenRect(float& x, float& y, float& w, float& h) const;
   bool ContainsScreenPoint(Vector2 px) const;
+  // The product of the alphas of the UIGroups above it (1 without any).
+  float GroupAlpha() const;
+
+  // Pixels per reference pixel: 1 on a screen whose shorter side has 1080 pixels, grown up to
+  // 1.5 times that on dense screens, so that a 100-pixel button stays about a fingertip wide.
+  static float Scale();
+  // The screen's size in reference pixels.
+  static Vector2 ReferenceSize();
+};
+
+// Moves and fades every UI element below it: a panel that slides, scrolls or fades as one.
+class UIGroup : public Component {
+ public:
+  Vector2 offset{0, 0};  // reference pixels
+  float alpha = 1;
 };
 
 enum class TextAlign { LEFT, CENTER, RIGHT };
@@ -70,18 +86,24 @@ class Image : public UIElement {
   Sprite* sprite = nullptr;  // null: a plain rectangle
   Color color = Color::white();
   bool raycastTarget = true;
+  // Takes the pointer: a raycast target that shows, or that carries a usable button. An
+  // image faded out without a button to press lets the pointer through to what lies below.
+  bool BlocksPointer() const;
 };
 
-// A clickable image: a press and release over its rectangle call onClick.
+// A clickable image: a press and release over its rectangle call onClick. A press that drags
+// further than kDragCancel (in viewport units, each screen axis 0..1) is not a click: it
+// scrolls.
 class Button : public Component {
  public:
+  static constexpr float kDragCancel = 0.03f;
   bool interactable = true;
   std::function<void()> onClick;
 };
 
 class EventSystem {
  public:
-  // Whether the pointer is over an active image that takes pointer events.
+  // Whether the pointer is over an active image that takes it (Image::BlocksPointer).
   static bool IsPointerOverUI();
   // Called by the main loop: presses and releases reach buttons.
   static void Dispatch();

@@ -973,6 +973,12 @@ TweenHandle Color(Text& t, engine::Color to, float duration) {
 TweenHandle Fade(Text& t, float alpha, float duration) {
   return AlphaField(&t, alpha, duration);
 }
+TweenHandle Fade(UIGroup& g, float alpha, float duration) {
+  UIGroup* group = &g;
+  return FloatTween(
+      group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, alpha,
+      duration);
+}
 
 TweenHandle MaterialColor(Material& m, const std::string& property, engine::Color to,
                           float duration) {

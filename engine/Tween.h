@@ -23,19 +23,40 @@ class Material;
 class SpriteRenderer;
 class Image;
 class Text;
+class UIGroup;
 
 enum class Ease {
   LINEAR,
-  IN_SINE, OUT_SINE, IN_OUT_SINE,
-  IN_QUAD, OUT_QUAD, IN_OUT_QUAD,
-  IN_CUBIC, OUT_CUBIC, IN_OUT_CUBIC,
-  IN_QUART, OUT_QUART, IN_OUT_QUART,
-  IN_QUINT, OUT_QUINT, IN_OUT_QUINT,
-  IN_EXPO, OUT_EXPO, IN_OUT_EXPO,
-  IN_CIRC, OUT_CIRC, IN_OUT_CIRC,
-  IN_ELASTIC, OUT_ELASTIC, IN_OUT_ELASTIC,
-  IN_BACK, OUT_BACK, IN_OUT_BACK,
-  IN_BOUNCE, OUT_BOUNCE, IN_OUT_BOUNCE,
+  IN_SINE,
+  OUT_SINE,
+  IN_OUT_SINE,
+  IN_QUAD,
+  OUT_QUAD,
+  IN_OUT_QUAD,
+  IN_CUBIC,
+  OUT_CUBIC,
+  IN_OUT_CUBIC,
+  IN_QUART,
+  OUT_QUART,
+  IN_OUT_QUART,
+  IN_QUINT,
+  OUT_QUINT,
+  IN_OUT_QUINT,
+  IN_EXPO,
+  OUT_EXPO,
+  IN_OUT_EXPO,
+  IN_CIRC,
+  OUT_CIRC,
+  IN_OUT_CIRC,
+  IN_ELASTIC,
+  OUT_ELASTIC,
+  IN_OUT_ELASTIC,
+  IN_BACK,
+  OUT_BACK,
+  IN_OUT_BACK,
+  IN_BOUNCE,
+  OUT_BOUNCE,
+  IN_OUT_BOUNCE,
 };
 float EvaluateEase(Ease ease, float t);  // t in 0..1; 0 gives 0 and 1 gives 1
 
@@ -112,6 +133,7 @@ TweenHandle Color(Image& i, engine::Color to, float duration);
 TweenHandle Fade(Image& i, float alpha, float duration);
 TweenHandle Color(Text& t, engine::Color to, float duration);
 TweenHandle Fade(Text& t, float alpha, float duration);
+TweenHandle Fade(UIGroup& g, float alpha, float duration);
 TweenHandle MaterialColor(Material& m, const std::string& property, engine::Color to,
                           float duration);
 TweenHandle MaterialFade(Material& m, const std::string& property, float alpha, float duration);
@@ -120,8 +142,8 @@ TweenHandle OrthoSize(Camera& c, float to, float duration);
 
 // Any value; `target` (optional) lets Kill(target) find the tween and stops it when the
 // target is destroyed.
-TweenHandle To(std::function<float()> get, std::function<void(float)> set, float to,
-               float duration, const Object* target = nullptr);
+TweenHandle To(std::function<float()> get, std::function<void(float)> set, float to, float duration,
+               const Object* target = nullptr);
 TweenHandle To(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 to,
                float duration, const Object* target = nullptr);
 TweenHandle To(std::function<engine::Color()> get, std::function<void(engine::Color)> set,

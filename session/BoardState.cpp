@@ -17,6 +17,7 @@
 #include "game/core/GameManagerScript.h"
 #include "game/core/LayersAndTags.h"
 #include "game/core/MathHelper.h"
+#include "game/flow/LevelAnimationManager.h"
 #include "game/input/TileTouchCollider.h"
 #include "game/input/TouchManager.h"
 #include "game/networks/ConnectorGroupScript.h"
@@ -404,6 +405,8 @@ void CancelOpenAction(game::GameManagerScript& gm) {
   if (gm.IsLevelAnimation) {
     // The finish's way out to the next level is called off.
     gm.StopAllRoutines();
+    if (game::LevelAnimationManager* animation = game::LevelAnimationManager::Get())
+      animation->CancelLevelOut();
     gm.IsLevelAnimation = false;
   }
 }

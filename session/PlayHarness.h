@@ -3,7 +3,7 @@
 //
 //   session::PlayHarness play;
 //   play.LoadLevelFile(TILEFOLD_TEST_DATA "/levels/two_groups.json");
-//   play.Step(2);                                  // start, then the first full check
+//   play.WaitUntilPlayable();                      // the intro, then the first full check
 //   play.DragWorld(play.TileAt({0, 0, 0})->transform().position(), {2, 0, 0}, 10);
 //   EXPECT_TRUE(play.IsFinished());
 //   play.session().Apply(session::Move::Drag("Slider", "+x"));
@@ -51,6 +51,8 @@ class PlayHarness {
 
   // Fixed steps of 1/60 s.
   void Step(int frames = 1) { session_.Step(frames); }
+  // Steps through the level's intro until its first check has run and it takes input.
+  bool WaitUntilPlayable() { return session_.WaitUntilPlayable(); }
   void StepSeconds(float seconds);
 
   // Coordinates through the main camera. Viewport: 0..1, origin bottom left.

@@ -13,6 +13,7 @@
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/LevelSelect.h"
+#include "engine/Lifecycle.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Runtime.h"
@@ -21,6 +22,7 @@
 #include "game/core/GameManagerScript.h"
 #include "game/core/IFeature.h"
 #include "game/flow/BootstrapScript.h"
+#include "game/flow/SaveListener.h"
 #include "game/input/MovePlaceTile.h"
 #include "game/input/TileTouchCollider.h"
 #include "game/input/TouchManager.h"
@@ -36,8 +38,10 @@ namespace {
 
 // A stall (a dragged window, a breakpoint) is dropped beyond this many steps in one frame.
 constexpr int kMaxStepsPerFrame = 4;
-// The intro of any level is over well within this.
-constexpr int kMaxIntroFrames = 900;
+// The logo, the splash and the intro of any level are over well within this (20 s).
+constexpr int kMaxIntroFrames = 1200;
+// The boot flow reaches the level within a few frames: the root scene loads in the background.
+constexpr int kMaxBootFrames = 30;
 // A hint answers within this; a board it cannot solve in time gets no hint rather than a wait.
 constexpr double kHintSeconds = 0.8;
 // A player's drag is written as a move of at most this many cells.
@@ -97,11 +101,7 @@ Session::Session(const SessionOptions& options) {
   engine::QualitySettings::SetAntiAliasing(options.antiAliasing);
   engine::Input::SetMultiTouchEnabled(false);
   content::RegisterAll();
-  // The persistent boot object: its presence tells a level it was reached through the boot
-  // flow. Disabled, so none of the boot flow itself runs here.
-  engine::GameObject* boot = engine::GameObject::Create("Bootstrap");
-  engine::DontDestroyOnLoad(boot);
-  boot->AddComponent<game::BootstrapScript>()->SetEnabled(false);
+  EnsureBootObject();
 }
 
 Session::~Session() {
@@ -140,7 +140,38 @@ void Session::PrepareLoad() {
   journal_.clear();
 }
 
+bool Session::Booted() const {
+  const game::BootstrapScript* boot = game::BootstrapScript::Get();
+  return boot && boot->enabled();
+}
+
+void Session::EnsureBootObject() {
+  if (game::BootstrapScript::Get()) return;
+  // A level played outside the boot flow: a boot object that runs nothing tells it not to hand
+  // over to the boot scene, and the save listener keeps the saves.
+  engine::GameObject* boot = engine::GameObject::Create("Bootstrap");
+  engine::DontDestroyOnLoad(boot);
+  boot->AddComponent<game::BootstrapScript>()->SetEnabled(false);
+  boot->AddComponent<game::SaveListener>();
+}
+
+content::LoadResult Session::StartGame() {
+  MakeCurrent();
+  PrepareLoad();
+  // The game as launched: nothing of an earlier start stays.
+  engine::SceneManager::UnloadScene(engine::SceneManager::persistentScene());
+  content::LoadResult r;
+  if (!engine::SceneManager::LoadScene(0)) {
+    r.errors.push_back({content::kLogoSceneName, "", "the scene chain has no logo scene"});
+    return r;
+  }
+  scene_ = engine::SceneManager::GetActiveScene();
+  levelName_ = scene_ ? scene_->name() : "";
+  return r;
+}
+
 content::LoadResult Session::Build(const content::LevelData& level) {
+  EnsureBootObject();  // a StartGame may have ended without booting
   scene_ = engine::SceneManager::CreateScene(level.name);
   levelName_ = level.name;
   return content::BuildLevel(level, *scene_);
@@ -165,12 +196,25 @@ content::LoadResult Session::StartLevel(const std::string& level) {
   // The chain's scene builder only logs; parse first so the caller gets the errors.
   r = content::ParseLevelByName(name, probe);
   if (!r.ok()) return r;
-  if (!engine::LevelSelect::LoadLevel(name)) {
+  if (engine::LevelSelect::IndexOf(name) < 0) {
     r.errors.push_back({name, "", "not a level of the play order (levels/levels.json)"});
     return r;
   }
+  if (Booted()) {
+    engine::LevelSelect::LoadLevel(name);
+  } else {
+    // Through the boot flow, without the logo and the splash: the saved progress gives the
+    // levels' flags, the menu and the level-select screen are there, and `name` is started.
+    if (game::BootstrapScript* standIn = game::BootstrapScript::Get())
+      engine::DestroyImmediate(&standIn->gameObject());
+    engine::LevelSelect::LoadLevel(content::kBootSceneName);
+    if (game::BootstrapScript* boot = game::BootstrapScript::Get()) boot->levelNameRequested = name;
+    levelName_.clear();
+    for (int i = 0; i < kMaxBootFrames && levelName_ != name; ++i) Step();
+  }
   scene_ = engine::SceneManager::GetActiveScene();
-  levelName_ = name;
+  levelName_ = scene_ ? scene_->name() : "";
+  if (levelName_ != name) r.errors.push_back({name, "", "the boot flow did not reach the level"});
   return r;
 }
 
@@ -466,29 +510,26 @@ void Session::Resize(int width, int height, float dpi) {
 }
 
 void Session::FocusChanged(bool focused) {
-  if (!focused) Save();
+  MakeCurrent();
+  engine::ApplicationEvents::Focus(focused);
 }
 
 void Session::SetPaused(bool paused) {
   MakeCurrent();
-  if (paused && !paused_) Save();
+  if (paused != paused_) engine::ApplicationEvents::Pause(paused);
   paused_ = paused;
   // Time away is not played on return.
   pending_ = 0;
 }
 
+void Session::Quit() {
+  MakeCurrent();
+  engine::ApplicationEvents::Quit();
+}
+
 bool Session::Save() {
   MakeCurrent();
-  bool ok = true;
-  if (!engine::Prefs::file().Save()) {
-    engine::Log::Warning("the save file could not be written");
-    ok = false;
-  }
-  if (!engine::Prefs::builtin().Save()) {
-    engine::Log::Warning("the settings could not be written");
-    ok = false;
-  }
-  return ok;
+  return game::SaveListener::Save();
 }
 
 std::string Session::StateKey() const {
@@ -577,8 +618,9 @@ engine::Vector2 Session::ViewportToPixels(engine::Vector2 viewport) const {
 bool Open(Session& session, const Opening& opening, std::string& error) {
   MoveList moves;
   if (!opening.moves.empty() && !ReadMoveListFile(opening.moves, moves, error)) return false;
-  const content::LoadResult loaded =
-      opening.file.empty() ? session.StartLevel(opening.level) : session.StartFile(opening.file);
+  const content::LoadResult loaded = !opening.file.empty()    ? session.StartFile(opening.file)
+                                     : !opening.level.empty() ? session.StartLevel(opening.level)
+                                                              : session.StartGame();
   if (!loaded.ok()) {
     error = loaded.Message();
     return false;

@@ -95,8 +95,11 @@ class Session {
   // The folder this session saves to.
   const std::filesystem::path& dataFolder() const { return dataFolder_; }
 
-  // A level of the play order by name (empty: the first one), loaded through the level-select
-  // package; a level file anywhere; a level given as text. Each replaces the level before.
+  // The game as launched: the logo, the splash, the boot and the player's level.
+  content::LoadResult StartGame();
+  // A level of the play order by name (empty: the first one), through the boot flow without
+  // the logo and the splash, so progress, the menu and the level-select screen are there; a
+  // level file anywhere; a level given as text. Each replaces the level before.
   content::LoadResult StartLevel(const std::string& name = "");
   content::LoadResult StartFile(const std::filesystem::path& file);
   content::LoadResult StartText(const std::string& text, const std::string& label = "inline.json");
@@ -122,10 +125,13 @@ class Session {
   void KeyUp(engine::Key key);
   void Back() { KeyDown(engine::Key::ESCAPE); }
   void Resize(int width, int height, float dpi = 96);
-  // Losing the focus saves; pausing (the app sent to the background) saves and stops time.
+  // What the system tells the game: the game's save listener saves on each. Pausing (the
+  // app sent to the background) also stops time.
   void FocusChanged(bool focused);
   void SetPaused(bool paused);
   bool paused() const { return paused_; }
+  // The game is closing.
+  void Quit();
   // Writes both preference stores; false (and a log line) when one could not be written.
   bool Save();
 
@@ -217,6 +223,9 @@ class Session {
  private:
   class MovePlayer;
   void PrepareLoad();
+  // The boot flow has run (its boot object is the real one, not a level file's stand-in).
+  bool Booted() const;
+  void EnsureBootObject();
   // A parsed level into a scene of its own, outside the play order.
   content::LoadResult Build(const content::LevelData& level);
   // One step of `dt` seconds (instant moves take long ones).
@@ -258,7 +267,7 @@ class Session {
 // What a front end or a tool opens: a level of the play order or a level file, and moves to
 // play once it is in play.
 struct Opening {
-  std::string level;            // empty, and no file: the first level of the play order
+  std::string level;            // empty, and no file: the game from its logo
   std::filesystem::path file;   // a level file anywhere instead
   std::filesystem::path moves;  // a list of moves in the solutions format
 };

@@ -18,6 +18,12 @@
 #include "game/core/PrefsConfig.h"
 #include "game/core/UtilHelper.h"
 #include "game/flow/BootstrapScript.h"
+#include "game/flow/LevelAnimationManager.h"
+#include "game/flow/LevelNumberScript.h"
+#include "game/flow/LevelProgressAnimator.h"
+#include "game/flow/LoadLevelInitScript.h"
+#include "game/flow/RateAppScript.h"
+#include "game/flow/UIScript.h"
 #include "game/input/MovePlaceTile.h"
 #include "game/input/TileTouchCollider.h"
 #include "game/networks/ConnectorCascadeLine.h"
@@ -34,7 +40,6 @@ namespace {
 
 constexpr int kBootSceneIndex = 1;
 constexpr const char* kFirstLevel = "1x";
-constexpr float kLevelOutSeconds = 1.0f + 3.5f;
 
 int BuildIndexOf(const engine::Component& c) {
   engine::Scene* scene = c.gameObject().scene();
@@ -91,7 +96,6 @@ void GameManagerScript::Start() {
   GatherRegistry();
   RefreshMenuOnLevelStart();
   engine::Time::SetTimeScale(1);
-  StartLevelInAnimation();
 }
 
 void GameManagerScript::CheckConnections(bool includeTilesConnections) {
@@ -312,9 +316,13 @@ bool GameManagerScript::IsBootObjectPresent() const {
 
 void GameManagerScript::RefreshBackgroundGradient() {}
 
-void GameManagerScript::ShowLevelNumber(int /*levelNumber*/) {}
+void GameManagerScript::ShowLevelNumber(int levelNumber) {
+  if (LevelNumberScript* number = LevelNumberScript::Get()) number->SetLevelNumber(levelNumber);
+}
 
-void GameManagerScript::TryShowRateDialog() {}
+void GameManagerScript::TryShowRateDialog() {
+  if (RateAppScript* rate = RateAppScript::Get()) rate->TryShowRateDialogPick();
+}
 
 void GameManagerScript::RandomTileDeletion() {
   std::vector<TileGroupScript*> groups = engine::GameObject::FindObjectsOfType<TileGroupScript>();
@@ -340,17 +348,15 @@ void GameManagerScript::GatherRegistry() {
   PossibleMovePlaceTiles.clear();
 }
 
-void GameManagerScript::RefreshMenuOnLevelStart() {}
-
-void GameManagerScript::StartLevelInAnimation() {
-  // Without the fly-in, the level holds the input for one frame, until every object of the
-  // level has started; then the first full check runs.
-  IsLevelAnimation = true;
-  StartRoutine([](GameManagerScript* self) -> engine::Routine {
-    co_await engine::NextFrame{};
-    self->IsLevelAnimation = false;
-    self->CheckConnections(true);
-  }(this));
+void GameManagerScript::RefreshMenuOnLevelStart() {
+  UIScript* ui = UIScript::Get();
+  if (!ui) return;
+  if (ui->IsMenuOpened()) {
+    ui->ToggleMenu();
+    if (LoadLevelInitScript* glue = LoadLevelInitScript::Get()) glue->clickHandled = false;
+  } else {
+    ui->ShowMenuButton();
+  }
 }
 
 bool GameManagerScript::HasMultiPlaneRotatorConnector() const {
@@ -388,18 +394,17 @@ void GameManagerScript::DriveCascadeLineMechanisms() {
   }
 }
 
-void GameManagerScript::AnimateLevelProgress() {}
+void GameManagerScript::AnimateLevelProgress() {
+  if (LevelProgressAnimator* progress = LevelProgressAnimator::Get())
+    progress->AnimateLevelProgress(Tiles);
+}
 
-void GameManagerScript::HideMenuButtonOnFinish() {}
+void GameManagerScript::HideMenuButtonOnFinish() {
+  if (UIScript* ui = UIScript::Get()) ui->HideMenuButtonWithFade();
+}
 
 void GameManagerScript::StartLevelOutAnimation() {
-  // Without the out animation, move on when its end would: the blinks' second, then the
-  // figure's flight. A level that keeps its board after the finish stays.
-  if (FORCE_NO_LEVEL_OUT_ANIMATION) return;
-  StartRoutine([](GameManagerScript* self) -> engine::Routine {
-    co_await engine::WaitForSeconds{kLevelOutSeconds};
-    self->NextScene();
-  }(this));
+  if (LevelAnimationManager* animation = LevelAnimationManager::Get()) animation->AnimateLevelOut();
 }
 
 void GameManagerScript::StopTimeAndTweens() {

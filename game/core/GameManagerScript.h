@@ -97,7 +97,6 @@ class GameManagerScript : public engine::Component {
   void RandomTileDeletion();
   void GatherRegistry();
   void RefreshMenuOnLevelStart();
-  void StartLevelInAnimation();
   bool HasMultiPlaneRotatorConnector() const;
 
   // Steps of the connection check that reach the connector networks and the progress display.

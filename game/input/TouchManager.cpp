@@ -5,10 +5,13 @@
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Physics.h"
+#include "engine/Renderers.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "game/core/Enums.h"
 #include "game/core/GameManagerScript.h"
 #include "game/core/LayersAndTags.h"
+#include "game/flow/UIScript.h"
 #include "game/input/TileTouchCollider.h"
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileScript.h"
@@ -81,7 +84,13 @@ bool TouchManager::TryTouchTile() {
 }
 
 void TouchManager::HandleBackKey() {
-  // The in-level menu owns the back key; without one there is nothing to open.
+  UIScript* ui = UIScript::Get();
+  if (!ui) return;
+  // With the menu open the back key leaves the game (to the background, not quitting).
+  if (ui->isMenuVisible)
+    engine::Application::MoveTaskToBack();
+  else
+    ui->ToggleMenu();
 }
 
 void TouchManager::Update() {
@@ -92,11 +101,13 @@ void TouchManager::Update() {
 
   bool held = isTouch;
   if (engine::Input::GetMouseButtonDown(0)) {
-    TryTouchTile();
+    // A press on the menu's buttons or screen belongs to them, until it is released.
+    pressOnUI_ = engine::EventSystem::IsPointerOverUI();
+    if (!pressOnUI_) TryTouchTile();
     isTouch = true;
     held = true;
   }
-  if (held) {
+  if (held && !pressOnUI_) {
     TileTouchCollider* touched = touchedTileCollider.get();
     if (!touched) {
       TryTouchTile();
@@ -116,6 +127,7 @@ void TouchManager::Update() {
 
   if (engine::Input::GetMouseButtonUp(0)) {
     isTouch = false;
+    pressOnUI_ = false;
     if (TileTouchCollider* touched = touchedTileCollider.get())
       touched->SetDidMoveInAllTouchColliders(false);
     touchedTileCollider.reset();

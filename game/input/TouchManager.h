@@ -25,6 +25,8 @@ class TouchManager : public engine::Component {
   void HandleBackKey();
   // Picks a tile and hands it the press; true when one was found.
   bool TryTouchTile();
+  // The press in progress began on the UI: no tile takes it.
+  bool pressOnUI_ = false;
 };
 
 }  // namespace game

@@ -227,7 +227,7 @@ TEST_F(RenderTest, InterfaceDrawsLastInScreenSpace) {
   engine::GameObject* panel = engine::GameObject::Create("Panel");
   auto* image = panel->AddComponent<engine::Image>();
   image->anchor = {0.5f, 0.5f};
-  image->size = {200, 200};  // reference pixels of a 1080-high screen
+  image->size = {200, 200};  // reference pixels
   image->color = engine::Color(0.1f, 0.6f, 0.9f, 1);
   engine::GameObject* label = engine::GameObject::Create("Label");
   auto* text = label->AddComponent<engine::Text>();
@@ -245,8 +245,8 @@ TEST_F(RenderTest, InterfaceDrawsLastInScreenSpace) {
   EXPECT_NEAR(centre.r, 0.1f, 0.02f);
   EXPECT_NEAR(centre.g, 0.6f, 0.02f);
   EXPECT_NEAR(centre.b, 0.9f, 0.02f);
-  // Its rectangle scales with the screen height: 200 of 1080 is about 74 pixels here.
-  const float half = 200.0f / 1080.0f * kHeight / 2;
+  // Its rectangle scales with the screen (and, on a small one, its density).
+  const float half = 200.0f * engine::UIElement::Scale() / 2;
   EXPECT_NEAR(At({kWidth / 2.0f + half - 3, kHeight / 2.0f}).b, 0.9f, 0.05f);
   EXPECT_GT(Distance(At({kWidth / 2.0f + half + 4, kHeight / 2.0f}), centre), 0.2f);
 

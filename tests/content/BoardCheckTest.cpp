@@ -31,7 +31,7 @@ class BoardCheckTest : public ::testing::Test {
     const content::LoadResult r =
         play->LoadLevelFile(TILEFOLD_TEST_DATA "/levels/fix_blocker.json");
     ASSERT_TRUE(r.ok()) << r.Message();
-    play->Step(2);
+    ASSERT_TRUE(play->WaitUntilPlayable());
   }
 
   game::TileScript* T() { return play->GroupNamed("T")->Tiles[0].get(); }

@@ -40,13 +40,16 @@ class BuiltLevelTest : public ::testing::Test {
  protected:
   void SetUp() override { play = std::make_unique<session::PlayHarness>(); }
 
+  // Each waits until the level has flown in and can be played.
   void Load(const std::string& fixture) {
     const content::LoadResult r = play->LoadLevelFile(Fixture(fixture));
     ASSERT_TRUE(r.ok()) << r.Message();
+    ASSERT_TRUE(play->WaitUntilPlayable());
   }
   void LoadText(const std::string& text) {
     const content::LoadResult r = play->LoadLevelText(text);
     ASSERT_TRUE(r.ok()) << r.Message();
+    ASSERT_TRUE(play->WaitUntilPlayable());
   }
   game::TileScript* Tile(const std::string& group) {
     game::TileGroupScript* g = play->GroupNamed(group);
@@ -158,7 +161,6 @@ TEST_F(BuiltLevelTest, ADragStopsBeforeABlocker) {
     std::string level = text;
     level.replace(level.find("\"..#..\""), 7, std::string("\"") + c.row + "\"");
     LoadText(level);
-    play->Step(2);
     game::TileScript* tile = Tile("T");
     ASSERT_NE(tile, nullptr);
     const Vector3 start = tile->transform().position();

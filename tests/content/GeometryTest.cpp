@@ -38,6 +38,7 @@ class GeometryTest : public ::testing::Test {
     play = std::make_unique<session::PlayHarness>();
     auto r = play->LoadLevelFile(TILEFOLD_TEST_DATA "/levels/geometry.json");
     ASSERT_TRUE(r.ok()) << r.Message();
+    ASSERT_TRUE(play->WaitUntilPlayable());
     a = play->TileAt({0, 0.5f, -1});
     b = play->TileAt({1, 0.5f, -1});
     c = play->TileAt({2, 0.5f, -1});
@@ -324,7 +325,7 @@ TEST(SymbolGeometry, WallsAndLaserSidesStandWhereTheQueriesLookForThem) {
   session::PlayHarness play;
   auto r = play.LoadLevelFile(TILEFOLD_TEST_DATA "/levels/fix_geometry_symbols.json");
   ASSERT_TRUE(r.ok()) << r.Message();
-  play.Step(2);  // the first full check has run
+  ASSERT_TRUE(play.WaitUntilPlayable());  // the first full check has run
   game::TileScript* a = play.TileAt({0, 1, 0});
   game::TileScript* b = play.TileAt({1, 1, 0});
   game::TileScript* l = play.TileAt({0, 1, -1});

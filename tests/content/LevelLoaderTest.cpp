@@ -21,6 +21,7 @@
 #include "game/core/FeatureNoneScript.h"
 #include "game/core/GameManagerScript.h"
 #include "game/core/IFeature.h"
+#include "game/flow/ObjectAnimator.h"
 #include "game/input/MovePlaceCollider.h"
 #include "game/input/MovePlaceTile.h"
 #include "game/input/MovePlaceTileMesh.h"
@@ -89,6 +90,9 @@ TEST_F(LevelLoaderTest, GoodFileBecomesTheSceneStructureTheGameReliesOn) {
   }
   EXPECT_EQ(ice, 1);
 
+  // The groups wait ten units out for their fly-in; home, each tile stands on its place.
+  for (auto* flying : engine::GameObject::FindObjectsOfType<game::ObjectAnimator>())
+    flying->SkipFlight();
   auto tiles = engine::GameObject::FindObjectsOfType<game::TileScript>();
   ASSERT_EQ(tiles.size(), 3u);
   for (auto* t : tiles) {

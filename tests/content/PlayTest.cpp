@@ -55,7 +55,7 @@ TEST_F(PlayTest, PassiveLevelRunsItsFirstCheckAndFinishesOnTheFirstAction) {
   ASSERT_NE(play.scene(), nullptr);
   EXPECT_EQ(play.scene()->buildIndex(), 2);
 
-  play.Step(3);  // start, then the first full check
+  ASSERT_TRUE(play.WaitUntilPlayable());  // the intro, then the first full check
   auto* gm = play.Manager();
   ASSERT_NE(gm, nullptr);
   EXPECT_EQ(gm->Tiles.size(), 2u);
@@ -91,7 +91,7 @@ TEST_F(PlayTest, PassiveLevelRunsItsFirstCheckAndFinishesOnTheFirstAction) {
 TEST_F(PlayTest, AClickAloneIsAnActionToo) {
   session::PlayHarness play;
   ASSERT_TRUE(play.LoadLevel("passive").ok());
-  play.Step(3);
+  ASSERT_TRUE(play.WaitUntilPlayable());
   play.ClickTile(play.TileAt({0, 0, 0}));
   EXPECT_TRUE(play.IsFinished()) << play.StateSummary();
 }
@@ -99,7 +99,7 @@ TEST_F(PlayTest, AClickAloneIsAnActionToo) {
 TEST_F(PlayTest, TheHarnessJudgesTheFinishByTheManagersRule) {
   session::PlayHarness play;
   ASSERT_TRUE(play.LoadLevel("passive").ok());
-  play.Step(3);
+  ASSERT_TRUE(play.WaitUntilPlayable());
   // A tile whose feature is gone has nothing to satisfy, for the manager and the harness alike.
   game::TileScript* block = play.TileAt({3, 0, 0});
   ASSERT_NE(block, nullptr);
@@ -143,7 +143,7 @@ TEST(ShippedLevels, EveryLevelOfThePlayOrderLoadsAndStarts) {
     session::PlayHarness play;
     auto r = play.LoadLevel(name);
     ASSERT_TRUE(r.ok()) << r.Message();
-    play.Step(3);
+    ASSERT_TRUE(play.WaitUntilPlayable());
     ASSERT_NE(play.Manager(), nullptr);
     EXPECT_FALSE(play.Manager()->Tiles.empty());
     EXPECT_FALSE(play.Manager()->IsLevelAnimation);
@@ -192,7 +192,7 @@ namespace {
 TEST(RollBlock, AGroupRollsOffTheTopOntoTheRightFace) {
   session::PlayHarness play;
   ASSERT_TRUE(play.LoadLevelFile(TILEFOLD_TEST_DATA "/levels/roll_block.json").ok());
-  play.Step(3);
+  ASSERT_TRUE(play.WaitUntilPlayable());
   game::TileScript* roller = play.TileAt({2, 0.5f, -1});
   ASSERT_NE(roller, nullptr);
   EXPECT_EQ(roller->facingDirection, game::EDirection::Y_FRONT);

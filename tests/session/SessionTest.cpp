@@ -217,7 +217,7 @@ TEST(SessionMoves, TheStateKeyDoesNotDependOnTheOrderObjectsWereMadeIn) {
   auto keyOf = [](const std::string& text) {
     Session s;
     EXPECT_TRUE(s.StartText(text).ok());
-    s.Step(3);
+    s.WaitUntilPlayable();
     return s.StateKey();
   };
   const std::string a = keyOf(one);

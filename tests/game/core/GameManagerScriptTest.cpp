@@ -17,6 +17,7 @@
 #include "game/core/IFeature.h"
 #include "game/core/PrefsConfig.h"
 #include "game/flow/BootstrapScript.h"
+#include "game/flow/LevelAnimationManager.h"
 #include "game/networks/ConnectorCascadeLine.h"
 #include "game/networks/ConnectorGroupScript.h"
 #include "game/networks/ConnectorNodeScript.h"
@@ -107,6 +108,8 @@ class GameManagerTest : public ::testing::Test {
     GameObject* managerObj = scene.CreateObject("GameManager");
     auto* manager = managerObj->AddComponent<GameManagerScript>();
     manager->tileToDeleteCount = level.tileToDeleteCount;
+    // Nothing flies in: the intro runs the first check once everything has started.
+    scene.CreateObject("LevelAnimationManager")->AddComponent<LevelAnimationManager>();
     GameObject* plane = scene.CreateObject("Plane");
     GameObject* tiles = scene.CreateObject("Tiles", &plane->transform());
     int n = 0;
@@ -134,7 +137,8 @@ class GameManagerTest : public ::testing::Test {
   void AddBootObject() {
     engine::Scene* holder = SceneManager::CreateScene("boot-holder");
     GameObject* boot = holder->CreateObject("Bootstrap");
-    boot->AddComponent<BootstrapScript>();
+    // Present, but none of the boot flow runs.
+    boot->AddComponent<BootstrapScript>()->SetEnabled(false);
     engine::DontDestroyOnLoad(boot);
   }
 

@@ -39,7 +39,7 @@ TEST_F(LevelStartScenarioTest, RemovedGroupsAreGoneBeforeTheTilesAreGathered) {
     session::PlayHarness play(7);
     auto r = play.LoadLevelText(RowLevel(toDelete), "row.json");
     ASSERT_TRUE(r.ok()) << r.Message();
-    play.Step(3);
+    ASSERT_TRUE(play.WaitUntilPlayable());
     GameManagerScript* gm = play.Manager();
     ASSERT_NE(gm, nullptr);
     const size_t left = static_cast<size_t>(3 - std::min(toDelete, 3));
@@ -56,7 +56,7 @@ TEST_F(LevelStartScenarioTest, RemovedGroupsAreGoneBeforeTheTilesAreGathered) {
 TEST_F(LevelStartScenarioTest, TheSurvivorOfARemovalFinishesTheLevelAndTheLevelMovesOn) {
   session::PlayHarness play(3);
   ASSERT_TRUE(play.LoadLevelText(RowLevel(2), "row.json").ok());
-  play.Step(3);
+  ASSERT_TRUE(play.WaitUntilPlayable());
   ASSERT_EQ(play.Tiles().size(), 1u);
   EXPECT_FALSE(play.IsFinished());
 

@@ -48,7 +48,7 @@ class FeatureTouchTest : public InputScenarioTest {
     engine::Scene* scene = engine::SceneManager::CreateScene(name);
     const content::LoadResult r = content::LoadLevelFile(InputLevel(name), *scene, catalogue);
     ASSERT_TRUE(r.ok()) << r.Message();
-    play->Step(2);
+    ASSERT_TRUE(play->WaitUntilPlayable());
     audio->played.clear();
     clicks = 0;
   }

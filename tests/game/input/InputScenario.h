@@ -39,13 +39,13 @@ class InputScenarioTest : public ::testing::Test {
   void Load(const std::string& name) {
     const content::LoadResult r = play->LoadLevelFile(InputLevel(name));
     ASSERT_TRUE(r.ok()) << r.Message();
-    play->Step(2);
+    ASSERT_TRUE(play->WaitUntilPlayable());
     audio->played.clear();
   }
   void LoadText(const std::string& text) {
     const content::LoadResult r = play->LoadLevelText(text);
     ASSERT_TRUE(r.ok()) << r.Message();
-    play->Step(2);
+    ASSERT_TRUE(play->WaitUntilPlayable());
     audio->played.clear();
   }
 

@@ -301,7 +301,7 @@ TEST_F(RollOverEdgeTest, APressLeavesNoGhostHoweverItEnds) {
 // the button dragged to the board's edge and clicked there.
 TEST_F(RollOverEdgeTest, TheTurntableLevelsButtonClickedAtTheEdgeLeavesNoGhost) {
   ASSERT_TRUE(play->LoadLevel("9x").ok());
-  play->Step(2);
+  ASSERT_TRUE(play->WaitUntilPlayable());
   game::TileScript* button = Tile("Button");
   DragGroup("Button", kX);
   ExpectAt(button->transform().position(), {2, 0, -1}, "at the turntable's edge");

@@ -158,7 +158,7 @@ TEST_F(SymbolConnectionTest, AStateSoundPlaysOnlyForANewStateOrWhenAsked) {
   play = std::make_unique<session::PlayHarness>();
   ASSERT_TRUE(play->LoadLevelFile(std::string(TILEFOLD_TEST_DATA) + "/levels/sym_pair.json").ok());
   engine::RecordingAudioBackend* rec = engine::AudioManager::Record();
-  play->Step(2);
+  ASSERT_TRUE(play->WaitUntilPlayable());
 
   // Each symbol of the pair turns OK once.
   EXPECT_EQ(CountCue(rec, game::AudioConfig::VIRRA_SYMBOLS_OK, 0.5f, 1.0f), 2);
@@ -202,7 +202,7 @@ TEST_P(LaserSoundTest, LaserTilesPlayBothCues) {
   play = std::make_unique<session::PlayHarness>();
   ASSERT_TRUE(play->LoadLevelText(level).ok());
   engine::RecordingAudioBackend* rec = engine::AudioManager::Record();
-  play->Step(2);
+  ASSERT_TRUE(play->WaitUntilPlayable());
 
   EXPECT_EQ(CountCue(rec, game::AudioConfig::VIRRA_SYMBOLS_OK, 0.5f, c.pitch), 2) << c.name;
   EXPECT_EQ(CountCue(rec, game::AudioConfig::VIRRA_LASERS_OK, 0.3f, c.pitch), 2) << c.name;

@@ -200,8 +200,7 @@ TEST_F(SymbolPartsTest, NothingShowsAStateBeforeTheLevelsFirstCheck) {
     }
   }
 
-  play->Step(1);
-  ASSERT_FALSE(play->Manager()->IsLevelAnimation);
+  ASSERT_TRUE(play->WaitUntilPlayable());
   play->StepSeconds(0.1f);
   EXPECT_GT(Symbol(2, 0)->symbolGlow->spriteRenderer->color.a, 0.2f) << "checked, it shows";
 }

@@ -27,13 +27,13 @@ class SymbolScenarioTest : public ::testing::Test {
     play = std::make_unique<session::PlayHarness>();
     auto r = play->LoadLevelFile(std::string(TILEFOLD_TEST_DATA) + "/levels/" + file);
     ASSERT_TRUE(r.ok()) << r.Message();
-    play->Step(2);
+    ASSERT_TRUE(play->WaitUntilPlayable());
   }
   void LoadText(const std::string& text) {
     play = std::make_unique<session::PlayHarness>();
     auto r = play->LoadLevelText(text, "inline.json");
     ASSERT_TRUE(r.ok()) << r.Message();
-    play->Step(2);
+    ASSERT_TRUE(play->WaitUntilPlayable());
   }
 
   game::TileScript* Tile(int col, int row) const {

@@ -43,7 +43,8 @@ class PlaneButtonScenarioTest : public ::testing::Test {
   void Load(const std::string& text) {
     auto r = play.LoadLevelText(text);
     ASSERT_TRUE(r.ok()) << r.Message();
-    play.StepSeconds(2);  // the intro and the first check
+    ASSERT_TRUE(play.WaitUntilPlayable());  // the intro and the first check
+    play.StepSeconds(0.5f);                 // the looks it set settle
     button = play.GroupNamed("Button")->Tiles[0].get();
     board = button->GetMoveTileUnder()->GetPlaneArea();
     ASSERT_TRUE(board);

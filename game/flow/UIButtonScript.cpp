@@ -1,0 +1,51 @@
+#include "game/flow/UIButtonScript.h"
+
+#include "engine/Tween.h"
+#include "game/flow/InnerImageScript.h"
+
+namespace game {
+
+float UIButtonScript::alpha() const {
+  return image ? image->color.a : 0;
+}
+
+bool UIButtonScript::interactable() const {
+  return button && button->interactable;
+}
+
+void UIButtonScript::FindParts() {
+  if (!button) button = GetComponent<engine::Button>();
+  if (!image) {
+    if (InnerImageScript* inner = GetComponentInChildren<InnerImageScript>(true))
+      image = inner->GetComponent<engine::Image>();
+  }
+}
+
+void UIButtonScript::Bind(std::function<void()> onClick) {
+  FindParts();
+  if (button) button->onClick = std::move(onClick);
+}
+
+void UIButtonScript::StopImageTweens() {
+  if (image) engine::tween::Kill(image.get());
+}
+
+void UIButtonScript::SetAlpha(float a, bool on) {
+  FindParts();
+  StopImageTweens();
+  if (image) image->color.a = a;
+  SetInteractable(on);
+}
+
+void UIButtonScript::FadeTo(float a, float seconds, bool on) {
+  FindParts();
+  StopImageTweens();
+  if (image) engine::tween::Fade(*image, a, seconds);
+  SetInteractable(on);
+}
+
+void UIButtonScript::SetInteractable(bool on) {
+  if (button) button->interactable = on;
+}
+
+}  // namespace game
