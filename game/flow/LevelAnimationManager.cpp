@@ -12,6 +12,7 @@
 #include "game/flow/LevelProgressAnimator.h"
 #include "game/flow/ObjectAnimator.h"
 #include "game/flow/UIScript.h"
+#include "game/networks/FeatureSymbolJoiner.h"
 #include "game/networks/PlaneAreaScript.h"
 #include "game/symbols/FeatureSymbolScript.h"
 
@@ -30,6 +31,8 @@ LevelAnimationManager* LevelAnimationManager::Get() {
 
 void LevelAnimationManager::Awake() {
   featureSymbolScripts = RefsOf(engine::GameObject::FindObjectsOfType<FeatureSymbolScript>());
+  featureSymbolJoinersScripts =
+      RefsOf(engine::GameObject::FindObjectsOfType<FeatureSymbolJoiner>());
   objectAnimators = RefsOf(engine::GameObject::FindObjectsOfType<ObjectAnimator>());
   planeAreas = RefsOf(engine::GameObject::FindObjectsOfType<PlaneAreaScript>());
   introMechanisms = RefsOf(engine::GameObject::FindObjectsOfType<ILevelIntroAnimated>());
@@ -89,18 +92,21 @@ engine::TweenHandle LevelAnimationManager::Timer(float seconds) {
 }
 
 void LevelAnimationManager::AnimateLevelOut() {
-  // Symbols of tiles removed at the level's start do not blink.
+  // Features of tiles removed at the level's start do not blink.
   std::erase_if(featureSymbolScripts, [](const auto& s) { return !s; });
-  const size_t blinking = featureSymbolScripts.size();
+  std::erase_if(featureSymbolJoinersScripts, [](const auto& j) { return !j; });
+  const size_t blinking = featureSymbolScripts.size() + featureSymbolJoinersScripts.size();
+  // The pitch climbs from 1 to 2 across the whole list (a lone feature blinks at 1).
   const float a = 1.0f / (static_cast<float>(blinking) - 1.0f);
   float delay = 0, delay2 = 0, pitch = 1;
-  for (const auto& symbol : featureSymbolScripts) {
-    if (!symbol) continue;
-    symbol->BlinkOnLevelFinish(delay, delay2, pitch);
+  auto blink = [&](auto& feature) {
+    feature.BlinkOnLevelFinish(delay, delay2, pitch);
     delay2 += kVictoryStep;
     pitch += a;
     delay += kBlinkStep;
-  }
+  };
+  for (const auto& symbol : featureSymbolScripts) blink(*symbol);
+  for (const auto& joiner : featureSymbolJoinersScripts) blink(*joiner);
   engine::AudioManager::Play(AudioConfig::VIRRA_LEVEL_FINISH_NEW, 0.4f, 1);
   Timer(delay2).OnComplete(
       [] { engine::AudioManager::Play(AudioConfig::ANIMATE_LEVEL_VICTORY, 0.3f, 1); });

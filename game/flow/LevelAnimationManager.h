@@ -14,6 +14,7 @@
 namespace game {
 
 class FeatureSymbolScript;
+class FeatureSymbolJoiner;
 class ObjectAnimator;
 class PlaneAreaScript;
 class ILevelIntroAnimated;
@@ -26,6 +27,7 @@ class LevelAnimationManager : public engine::Component {
   static constexpr float kNextSceneAfter = 3.5f;
 
   std::vector<engine::Ref<FeatureSymbolScript>> featureSymbolScripts;
+  std::vector<engine::Ref<FeatureSymbolJoiner>> featureSymbolJoinersScripts;
   std::vector<engine::Ref<ObjectAnimator>> objectAnimators;
   int32_t animatingObjectsCounter = 0;
   std::vector<engine::Ref<PlaneAreaScript>> planeAreas;

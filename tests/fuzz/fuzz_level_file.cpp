@@ -52,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     return 0;
   }
-  play->Step(3);
+  // Through the intro to the first check.
+  play->WaitUntilPlayable();
   return 0;
 }

@@ -44,7 +44,7 @@ class JoinerScenarioTest : public InputScenarioTest {
     const content::LoadResult r =
         play->LoadLevelFile(std::string(TILEFOLD_TEST_DATA) + "/levels/" + file);
     ASSERT_TRUE(r.ok()) << r.Message();
-    play->Step(2);
+    ASSERT_TRUE(play->WaitUntilPlayable());
     audio->played.clear();
   }
 
