@@ -88,7 +88,8 @@ void CheckTiles(std::vector<std::string>& out) {
 }
 
 void CheckMotionAndLeftovers(game::GameManagerScript& manager, std::vector<std::string>& out) {
-  if (manager.isTileDrag) out.push_back("an action is still open");
+  // A finished level keeps the input for good, on purpose.
+  if (manager.isTileDrag && !manager.IsLevelAnimation) out.push_back("an action is still open");
   if (manager.rotatingPivotAreasCounter != 0)
     out.push_back("pivot areas still counted as turning: " +
                   std::to_string(manager.rotatingPivotAreasCounter));

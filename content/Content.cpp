@@ -13,12 +13,14 @@ void RegisterSymbolContent(Catalogue& catalogue);
 void RegisterInputContent(Catalogue& catalogue);
 void RegisterConnectorContent(Catalogue& catalogue);
 void RegisterJoinerContent(Catalogue& catalogue);
+void RegisterPivotContent(Catalogue& catalogue);
 
 namespace {
 
 constexpr void (*kParts[])(Catalogue&) = {
     RegisterTileContent,  RegisterCharacterContent, RegisterSymbolContent,
     RegisterInputContent, RegisterConnectorContent, RegisterJoinerContent,
+    RegisterPivotContent,
 };
 
 Catalogue MakeShippedCatalogue() {

@@ -187,6 +187,54 @@ std::optional<std::filesystem::path> LevelFilePath(std::string_view name) {
   return LevelsFolder() / (std::string(name) + ".json");
 }
 
+bool ReadCell(const json& obj, int& col, int& row, ErrorSink& at, int lowest, int highest) {
+  const auto cell = obj.find("cell");
+  if (cell == obj.end()) {
+    at.Error("cell", "missing required field");
+    return false;
+  }
+  if (!cell->is_array() || cell->size() != 2 || !(*cell)[0].is_number_integer() ||
+      !(*cell)[1].is_number_integer()) {
+    at.Error("cell", "expected [column, row], two whole numbers");
+    return false;
+  }
+  const auto c = (*cell)[0].get<int64_t>();
+  const auto r = (*cell)[1].get<int64_t>();
+  if (c < lowest || r < lowest || c > highest || r > highest) {
+    at.Error("cell", "outside the board's grid");
+    return false;
+  }
+  col = static_cast<int>(c);
+  row = static_cast<int>(r);
+  return true;
+}
+
+bool ReadBoardRef(const json& obj, const LevelData& level, int& board, ErrorSink& at,
+                  bool required) {
+  const auto ref = obj.find("board");
+  if (ref == obj.end()) {
+    if (required) at.Error("board", "missing required field");
+    return false;
+  }
+  if (ref->is_number_integer()) {
+    const auto i = ref->get<int64_t>();
+    if (i < 0 || i >= static_cast<int64_t>(level.boards.size())) {
+      at.Error("board", "no board with index " + std::to_string(i));
+      return false;
+    }
+    board = static_cast<int>(i);
+    return true;
+  }
+  if (ref->is_string()) {
+    const std::string name = ref->get<std::string>();
+    board = level.BoardIndex(name);
+    if (board < 0) at.Error("board", "no board named \"" + name + "\"");
+    return board >= 0;
+  }
+  at.Error("board", "expected a board name or index");
+  return false;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Parsing
 
@@ -462,7 +510,7 @@ class Parser {
             ErrorSink jat = pat.At(j);
             if (!RequireObject(&pt, jat)) continue;
             int col = 0, row = 0;
-            if (!ReadCell(pt, col, row, jat)) continue;
+            if (!ReadCell(pt, col, row, jat, 0, kMaxGridSide - 1)) continue;
             PlaceData* place = nullptr;
             for (auto& p : board.places)
               if (p.col == col && p.row == row) place = &p;
@@ -484,56 +532,6 @@ class Parser {
       }
       out_.boards.push_back(std::move(board));
     }
-  }
-
-  bool ReadCell(const json& obj, int& col, int& row, ErrorSink& at) {
-    const json* cell = Member(obj, "cell");
-    if (!cell) {
-      at.Error("cell", "missing required field");
-      return false;
-    }
-    if (!cell->is_array() || cell->size() != 2 || !(*cell)[0].is_number_integer() ||
-        !(*cell)[1].is_number_integer()) {
-      at.Error("cell", "expected [column, row], two whole numbers");
-      return false;
-    }
-    const auto c = (*cell)[0].get<int64_t>();
-    const auto r = (*cell)[1].get<int64_t>();
-    if (c < 0 || r < 0 || c >= kMaxGridSide || r >= kMaxGridSide) {
-      at.Error("cell", "outside the board's grid");
-      return false;
-    }
-    col = static_cast<int>(c);
-    row = static_cast<int>(r);
-    return true;
-  }
-
-  // A board reference: its name or its index.
-  bool ReadBoardRef(const json& obj, int& board, ErrorSink& at) {
-    const json* ref = Member(obj, "board");
-    if (!ref) return false;
-    if (ref->is_number_integer()) {
-      const auto i = ref->get<int64_t>();
-      if (i < 0 || i >= static_cast<int64_t>(out_.boards.size())) {
-        at.Error("board", "no board with index " + std::to_string(i));
-        return false;
-      }
-      board = static_cast<int>(i);
-      return true;
-    }
-    if (ref->is_string()) {
-      const std::string name = ref->get<std::string>();
-      for (size_t i = 0; i < out_.boards.size(); ++i) {
-        if (out_.boards[i].name == name) {
-          board = static_cast<int>(i);
-          return true;
-        }
-      }
-      at.Error("board", "no board named \"" + name + "\"");
-      return false;
-    }
-    at.Error("board", "expected a board name or index");
-    return false;
   }
 
   void ParseGroups(const json& root, ErrorSink& sink) {
@@ -560,7 +558,7 @@ class Parser {
       const bool named = ReadString(g, "name", group.name, gat);
       TakeName(names, group.name, named, "group", gat);
       int groupBoard = 0;
-      const bool hasGroupBoard = ReadBoardRef(g, groupBoard, gat);
+      const bool hasGroupBoard = ReadBoardRef(g, out_, groupBoard, gat);
       const json* tiles = Member(g, "tiles");
       if (!tiles) {
         gat.Error("tiles", "missing required field");
@@ -587,10 +585,10 @@ class Parser {
         tile.board = groupBoard;
         bool boardOk = true;
         if (tj.contains("board"))
-          boardOk = ReadBoardRef(tj, tile.board, tat);
+          boardOk = ReadBoardRef(tj, out_, tile.board, tat);
         else if (!hasGroupBoard && g.contains("board"))
           boardOk = false;  // the group's reference was already reported
-        const bool cellOk = ReadCell(tj, tile.col, tile.row, tat);
+        const bool cellOk = ReadCell(tj, tile.col, tile.row, tat, 0, kMaxGridSide - 1);
         if (ReadFloat(tj, "turn", tile.turn, tat)) {
           const float q = tile.turn / 90.0f;
           if (q != static_cast<float>(static_cast<int>(q)))

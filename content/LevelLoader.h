@@ -161,6 +161,14 @@ LoadResult LoadLevelFile(const std::filesystem::path& file, engine::Scene& scene
                          const Catalogue& catalogue = ShippedCatalogue());
 LoadResult LoadLevelByName(const std::string& name, engine::Scene& scene);
 
+// The references every part of a level file reads alike. A "cell": [column, row], whole numbers
+// from `lowest` to `highest`, required. A "board": a name or an index into `level`'s boards;
+// false when it is missing (an error only when required) or names none.
+bool ReadCell(const nlohmann::json& obj, int& col, int& row, ErrorSink& at, int lowest,
+              int highest);
+bool ReadBoardRef(const nlohmann::json& obj, const LevelData& level, int& board, ErrorSink& at,
+                  bool required = false);
+
 // Names of the level files' enumerations, shared with the feature builders. Feature types are
 // named by their registrations (FeatureTypeName, content/Catalogue.h).
 extern const EnumName<game::ETileType> kTileTypeNames[7];

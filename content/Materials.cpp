@@ -100,6 +100,12 @@ void FillTable() {
   Add("GhostMat", Color(1, 1, 1, 0.35f), "unlit", 3000);
   Add("IceTrailMat", Color(0.9f, 0.97f, 1, 0.5f), "unlit", 3000);
   Add("ConnectorLineMat", kOff);
+  // Multi-plane rotators and rails: a dark body, a lighter top, the arrow of where the board
+  // goes in the colour of things that act on a click.
+  Add("MechanismMat", kOutline);
+  Add("MechanismTopMat", kFaceUnmovable);
+  Add("MechanismArrowMat", kClickableRim);
+  Add("RotationIndicatorMat", kPlaceTarget, "unlit");
 
   // Backdrop, fog and the move-area shading.
   Add("BackgroundMat", kBackground, "unlit", 1000);

@@ -39,6 +39,10 @@ struct LevelBuildContext {
   std::map<std::tuple<int, int, int>, engine::GameObject*> places;
   std::map<std::tuple<int, int, int>, engine::GameObject*> tiles;
   std::map<std::string, engine::GameObject*> groups;
+  // Filled by the mechanism builders: what they made by name, for the mechanisms after them
+  // (a rotator finds its pivot area). What they make hangs below the level's objects (under
+  // a board's parent, the figure, or below a board), so that it goes with them.
+  std::map<std::string, engine::GameObject*> named;
 };
 
 struct MechanismRegistration {

@@ -350,6 +350,62 @@ std::unique_ptr<engine::Mesh> Grid(const std::string& name, int n) {
   return b.Build();
 }
 
+// ---- Mechanisms ----------------------------------------------------------------------------
+// Flat pieces (arrows, rings) are symmetric about their middle height: flipped over, they
+// read as their own mirror image.
+
+// A flat band along an arc of the x-z plane, from `fromDeg` to `toDeg` (angles from +x towards
+// +z), with an arrow head at its end when asked.
+void FlatArc(MeshBuilder& b, float radius, float halfWidth, float fromDeg, float toDeg,
+             float halfHeight, bool head) {
+  const int segments = std::max(2, static_cast<int>(std::fabs(toDeg - fromDeg) / 10));
+  auto at = [](float r, float deg) {
+    const float a = deg * engine::kDeg2Rad;
+    return Vector2(r * std::cos(a), r * std::sin(a));
+  };
+  const float sense = toDeg >= fromDeg ? 1.0f : -1.0f;
+  for (int i = 0; i < segments; ++i) {
+    const float a0 = fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / segments;
+    const float a1 = fromDeg + (toDeg - fromDeg) * static_cast<float>(i + 1) / segments;
+    Outline quad{at(radius + halfWidth, a0), at(radius + halfWidth, a1), at(radius - halfWidth, a1),
+                 at(radius - halfWidth, a0)};
+    if (sense < 0) std::reverse(quad.begin(), quad.end());
+    b.Prism(quad, -halfHeight, halfHeight, true, false);
+  }
+  if (!head) return;
+  // The head: a triangle across the band's end, pointing on along the arc.
+  const float tipDeg = toDeg + sense * (halfWidth * 3.2f / radius) / engine::kDeg2Rad;
+  Outline tip{at(radius + halfWidth * 2.4f, toDeg), at(radius, tipDeg),
+              at(radius - halfWidth * 2.4f, toDeg)};
+  if (sense < 0) std::reverse(tip.begin(), tip.end());
+  b.Prism(tip, -halfHeight, halfHeight, true, false);
+}
+
+// A flat straight arrow from `from` to `to` in the x-z plane.
+void FlatArrow(MeshBuilder& b, Vector2 from, Vector2 to, float halfWidth, float halfHeight) {
+  const Vector2 along = (to - from).normalized();
+  const Vector2 across{-along.y, along.x};
+  const float headLength = halfWidth * 3.2f;
+  const Vector2 neck = to - along * headLength;
+  b.Prism({from - across * halfWidth, neck - across * halfWidth, neck + across * halfWidth,
+           from + across * halfWidth},
+          -halfHeight, halfHeight, true, false);
+  b.Prism({neck - across * (halfWidth * 2.4f), to, neck + across * (halfWidth * 2.4f)}, -halfHeight,
+          halfHeight, true, false);
+}
+
+// A gear: teeth round a rim, star-shaped from its centre.
+Outline Gear(int teeth, float outer, float inner) {
+  Outline o;
+  for (int i = 0; i < teeth * 4; ++i) {
+    const float a =
+        360.0f * static_cast<float>(i) / static_cast<float>(teeth * 4) * engine::kDeg2Rad;
+    const float r = (i % 4 == 1 || i % 4 == 2) ? outer : inner;
+    o.push_back({r * std::cos(a), r * std::sin(a)});
+  }
+  return o;
+}
+
 void FillTable() {
   // Tile bodies.
   Add("Models/domino_solid_complex_2",
@@ -556,6 +612,51 @@ void FillTable() {
     MeshBuilder b("wall");
     b.BevelledPrism(RoundedRect(0.48f, 0.06f, 0.05f), RoundedRect(0.46f, 0.04f, 0.03f), 0, 0.12f,
                     0.02f);
+    return b.Build();
+  });
+
+  // Mechanisms beside the boards, the height of a tile (model y from the tile's back to its
+  // face), slot 0 the body, slot 1 the top. A multi-plane rotator is a gear with a hub; a rail
+  // two bars with sleepers and a slider on them. Their arrows (one unit of y thick, centred)
+  // show where the board goes: a curved one round the hub, a straight one along the rail.
+  Add("Models/multi_plane_rotator", [] {
+    MeshBuilder b("multi_plane_rotator");
+    b.Prism(Gear(10, 0.44f, 0.37f), kTileBack, 0.0f, true);
+    b.NextSubmesh();
+    b.BevelledPrism(Circle(0.3f, 40), Circle(0.27f, 40), 0.0f, 0.07f, 0.02f);
+    return b.Build();
+  });
+  Add("Models/multi_plane_rotator_arrow", [] {
+    MeshBuilder b("multi_plane_rotator_arrow");
+    FlatArc(b, 0.2f, 0.045f, 200, 430, 0.012f, true);
+    return b.Build();
+  });
+  Add("Models/movable_plane_rail", [] {
+    MeshBuilder b("movable_plane_rail");
+    b.Prism(RoundedRect(0.4f, 0.47f, 0.08f), kTileBack, -0.2f, true);
+    for (float z : {-0.32f, 0.0f, 0.32f})
+      b.Box({-0.36f, -0.2f, z - 0.05f}, {0.36f, -0.14f, z + 0.05f});
+    b.NextSubmesh();
+    for (float x : {-0.22f, 0.22f}) b.Box({x - 0.035f, -0.14f, -0.5f}, {x + 0.035f, -0.06f, 0.5f});
+    b.BevelledPrism(RoundedRect(0.3f, 0.16f, 0.06f), RoundedRect(0.27f, 0.13f, 0.04f), -0.06f,
+                    0.04f, 0.02f);
+    return b.Build();
+  });
+  Add("Models/movable_plane_rail_arrow", [] {
+    MeshBuilder b("movable_plane_rail_arrow");
+    FlatArrow(b, {0, -0.3f}, {0, 0.34f}, 0.045f, 0.012f);
+    return b.Build();
+  });
+  // The rotation indicator on a place: a ring of two chasing arrows and an arrow to its right.
+  Add("Models/rotation_indicator_ring", [] {
+    MeshBuilder b("rotation_indicator_ring");
+    FlatArc(b, 0.3f, 0.03f, 20, 150, 0.008f, true);
+    FlatArc(b, 0.3f, 0.03f, 200, 330, 0.008f, true);
+    return b.Build();
+  });
+  Add("Models/rotation_indicator_arrow", [] {
+    MeshBuilder b("rotation_indicator_arrow");
+    FlatArrow(b, {-0.12f, 0}, {0.2f, 0}, 0.035f, 0.008f);
     return b.Build();
   });
 

@@ -25,6 +25,7 @@
 #include "game/networks/FeatureSymbolJoiner.h"
 #include "game/networks/MovablePlaneRail.h"
 #include "game/networks/MultiPlaneRotatorConnector.h"
+#include "game/networks/PivotAreaPointScript.h"
 #include "game/networks/PlaneAreaScript.h"
 #include "game/symbols/FeatureSymbolScript.h"
 #include "game/symbols/LaserBeamContainer.h"
@@ -51,6 +52,16 @@ using game::TileScript;
 template <class T>
 std::vector<T*> All() {
   return GameObject::FindObjectsOfType<T>();
+}
+
+// The pivot areas the boards hang under, each once: no scene-wide search of their own.
+std::vector<game::PivotAreaPointScript*> PivotAreasOf(
+    const std::vector<game::PlaneAreaScript*>& planes) {
+  std::vector<game::PivotAreaPointScript*> out;
+  for (game::PlaneAreaScript* p : planes)
+    if (game::PivotAreaPointScript* a = p->pivotAreaPointScript.get())
+      if (std::find(out.begin(), out.end(), a) == out.end()) out.push_back(a);
+  return out;
 }
 
 // ---- Names and numbers of the key ---------------------------------------------------------
@@ -167,7 +178,14 @@ std::string BoardKey() {
     for (const auto& t : gm->tileScriptsToCheckConnections) m << TileId(t.get()) << ";";
     lines.push_back(m.str());
   }
-  for (game::PlaneAreaScript* p : All<game::PlaneAreaScript>()) {
+  const std::vector<game::PlaneAreaScript*> planes = All<game::PlaneAreaScript>();
+  // A moving board: where it stands and the rotation it turns to.
+  for (game::PivotAreaPointScript* p : PivotAreasOf(planes))
+    lines.push_back("pivot-area " + p->gameObject().name() + " " + Pose(p->transform()) +
+                    " turning=" + std::to_string(p->isRotating) +
+                    " to=" + Vec(p->currentRotation * Vector3::forward(), 1) +
+                    Vec(p->currentRotation * Vector3::up(), 1));
+  for (game::PlaneAreaScript* p : planes) {
     std::string buttons;
     for (const auto& t : p->tilesWithRotators) buttons += TileId(t.get()) + ";";
     lines.push_back("plane " + p->gameObject().name() + " in=" + ParentName(p->transform()) + " " +
@@ -302,12 +320,19 @@ struct SavedPower {
   bool on = false;
 };
 
+struct SavedPivotArea {
+  Ref<game::PivotAreaPointScript> area;
+  Quaternion currentRotation;
+};
+
 struct Board final : BoardState {
   Ref<game::GameManagerScript> manager;
   int32_t rotatingPivotAreas = 0;
   std::vector<Ref<TileScript>> queued;
-  // Planes, then groups, then tiles: parents before the children that may hang under them.
+  // Pivot areas, planes, groups, tiles, then rotators and rails: parents before the children
+  // that may hang under them.
   std::vector<SavedPose> poses;
+  std::vector<SavedPivotArea> pivotAreas;
   std::vector<SavedPlane> planes;
   std::vector<SavedGroup> groups;
   std::vector<SavedTile> tiles;
@@ -389,8 +414,10 @@ void CancelOpenAction(game::GameManagerScript& gm) {
     g->draggedTile.reset();
     g->possibleMoveTiles.clear();
   }
-  for (game::PlaneAreaScript* p : All<game::PlaneAreaScript>())
-    engine::tween::Kill(&p->transform());
+  const std::vector<game::PlaneAreaScript*> planes = All<game::PlaneAreaScript>();
+  for (game::PlaneAreaScript* p : planes) engine::tween::Kill(&p->transform());
+  // A board's motion stops where it is; the poses follow.
+  for (game::PivotAreaPointScript* p : PivotAreasOf(planes)) p->CancelMotion();
   for (TileScript* t : All<TileScript>()) {
     engine::tween::Kill(&t->transform());
     if (game::TileTouchCollider* c = t->tileTouchCollider.get()) {
@@ -568,7 +595,12 @@ std::shared_ptr<const BoardState> CaptureBoard(std::string& error, const std::st
   board->manager = gm;
   board->rotatingPivotAreas = gm->rotatingPivotAreasCounter;
   board->queued = gm->tileScriptsToCheckConnections;
-  for (game::PlaneAreaScript* p : All<game::PlaneAreaScript>()) {
+  const std::vector<game::PlaneAreaScript*> planes = All<game::PlaneAreaScript>();
+  for (game::PivotAreaPointScript* p : PivotAreasOf(planes)) {
+    board->poses.push_back(PoseOf(p->transform()));
+    board->pivotAreas.push_back({p, p->currentRotation});
+  }
+  for (game::PlaneAreaScript* p : planes) {
     board->poses.push_back(PoseOf(p->transform()));
     board->planes.push_back({p, p->tilesWithRotators});
   }
@@ -590,10 +622,15 @@ std::shared_ptr<const BoardState> CaptureBoard(std::string& error, const std::st
     board->tiles.push_back(s);
   }
   for (FeatureSymbolScript* s : All<FeatureSymbolScript>()) board->symbols.push_back(SymbolOf(*s));
-  for (game::MultiPlaneRotatorConnector* r : All<game::MultiPlaneRotatorConnector>())
+  // Their poses too: a restore during their entrance puts them home.
+  for (game::MultiPlaneRotatorConnector* r : All<game::MultiPlaneRotatorConnector>()) {
+    board->poses.push_back(PoseOf(r->transform()));
     board->rotators.push_back({r, r->isRotated});
-  for (game::MovablePlaneRail* r : All<game::MovablePlaneRail>())
+  }
+  for (game::MovablePlaneRail* r : All<game::MovablePlaneRail>()) {
+    board->poses.push_back(PoseOf(r->transform()));
     board->rails.push_back({r, r->isMoved});
+  }
   for (FeatureSymbolJoiner* j : All<FeatureSymbolJoiner>()) board->joiners.push_back(JoinerOf(*j));
   for (game::ConnectorNodeScript* n : All<game::ConnectorNodeScript>())
     board->connectorEnds.push_back({n, n->multiPlaneRotator, n->movablePlaneRail,
@@ -634,6 +671,8 @@ bool RestoreBoard(const BoardState& base, std::string& error) {
 
   CancelOpenAction(*gm);
   for (const SavedPose& p : board->poses) RestorePose(p);
+  for (const SavedPivotArea& p : board->pivotAreas)
+    if (p.area) p.area->currentRotation = p.currentRotation;
   for (const SavedPlane& p : board->planes)
     if (p.plane) p.plane->tilesWithRotators = p.withRotators;
   for (const SavedGroup& g : board->groups)

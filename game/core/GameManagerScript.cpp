@@ -173,6 +173,8 @@ bool GameManagerScript::AreAllTilesSatisfied() const {
 
 void GameManagerScript::CheckLevelFinished(bool forceFinish) {
   if (IsLevelAnimation) return;
+  // A board in motion left its tiles' states behind; the motion's end asks again.
+  if (rotatingPivotAreasCounter != 0) return;
   if (!forceFinish && !AreAllTilesSatisfied()) return;
 
   HideMenuButtonOnFinish();

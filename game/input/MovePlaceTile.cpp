@@ -11,6 +11,7 @@
 #include "game/input/MovePlaceTileMesh.h"
 #include "game/input/TileGroupGhost.h"
 #include "game/networks/PlaneAreaScript.h"
+#include "game/networks/RotationIndicatorScript.h"
 #include "game/tiles/TileScript.h"
 
 namespace game {
@@ -165,7 +166,10 @@ TileScript* MovePlaceTile::RaycastForTileToMoveWith(Vector3 directionIn) {
 }
 
 void MovePlaceTile::DestroyRotationIndicator() {
-  // Rotation indicators are not part of the game yet; a stale reference is simply dropped.
+  if (RotationIndicatorScript* indicator = rotationIndicator.get()) {
+    engine::tween::Kill(&indicator->transform());
+    indicator->Destroy();
+  }
   rotationIndicator.reset();
 }
 

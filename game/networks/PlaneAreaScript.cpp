@@ -1,5 +1,6 @@
 #include "game/networks/PlaneAreaScript.h"
 
+#include "game/networks/PivotAreaPointScript.h"
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileScript.h"
 
@@ -9,6 +10,7 @@ void PlaneAreaScript::Awake() {
   originalParent = transform().parent();
   tileScripts.clear();
   tilesWithRotators.clear();
+  pivotAreaPointScript = GetComponentInParent<PivotAreaPointScript>();
 }
 
 void PlaneAreaScript::AddTile(TileScript* tileIn) {

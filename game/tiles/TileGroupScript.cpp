@@ -4,9 +4,11 @@
 
 #include "engine/Camera.h"
 #include "engine/Input.h"
+#include "game/core/GameManagerScript.h"
 #include "game/core/UtilHelper.h"
 #include "game/input/MovePlaceTile.h"
 #include "game/input/TileTouchCollider.h"
+#include "game/networks/PivotAreaPointScript.h"
 #include "game/networks/PlaneAreaScript.h"
 #include "game/symbols/WallScript.h"
 #include "game/tiles/TileScript.h"
@@ -69,8 +71,15 @@ void TileGroupScript::Update() {
 }
 
 bool TileGroupScript::IsOnRotatingPlaneArea() {
-  // Pivot areas are not part of the game yet, so no plane area ever turns.
-  return false;
+  // Asked at the end of every move: with no board in motion there is nothing to look up.
+  if (GameManagerScript* manager = GameManagerScript::Get();
+      manager && manager->IsRotatingPivotAreasComplete())
+    return false;
+  TileScript* first = Tiles.empty() ? nullptr : Tiles.front().get();
+  MovePlaceTile* place = first ? first->GetMoveTileUnder() : nullptr;
+  PlaneAreaScript* planeArea = place ? place->GetPlaneArea() : nullptr;
+  PivotAreaPointScript* pivot = planeArea ? planeArea->pivotAreaPointScript.get() : nullptr;
+  return pivot && pivot->isRotating;
 }
 
 void TileGroupScript::RefreshIsOnSinglePlane() {

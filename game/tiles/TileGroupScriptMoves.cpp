@@ -222,6 +222,10 @@ void TileGroupScript::RaycastForNewMovePosition() {
   }
 
   if (isRotating) return;
+  // A board turning or sliding under the drag: the next move waits until it stands still.
+  if (GameManagerScript* manager = GameManagerScript::Get();
+      manager && !manager->IsRotatingPivotAreasComplete())
+    return;
 
   bool isRotationAnimationPlayed = false;
   float rotationDirectionSign = 1;

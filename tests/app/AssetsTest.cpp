@@ -49,7 +49,13 @@ TEST_F(AssetsTest, EveryPathTheGameNamesLoads) {
                                      "Models/connector_line_cross",
                                      "Models/connector_line_three",
                                      "Models/connector_line_half",
-                                     "Models/connector_line_3_4"};
+                                     "Models/connector_line_3_4",
+                                     "Models/multi_plane_rotator",
+                                     "Models/multi_plane_rotator_arrow",
+                                     "Models/movable_plane_rail",
+                                     "Models/movable_plane_rail_arrow",
+                                     "Models/rotation_indicator_ring",
+                                     "Models/rotation_indicator_arrow"};
   for (const char* block :
        {"4_rounded", "2_rounded", "2_rounded_podkladka_a", "2_rounded_podkladka_b",
         "2_rounded_cross", "2_rounded_cross_podkladka_a", "2_rounded_cross_podkladka_b",
@@ -76,7 +82,11 @@ TEST_F(AssetsTest, EveryPathTheGameNamesLoads) {
                                         "Materials/GlowPillarBeamMatGOOD",
                                         "Materials/GlowPillarBeamMatERROR",
                                         "Materials/MovePlaceTileMat",
-                                        "Materials/MovePlaceTileSecondMat"};
+                                        "Materials/MovePlaceTileSecondMat",
+                                        "Materials/MechanismMat",
+                                        "Materials/MechanismTopMat",
+                                        "Materials/MechanismArrowMat",
+                                        "Materials/RotationIndicatorMat"};
   for (const std::string& m : Prefixed("Materials/SymbolConnectorMat", fourStates))
     materials.push_back(m);
   for (const std::string& m : Prefixed("Materials/SymbolFillMat", fourStates))

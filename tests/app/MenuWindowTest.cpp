@@ -26,12 +26,21 @@ namespace {
 struct Shot {
   int width, height;
   std::vector<uint8_t> rgba;
-  // The share of pixels in the rectangle whose colour is near `c`.
-  float ShareNear(float x, float y, float w, float h, engine::Color c) const {
+  struct Rect {
+    float x, y, w, h;
+    bool Holds(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+  };
+  // The share of pixels in the rectangle whose colour is near `c`, leaving out those inside
+  // any of `outside`.
+  float ShareNear(float x, float y, float w, float h, engine::Color c,
+                  const std::vector<Rect>& outside = {}) const {
     int near = 0, all = 0;
     for (int py = static_cast<int>(y); py < static_cast<int>(y + h); ++py)
       for (int px = static_cast<int>(x); px < static_cast<int>(x + w); ++px) {
         if (px < 0 || py < 0 || px >= width || py >= height) continue;
+        bool covered = false;
+        for (const Rect& r : outside) covered = covered || r.Holds(px, py);
+        if (covered) continue;
         const uint8_t* p = &rgba[static_cast<size_t>((py * width + px) * 4)];
         const float d = std::abs(p[0] / 255.0f - c.r) + std::abs(p[1] / 255.0f - c.g) +
                         std::abs(p[2] / 255.0f - c.b);
@@ -128,9 +137,17 @@ TEST_P(MenuWindowTest, FromTheLogoToALevelWhoseMenuEscapeOpens) {
   EXPECT_EQ(icons[0]->state(), game::LevelSelectIcon::State::OPEN);
   EXPECT_EQ(icons[1]->state(), game::LevelSelectIcon::State::LOCKED);
   EXPECT_GT(open.ShareNear(*icons[0]->tile, engine::Color(0.95f, 0.76f, 0.31f, 1)), 0.5f);
-  // The board is behind the screen: the middle is the screen's own colour.
-  EXPECT_GT(open.ShareNear(0, kH * 0.3f, kW, kH * 0.1f, engine::Color(0.07f, 0.08f, 0.13f, 1)),
-            0.9f);
+  // The board is behind the screen: the middle is the screen's own colour, between the icons
+  // (a long play order fills it with rows of them).
+  std::vector<Shot::Rect> iconRects;
+  for (const game::LevelSelectIcon* icon : icons) {
+    Shot::Rect r{};
+    icon->tile->ScreenRect(r.x, r.y, r.w, r.h);
+    iconRects.push_back(r);
+  }
+  EXPECT_GT(
+      open.ShareNear(0, kH * 0.3f, kW, kH * 0.1f, engine::Color(0.07f, 0.08f, 0.13f, 1), iconRects),
+      0.9f);
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneAndDesktop, MenuWindowTest,

@@ -7,6 +7,7 @@
 #include "content/Geometry.h"
 #include "engine/Physics.h"
 #include "engine/SceneGraph.h"
+#include "engine/Tween.h"
 #include "game/core/GameManagerScript.h"
 #include "game/core/LayersAndTags.h"
 #include "game/networks/ConnectorGroupScript.h"
@@ -47,6 +48,9 @@ TEST(ConnectorSnapshots, AnEndsMechanismComesBackWithTheSnapshotItWasFoundIn) {
   railObject->transform().SetLocalPosition({3, 0, 0});
   railObject->transform().SetLocalRotation(engine::Quaternion::identity());
   auto* rail = railObject->AddComponent<game::MovablePlaneRail>();
+  // Made after the level's start: its entrance is played to its end at once.
+  rail->StartAnimateLevelStart();
+  engine::tween::Complete(&railObject->transform());
   engine::GameObject* collider = engine::GameObject::Create("Collider", &railObject->transform());
   collider->SetTag(game::LayersAndTags::Tag::MOVABLE_PLANE_RAIL);
   collider->AddComponent<engine::BoxCollider>()->size = content::geometry::kMechanismColliderSize;

@@ -4,6 +4,7 @@
 
 #include "content/Geometry.h"
 #include "engine/Physics.h"
+#include "engine/Tween.h"
 #include "game/core/LayersAndTags.h"
 #include "game/networks/MovablePlaneRail.h"
 #include "game/networks/MultiPlaneRotatorConnector.h"
@@ -39,6 +40,9 @@ class ConnectorMechanismTest : public ConnectorScenarioTest {
     go->transform().SetLocalPosition({3, 0, 0});
     go->transform().SetLocalRotation(engine::Quaternion::identity());
     T* mechanism = go->AddComponent<T>();
+    // Made after the level's start: its entrance is played to its end at once.
+    mechanism->StartAnimateLevelStart();
+    engine::tween::Complete(&go->transform());
     engine::GameObject* collider = engine::GameObject::Create("Collider", &go->transform());
     collider->SetTag(tag);
     collider->AddComponent<engine::BoxCollider>()->size = content::geometry::kMechanismColliderSize;
