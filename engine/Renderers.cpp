@@ -114,6 +114,7 @@ Image* TopImageAt(Vector2 px) {
 struct PressState {
   Ref<Button> button;
   Vector2 at;
+  bool overUI = false;
 };
 
 PressState& Press() {
@@ -131,12 +132,18 @@ bool EventSystem::IsPointerOverUI() {
   return TopImageAt(Input::mousePosition()) != nullptr;
 }
 
+bool EventSystem::PressBeganOverUI() {
+  return Press().overUI;
+}
+
 void EventSystem::Dispatch() {
   PressState& press = Press();
   const Vector2 pointer = Input::mousePosition();
   if (Input::GetMouseButtonDown(0)) {
-    press.button = UsableButtonOn(TopImageAt(pointer));
+    Image* top = TopImageAt(pointer);
+    press.button = UsableButtonOn(top);
     press.at = pointer;
+    press.overUI = top != nullptr;
   }
   // A press that turned into a drag (a scroll) clicks nothing.
   const Vector2 moved{(pointer.x - press.at.x) / static_cast<float>(std::max(Screen::width(), 1)),

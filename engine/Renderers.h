@@ -105,6 +105,9 @@ class EventSystem {
  public:
   // Whether the pointer is over an active image that takes it (Image::BlocksPointer).
   static bool IsPointerOverUI();
+  // Whether the press of the primary pointer this frame, or the one still held, began over
+  // such an image: the press belongs to the UI, not to what lies behind it.
+  static bool PressBeganOverUI();
   // Called by the main loop: presses and releases reach buttons.
   static void Dispatch();
 };

@@ -581,15 +581,16 @@ void SceneRegistry::UpdateComponents() {
     return c && c->awoken_ && !c->destroyRequested_ && !c->dying_ &&
            !c->gameObject_->destroyRequested_ && c->isActiveAndEnabled();
   };
+  // The cheap tests first: most components started long ago, and many never update.
   for (size_t i = 0; i < n; ++i) {
     Component* c = components[i];
-    if (!runnable(c) || c->started_) continue;
+    if (!c || c->started_ || !runnable(c)) continue;
     c->started_ = true;
     c->Start();
   }
   for (size_t i = 0; i < n; ++i) {
     Component* c = components[i];
-    if (!runnable(c) || !c->started_) continue;
+    if (!c || !c->updates_ || !c->started_ || !runnable(c)) continue;
     c->Update();
   }
 }

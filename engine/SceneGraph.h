@@ -214,6 +214,7 @@ class Component : public Object {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
+  bool updates_ = true;  // overrides Update: the frame loop calls it
   bool destroyRequested_ = false;
   bool dying_ = false;  // OnDestroy has run or is running
   uint64_t order_ = 0;  // creation order: update order and deterministic scans
@@ -265,6 +266,8 @@ class GameObject final : public Object {
   T* AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    // One that keeps Component's empty Update is left out of the frame's update loop.
+    c->updates_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     T* raw = c.get();
     Attach(std::move(c));
     return raw;

@@ -102,7 +102,7 @@ void TouchManager::Update() {
   bool held = isTouch;
   if (engine::Input::GetMouseButtonDown(0)) {
     // A press on the menu's buttons or screen belongs to them, until it is released.
-    pressOnUI_ = engine::EventSystem::IsPointerOverUI();
+    pressOnUI_ = engine::EventSystem::PressBeganOverUI();
     if (!pressOnUI_) TryTouchTile();
     isTouch = true;
     held = true;
