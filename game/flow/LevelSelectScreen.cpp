@@ -18,7 +18,7 @@ void LevelSelectScreen::Awake() {
 
 void LevelSelectScreen::Update() {
   const Vector2 size = engine::UIElement::ReferenceSize();
-  if (size.x != laidOutFor_.x || size.y != laidOutFor_.y) Layout();
+  if (size.x != laidOutFor_.x || size.y != laidOutFor_.y || icons.size() != laidOutIcons_) Layout();
   Scroll();
   FollowCamera();
 }
@@ -38,6 +38,7 @@ void LevelSelectScreen::FollowCamera() {
 void LevelSelectScreen::Layout() {
   const Vector2 size = engine::UIElement::ReferenceSize();
   laidOutFor_ = size;
+  laidOutIcons_ = icons.size();
   const float pitch = kIconSize + kIconGap;
   const int fit = std::max(1, static_cast<int>((size.x - 2 * kSideMargin + kIconGap) / pitch));
   const int count = static_cast<int>(icons.size());

@@ -36,7 +36,8 @@ class LevelSelectScreen : public engine::Component {
   void Refresh();
   // Places the screen where the level-select camera says.
   void FollowCamera();
-  // Lays out the grid for the screen's size now; done again whenever the size changes.
+  // Lays out the grid for the screen's size now; done again whenever the size or the number of
+  // icons changes.
   void Layout();
   int columns() const { return columns_; }
   float maxScroll() const;
@@ -47,6 +48,7 @@ class LevelSelectScreen : public engine::Component {
 
   int columns_ = 1;
   engine::Vector2 laidOutFor_{-1, -1};
+  size_t laidOutIcons_ = 0;
   bool dragging_ = false;
   float dragStartY_ = 0, scrollAtPress_ = 0;
 };

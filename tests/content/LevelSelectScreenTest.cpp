@@ -1,0 +1,122 @@
+// The level-select screen of the root scene with more levels than fit: the list scrolls by
+// dragging (a finger or the mouse) and with the wheel, within its ends, and a drag that starts
+// on an icon scrolls instead of opening that level.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/Content.h"
+#include "content/FlowScenes.h"
+#include "engine/Input.h"
+#include "engine/LevelSelect.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "game/flow/LevelSelectIcon.h"
+#include "game/flow/LevelSelectScreen.h"
+#include "game/flow/LoadLevelInitScript.h"
+
+namespace {
+
+class LevelSelectScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Runtime::Reset();
+    content::RegisterAll();
+    engine::Screen::SetSize(720, 1280);
+    // The logo, the boot scene, sixty levels and the root scene.
+    std::vector<std::string> names{"logo", "boot"};
+    for (int i = 1; i <= 60; ++i) names.push_back("L" + std::to_string(i));
+    names.push_back("root");
+    engine::LevelSelect::SetLevels(names);
+    engine::LevelSelect::SetLocked("L1", false);
+    content::BuildRootScene(*engine::SceneManager::CreateScene("root"));
+    engine::Runtime::StepSeconds(0.6f);  // the glue has hidden the screen
+    glue = game::LoadLevelInitScript::Get();
+    ASSERT_NE(glue, nullptr);
+    glue->ShowMenu();
+    engine::Runtime::StepSeconds(0.5f);
+    screen = engine::GameObject::FindObjectOfType<game::LevelSelectScreen>();
+    ASSERT_NE(screen, nullptr);
+  }
+  void TearDown() override { engine::Runtime::Reset(); }
+
+  engine::Vector2 Centre(const game::LevelSelectIcon& icon) const {
+    float x, y, w, h;
+    icon.tile->ScreenRect(x, y, w, h);
+    return {x + w / 2, y + h / 2};
+  }
+  void Drag(engine::Vector2 from, engine::Vector2 to) {
+    engine::Input::SetPointerPosition(from);
+    engine::Input::PressPointer();
+    engine::Runtime::Step();
+    for (int i = 1; i <= 10; ++i) {
+      engine::Input::SetPointerPosition(from + (to - from) * (static_cast<float>(i) / 10));
+      engine::Runtime::Step();
+    }
+    engine::Input::ReleasePointer();
+    engine::Runtime::Step();
+  }
+
+  game::LoadLevelInitScript* glue = nullptr;
+  game::LevelSelectScreen* screen = nullptr;
+};
+
+TEST_F(LevelSelectScreenTest, TheListScrollsWithinItsEndsAndADragOpensNoLevel) {
+  EXPECT_EQ(screen->icons.size(), 60u);
+  EXPECT_EQ(screen->columns(), 5) << "five to a row on an upright phone";
+  ASSERT_GT(screen->maxScroll(), 0.0f);
+  EXPECT_EQ(screen->scroll, 0.0f);
+  game::LevelSelectIcon& first = *screen->icons[0];
+  ASSERT_EQ(first.state(), game::LevelSelectIcon::State::OPEN);
+
+  // A drag up from the first icon: the list follows the finger, the level does not open.
+  const engine::Vector2 start = Centre(first);
+  Drag(start, start + engine::Vector2{0, 300});
+  EXPECT_NEAR(screen->scroll, 300 / engine::UIElement::Scale(), 1);
+  EXPECT_NEAR(Centre(first).y, start.y + 300, 1);
+  EXPECT_FALSE(glue->clickHandled);
+
+  // The wheel, and both ends.
+  const float before = screen->scroll;
+  engine::Input::SetPointerPosition(start);
+  engine::Input::AddScroll({0, -1});
+  engine::Runtime::Step();
+  EXPECT_NEAR(screen->scroll, before + game::LevelSelectScreen::kWheelStep, 1e-3f);
+  const engine::Vector2 middle{360, 640};
+  Drag(middle, middle + engine::Vector2{0, 5000});
+  EXPECT_EQ(screen->scroll, screen->maxScroll());
+  Drag(middle, middle + engine::Vector2{0, -9000});
+  EXPECT_EQ(screen->scroll, 0.0f);
+
+  // A press and release on the spot opens it.
+  engine::Input::SetPointerPosition(Centre(first));
+  engine::Input::PressPointer();
+  engine::Runtime::Step();
+  engine::Input::ReleasePointer();
+  engine::Runtime::Step();
+  EXPECT_TRUE(glue->clickHandled);
+}
+
+TEST_F(LevelSelectScreenTest, TheGridFollowsTheScreensShape) {
+  struct Case {
+    int width, height;
+    int columns;
+  } cases[] = {{720, 1280, 5}, {1280, 720, 9}, {1920, 1080, 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    engine::Screen::SetSize(c.width, c.height);
+    engine::Runtime::Step();
+    EXPECT_EQ(screen->columns(), c.columns);
+    // Every icon lies within the screen's width.
+    for (const auto& icon : screen->icons) {
+      float x, y, w, h;
+      icon->tile->ScreenRect(x, y, w, h);
+      EXPECT_GE(x, 0);
+      EXPECT_LE(x + w, static_cast<float>(c.width));
+    }
+  }
+}
+
+}  // namespace
