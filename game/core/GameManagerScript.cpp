@@ -287,7 +287,11 @@ void GameManagerScript::NextScene() {
   const std::string next = engine::LevelSelect::NextLevel();
   // After the last level (or with no level after this one) play starts over.
   if (next.empty() || next == "level_select" || next == "Level_select_scene-kopia") {
-    engine::LevelSelect::LoadLevel(kFirstLevel);
+    // A play order without "1x" starts over at its first level (the one after the boot
+    // scene) rather than stopping with the clock at 0.
+    const std::vector<std::string>& levels = engine::LevelSelect::levels();
+    if (!engine::LevelSelect::LoadLevel(kFirstLevel) && levels.size() > kBootSceneIndex + 1)
+      engine::LevelSelect::LoadLevel(levels[kBootSceneIndex + 1]);
   } else {
     engine::LevelSelect::LoadLevel(next);
   }

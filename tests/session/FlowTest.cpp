@@ -1,0 +1,387 @@
+// The game's flow through the real scene chain, on a chain of its own (tests/data/chain: the
+// logo scene, the boot scene, levels c1 to c7, the root scene: ten entries): the boot from the
+// saved progress, the in-level menu and its buttons, the level-select screen, the finish and the
+// rate prompt. The player's input goes in as pixels, as a front end sends it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Audio.h"
+#include "engine/Input.h"
+#include "engine/LevelSelect.h"
+#include "engine/Platform.h"
+#include "engine/Prefs.h"
+#include "engine/Renderers.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "game/core/GameManagerScript.h"
+#include "game/core/PrefsConfig.h"
+#include "game/flow/LevelSelectIcon.h"
+#include "game/flow/LoadLevelInitScript.h"
+#include "game/flow/MenuButton.h"
+#include "game/flow/MuteButtonMusic.h"
+#include "game/flow/RestartButton.h"
+#include "game/flow/UIScript.h"
+#include "game/tiles/TileGroupScript.h"
+#include "game/tiles/TileScript.h"
+#include "session/Session.h"
+
+namespace {
+
+using game::PrefsConfig;
+using session::Session;
+
+// Review requests counted, and a clock the test moves.
+class FlowPlatform : public engine::StdPlatform {
+ public:
+  double Now() const override { return now; }
+  void RequestReview() override { ++reviews; }
+  double now = 1000;
+  int reviews = 0;
+};
+
+class FlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Restart(); }
+
+  // A fresh game: a new world with nothing saved.
+  void Restart() {
+    game.reset();
+    platform = std::make_shared<FlowPlatform>();
+    session::SessionOptions options;
+    options.levelsFolder = TILEFOLD_TEST_DATA "/chain";
+    options.services = platform;
+    game = std::make_unique<Session>(options);
+    audio = engine::AudioManager::Record();
+  }
+
+  // As launched: the logo, the splash, the boot, the player's level.
+  void Launch() {
+    ASSERT_TRUE(game->StartGame().ok());
+    ASSERT_TRUE(game->WaitUntilPlayable());
+  }
+  void Open(const std::string& level) {
+    ASSERT_TRUE(game->StartLevel(level).ok());
+    ASSERT_TRUE(game->WaitUntilPlayable());
+  }
+
+  void Click(const engine::UIElement& e) {
+    float x, y, w, h;
+    e.ScreenRect(x, y, w, h);
+    game->PointerDown(x + w / 2, y + h / 2);
+    game->Step();
+    game->PointerUp(x + w / 2, y + h / 2);
+    game->Step();
+  }
+  void Back() {
+    game->KeyDown(engine::Key::ESCAPE);
+    game->Step();
+    game->KeyUp(engine::Key::ESCAPE);
+  }
+  void Seconds(float s) { game->Step(static_cast<int>(s * 60 + 0.5f)); }
+
+  game::UIScript& Menu() { return *game::UIScript::Get(); }
+  game::LevelSelectIcon* Icon(const std::string& level) {
+    for (auto* icon : engine::GameObject::FindObjectsOfType<game::LevelSelectIcon>(true))
+      if (icon->levelName == level) return icon;
+    return nullptr;
+  }
+  int Plays(const std::string& cue, float volume, float pitch) const {
+    int n = 0;
+    for (const engine::CuePlay& p : audio->played)
+      n += p.cue == cue && p.volume == volume && p.pitch == pitch;
+    return n;
+  }
+  std::string Level() const { return engine::SceneManager::GetActiveScene()->name(); }
+
+  std::shared_ptr<FlowPlatform> platform;
+  std::unique_ptr<Session> game;
+  engine::RecordingAudioBackend* audio = nullptr;
+};
+
+// The chain's entries by index: 0 logo, 1 boot, 2..8 c1..c7, 9 the root scene.
+TEST_F(FlowTest, TheBootRestoresEveryLevelsLockAndTickAndStartsTheLastLevelPlayed) {
+  enum Look { LOCKED, OPEN, DONE };
+  struct Case {
+    const char* what;
+    int progress, last;
+    const char* starts;
+    std::vector<Look> looks;  // indices 1 to 9
+  } cases[] = {
+      {"progress 3, last 5",
+       3,
+       5,
+       "c4",
+       {DONE, DONE, DONE, DONE, OPEN, LOCKED, LOCKED, LOCKED, LOCKED}},
+      {"nothing saved",
+       0,
+       0,
+       "c1",
+       {DONE, OPEN, LOCKED, LOCKED, LOCKED, LOCKED, LOCKED, LOCKED, LOCKED}},
+      {"a last level outside the list",
+       1,
+       42,
+       "c1",
+       {DONE, DONE, OPEN, LOCKED, LOCKED, LOCKED, LOCKED, LOCKED, LOCKED}},
+      // The last entries exist only up to the root scene; nothing beyond it is touched.
+      {"progress at the end", 8, 8, "c7", {DONE, DONE, DONE, DONE, DONE, DONE, DONE, DONE, DONE}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    engine::Prefs::file().SetInt(PrefsConfig::LEVEL_PROGRESS, c.progress);
+    engine::Prefs::file().SetInt(PrefsConfig::LAST_LEVEL, c.last);
+    Launch();
+    EXPECT_EQ(Level(), c.starts);
+    const std::vector<std::string>& names = engine::LevelSelect::levels();
+    ASSERT_EQ(names.size(), 10u);
+    for (size_t i = 1; i < names.size(); ++i) {
+      SCOPED_TRACE(names[i]);
+      const Look look = engine::LevelSelect::IsCompleted(names[i]) ? DONE
+                        : engine::LevelSelect::IsLocked(names[i])  ? LOCKED
+                                                                   : OPEN;
+      EXPECT_EQ(look, c.looks[i - 1]);
+    }
+    EXPECT_FALSE(engine::Input::multiTouchEnabled());
+  }
+}
+
+TEST_F(FlowTest, TwoIconClicksWithinThreeTenthsOfASecondStartOneLevel) {
+  engine::Prefs::file().SetInt(PrefsConfig::LEVEL_PROGRESS, 3);
+  Launch();
+  Back();
+  Seconds(0.5f);  // the level-select screen has slid in
+  ASSERT_TRUE(Menu().IsMenuOpened());
+  game::LevelSelectIcon* second = Icon("c2");
+  game::LevelSelectIcon* third = Icon("c3");
+  ASSERT_TRUE(second && third);
+  EXPECT_EQ(second->state(), game::LevelSelectIcon::State::COMPLETED);
+  EXPECT_EQ(Icon("c5")->state(), game::LevelSelectIcon::State::LOCKED);
+  audio->played.clear();
+
+  Click(*second->tile);
+  game->Step(5);
+  Click(*third->tile);
+  Seconds(0.5f);
+  EXPECT_EQ(Level(), "c2");
+  EXPECT_EQ(Plays("CLICK", 0.2f, 0.5f), 1) << "the second click was not taken";
+  ASSERT_TRUE(game->WaitUntilPlayable());
+  EXPECT_EQ(Level(), "c2");
+  // The new level closed the menu and the latch.
+  EXPECT_FALSE(Menu().IsMenuOpened());
+  EXPECT_FALSE(game::LoadLevelInitScript::Get()->clickHandled);
+
+  // A locked level's icon takes no click.
+  Back();
+  Seconds(0.5f);
+  Click(*Icon("c6")->tile);
+  Seconds(0.5f);
+  EXPECT_EQ(Level(), "c2");
+}
+
+TEST_F(FlowTest, TheMenuButtonTogglesAndTheBackKeyOpensThenSendsTheGameAway) {
+  Launch();
+  Seconds(0.3f);  // the menu button has faded in
+  const engine::Image& button = *Menu().menuButton->GetComponent<engine::Image>();
+  audio->played.clear();
+  Click(button);
+  Click(button);
+  EXPECT_EQ(Plays("CLICK", 0.3f, 0.8f), 2);
+  EXPECT_FALSE(Menu().IsMenuOpened());
+
+  Back();
+  EXPECT_TRUE(Menu().IsMenuOpened());
+  EXPECT_FALSE(game->TakeBackgroundRequest());
+  Back();
+  EXPECT_TRUE(game->TakeBackgroundRequest()) << "open, the back key leaves the game";
+  EXPECT_TRUE(Menu().IsMenuOpened());
+  EXPECT_FALSE(game->QuitRequested());
+}
+
+// The menu covers the board: a press there moves no tile, and the level does not finish.
+TEST_F(FlowTest, PressesOnTheMenuNeverReachTheBoard) {
+  Open("c1");
+  Back();
+  Seconds(0.5f);
+  game::TileScript* mover = game->Manager()->Tiles[0].get();
+  const engine::Vector3 at = mover->transform().position();
+  const engine::Vector2 px = game->ViewportToPixels(game->WorldToViewport(at));
+  game->PointerDown(px.x, px.y);
+  game->Step();
+  game->PointerUp(px.x, px.y);
+  Seconds(0.5f);
+  EXPECT_FALSE(game->Finished()) << "a click on the tile under the menu finishes the level";
+  Back();  // the menu stays open: the game went to the background
+  EXPECT_TRUE(game->TakeBackgroundRequest());
+}
+
+TEST_F(FlowTest, RestartShowsFromTheFifthLevelOnAtEightTenths) {
+  struct Case {
+    const char* level;  // c3 has build index 4, c5 build index 6
+    float alpha;
+    bool interactable;
+  } cases[] = {{"c3", 0, false}, {"c5", 0.8f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    Restart();
+    Open(c.level);
+    Back();
+    Seconds(0.5f);
+    game::RestartButton& restart = *Menu().restartButton;
+    EXPECT_NEAR(restart.alpha(), c.alpha, 1e-4f);
+    EXPECT_EQ(restart.interactable(), c.interactable);
+  }
+  // Restarting builds the level anew.
+  engine::Scene* before = engine::SceneManager::GetActiveScene();
+  Click(*Menu().restartButton->GetComponent<engine::Image>());
+  game->Step(2);
+  EXPECT_NE(engine::SceneManager::GetActiveScene(), before);
+  ASSERT_TRUE(game->WaitUntilPlayable());
+  EXPECT_EQ(Level(), "c5");
+  EXPECT_FALSE(Menu().IsMenuOpened());
+}
+
+TEST_F(FlowTest, SavedMutesApplyAtTheStartShowDimmedAndToggleBack) {
+  engine::Prefs::builtin().SetInt(PrefsConfig::MUTE_STATE, 1);
+  Launch();
+  EXPECT_TRUE(engine::AudioManager::IsBusMuted("sfx"));
+  EXPECT_FALSE(engine::AudioManager::IsMusicMuted());
+  Back();
+  Seconds(0.5f);
+  EXPECT_NEAR(Menu().muteButton->alpha(), 0.4f, 1e-4f);
+  EXPECT_NEAR(Menu().muteButtonMusic->alpha(), 1.0f, 1e-4f);
+
+  Click(*Menu().muteButton->GetComponent<engine::Image>());
+  Click(*Menu().muteButtonMusic->GetComponent<engine::Image>());
+  Seconds(0.3f);
+  EXPECT_FALSE(engine::AudioManager::IsBusMuted("sfx"));
+  EXPECT_TRUE(engine::AudioManager::IsMusicMuted());
+  EXPECT_EQ(engine::Prefs::builtin().GetInt(PrefsConfig::MUTE_STATE, -1), 0);
+  EXPECT_EQ(engine::Prefs::builtin().GetInt(PrefsConfig::MUTE_STATE_MUSIC, -1), 1);
+  EXPECT_NEAR(Menu().muteButton->alpha(), 1.0f, 1e-4f);
+  EXPECT_NEAR(Menu().muteButtonMusic->alpha(), 0.4f, 1e-4f);
+  // Closed, the switches hide and take no press.
+  Click(*Menu().menuButton->GetComponent<engine::Image>());
+  Seconds(0.3f);
+  EXPECT_FALSE(Menu().muteButton->interactable());
+  EXPECT_NEAR(Menu().muteButton->alpha(), 0, 1e-4f);
+  Click(*Menu().muteButton->GetComponent<engine::Image>());
+  EXPECT_FALSE(engine::AudioManager::IsBusMuted("sfx"));
+}
+
+// c2: symbols A, B and C (C one cell short of B) and two joiners a cell apart. Three symbols
+// and two joiners blink 0.2 s apart, their tones climbing 1, 1.25, 1.5, 1.75, 2.
+TEST_F(FlowTest, AFinishedLevelBlinksInOrderWithRisingPitchThenTheNextLevelLoads) {
+  Open("c2");
+  ASSERT_TRUE(game->Apply(session::Move::Drag("C", "-x")));
+  audio->played.clear();
+  ASSERT_TRUE(game->Apply(session::Move::Drag("Mover", "+x")));
+  ASSERT_TRUE(game->Finished());
+  // When each blink tone sounded, by pitch (each joiner's two pieces sound together).
+  std::map<float, float> toneAt;
+  size_t seen = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    for (; seen < audio->played.size(); ++seen) {
+      const engine::CuePlay& p = audio->played[seen];
+      if (p.cue == "VIRRA_SYMBOLS_OK" && p.volume == 1.0f && !toneAt.count(p.pitch))
+        toneAt[p.pitch] = engine::Time::time();
+    }
+    game->Step();
+  }
+  ASSERT_EQ(toneAt.size(), 5u);
+  const float pitches[] = {1, 1.25f, 1.5f, 1.75f, 2};
+  const float finishAt = toneAt.begin()->second;
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(toneAt.count(pitches[i])) << "no tone at pitch " << pitches[i];
+    EXPECT_NEAR(toneAt[pitches[i]] - finishAt, 0.2f * static_cast<float>(i), 1.5f / 60);
+  }
+  EXPECT_EQ(Plays("VIRRA_LEVEL_FINISH_NEW", 0.4f, 1), 1);
+  EXPECT_EQ(Plays("ANIMATE_LEVEL_VICTORY", 0.3f, 1), 1);
+  EXPECT_EQ(Plays("VIRRA_ANIMATE_OUT", 0.4f, 1), 1) << "the figure leaves after a second";
+
+  EXPECT_EQ(Level(), "c2");
+  Seconds(4.0f);
+  EXPECT_EQ(Level(), "c3") << "the next level, 3.5 s after the figure left";
+  EXPECT_EQ(engine::Prefs::file().GetInt(PrefsConfig::LEVEL_PROGRESS, 0), 2);
+  EXPECT_TRUE(engine::LevelSelect::IsCompleted("c2"));
+}
+
+// The chain has no "1x": after its last level play starts over at its first.
+TEST_F(FlowTest, AfterTheLastLevelPlayStartsOverAtTheFirst) {
+  Open("c7");
+  ASSERT_TRUE(game->Apply(session::Move::Click("Mover")));
+  ASSERT_TRUE(game->Finished());
+  ASSERT_TRUE(game->WaitUntilPlayable());
+  EXPECT_EQ(Level(), "c1");
+  EXPECT_EQ(engine::Prefs::file().GetInt(PrefsConfig::LEVEL_PROGRESS, 0), 7);
+}
+
+TEST_F(FlowTest, TheThirdRatePromptAsksOnceWhenNinetyLevelsAreDone) {
+  struct Case {
+    int progress;
+    int reviews;  // after two starts of the level
+  } cases[] = {{89, 0}, {90, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.progress);
+    Restart();
+    engine::Prefs::file().SetInt(PrefsConfig::LEVEL_PROGRESS, c.progress);
+    Open("c6");
+    Open("c6");
+    EXPECT_EQ(platform->reviews, c.reviews);
+    EXPECT_EQ(engine::Prefs::file().GetInt(PrefsConfig::RATE_APP_SHOW_3, 0), c.reviews);
+  }
+}
+
+// The gap between a finish and the next level's arrival is measured on the platform's clock:
+// ten seconds or more (the game was away) switches the movable areas' ripple off for good.
+TEST_F(FlowTest, ALongGapBetweenTwoLevelsIsRemembered) {
+  struct Case {
+    double away;
+    int flag;
+  } cases[] = {{5, 0}, {11, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.away);
+    Restart();
+    Open("c1");
+    ASSERT_TRUE(game->Apply(session::Move::Click("Mover")));
+    ASSERT_TRUE(game->Finished());
+    Seconds(1.5f);  // the figure has started to leave
+    platform->now += c.away;
+    ASSERT_TRUE(game->WaitUntilPlayable());
+    EXPECT_EQ(Level(), "c2");
+    EXPECT_EQ(engine::Prefs::file().GetInt(PrefsConfig::OVERRIDE_LEVEL_IN_ANIMATION, 0), c.flag);
+  }
+}
+
+TEST_F(FlowTest, TheGameSavesWhenTheSystemMayTakeItAway) {
+  Launch();
+  const std::filesystem::path save = engine::Prefs::file().path();
+  struct Case {
+    const char* what;
+    std::function<void()> event;
+  } cases[] = {
+      {"focus lost", [&] { game->FocusChanged(false); }},
+      {"focus back", [&] { game->FocusChanged(true); }},
+      {"paused", [&] { game->SetPaused(true); }},
+      {"resumed", [&] { game->SetPaused(false); }},
+      {"quitting", [&] { game->Quit(); }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(save);
+    engine::Prefs::file().SetInt("probe", ++n);
+    c.event();
+    ASSERT_TRUE(std::filesystem::exists(save));
+    engine::Prefs::file().Load();
+    EXPECT_EQ(engine::Prefs::file().GetInt("probe", 0), n);
+  }
+}
+
+}  // namespace
