@@ -4,6 +4,8 @@
 #include "app/SaveNotice.h"
 #include "engine/Audio.h"
 #include "engine/Prefs.h"
+#include "engine/Renderers.h"
+#include "game/flow/NewHUDFPS.h"
 
 namespace app {
 
@@ -34,6 +36,7 @@ bool FrontEnd::Start(const Options& o, const Display& display, std::string& erro
     error = "the renderer could not start";
     return false;
   }
+  if (o.fps) ShowFrameCounter();
   // Progress restored from the backup, or lost: the player hears of it.
   ShowSaveNotice(engine::Prefs::file().loadOutcome());
   sound_ = display.sound;
@@ -42,6 +45,21 @@ bool FrontEnd::Start(const Options& o, const Display& display, std::string& erro
     if (audio_) engine::AudioManager::SetBackend(audio_);
   }
   return true;
+}
+
+void FrontEnd::ShowFrameCounter() {
+  // It outlives the level: the counter goes on from one level to the next.
+  engine::GameObject* go = engine::GameObject::Create("HUDFPS");
+  engine::DontDestroyOnLoad(go);
+  auto* text = go->AddComponent<engine::Text>();
+  text->anchor = {1, 1};
+  text->pivot = {1, 1};
+  text->offset = {-24, -24};
+  text->size = {520, 60};
+  text->fontSize = 36;
+  text->align = engine::TextAlign::RIGHT;
+  text->sortingOrder = 1000;
+  go->AddComponent<game::NewHUDFPS>();
 }
 
 int FrontEnd::Frame(double realSeconds, int width, int height, unsigned framebuffer) {

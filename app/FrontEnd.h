@@ -62,6 +62,7 @@ class FrontEnd {
   Renderer& renderer() { return *renderer_; }
 
  private:
+  void ShowFrameCounter();
   std::unique_ptr<session::Session> session_;
   std::unique_ptr<Renderer> renderer_;
   std::shared_ptr<engine::AudioBackend> audio_;

@@ -18,6 +18,7 @@ struct Options {
   int frames = -1;         // -1: run until quit (headless: 600)
   int width = 1280, height = 720;
   std::optional<uint64_t> seed;  // unset: random in the window, 1 otherwise
+  bool fps = false;              // the frame counter in a corner
   bool help = false;
   std::string error;  // set when the command line is wrong
 };
