@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "engine/Audio.h"
+#include "game/core/AudioConfig.h"
 
 namespace app {
 
 // Music playlists the front end starts; the game fades them by these names.
-constexpr const char* kDarkPlaylist = "dark";
-constexpr const char* kLightPlaylist = "light";
+constexpr const char* kDarkPlaylist = game::AudioConfig::DARK_PLAYLIST;
+constexpr const char* kLightPlaylist = game::AudioConfig::LIGHT_PLAYLIST;
 
 // The OpenAL backend: one buffer per cue, a pool of voices, looping music sources.
 class OpenAlAudio : public engine::AudioBackend {

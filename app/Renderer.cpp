@@ -97,6 +97,7 @@ uniform sampler2D uTex;
 uniform vec4 uFogColor;
 uniform float uFogStart;
 uniform float uFogHeight;
+uniform float uFogFade;
 #endif
 uniform vec4 uColor;
 uniform vec3 uEmission;
@@ -131,8 +132,10 @@ void main() {
   c.rgb = c.rgb * light + vec3(g24 * g24 * 0.12);
 #endif
 #ifdef FOG
+  // Below its start the fog turns the colour to its own and, by uFogFade, thins it out.
   float f = clamp((uFogStart - vWorld.y) / max(uFogHeight, 0.001), 0.0, 1.0);
-  c = mix(c, uFogColor, f * uFogColor.a);
+  c.rgb = mix(c.rgb, uFogColor.rgb, f);
+  c.a *= 1.0 - f * uFogFade;
 #endif
 #ifndef NO_EMISSION
   c.rgb += uEmission;
@@ -223,13 +226,23 @@ void NormalMatrix(const Matrix4x4& model, float out[9]) {
 // Property names, made once: looked up for every draw.
 const std::string kMainColor = "_MainColor", kColor = "_Color", kEmissionColor = "_EmissionColor",
                   kFogColor = "_FogColor", kFogYStartPos = "_FogYStartPos",
-                  kFogHeight = "_FogHeight";
+                  kFogHeight = "_FogHeight", kFogFade = "_FogFade";
 
 Color MaterialColor(const engine::Material& m) {
   if (m.HasProperty(kMainColor)) return m.GetColor(kMainColor);
   if (m.HasProperty(kColor)) return m.GetColor(kColor);
   return Color::white();
 }
+
+// A sprite's colour, tinted by its material's.
+Color SpriteColor(const engine::SpriteRenderer& s) {
+  if (!s.material) return s.color;
+  const Color m = MaterialColor(*s.material);
+  return {s.color.r * m.r, s.color.g * m.g, s.color.b * m.b, s.color.a * m.a};
+}
+
+// Sprites below this render queue are backdrops: drawn first, behind the scene.
+constexpr int kFirstSceneQueue = 2000;
 
 Kind MeshKind(const engine::Material& m, const GpuMesh& g) {
   if (m.shader == "unlit" || m.shader == "sprite") return Kind::UNLIT;
@@ -240,7 +253,8 @@ Kind MeshKind(const engine::Material& m, const GpuMesh& g) {
 struct Program {
   GLuint id = 0;
   GLint uModel = -1, uViewProj = -1, uNormalMat = -1, uColor = -1, uEmission = -1, uTex = -1,
-        uLightDir = -1, uViewDir = -1, uFogColor = -1, uFogStart = -1, uFogHeight = -1;
+        uLightDir = -1, uViewDir = -1, uFogColor = -1, uFogStart = -1, uFogHeight = -1,
+        uFogFade = -1;
   uint64_t viewStamp = 0;  // the view its camera uniforms were set for
 };
 
@@ -277,6 +291,7 @@ bool Link(Program& p, Kind kind) {
   p.uFogColor = u("uFogColor");
   p.uFogStart = u("uFogStart");
   p.uFogHeight = u("uFogHeight");
+  p.uFogFade = u("uFogFade");
   glUseProgram(p.id);
   if (p.uTex >= 0) glUniform1i(p.uTex, 0);
   return true;
@@ -607,6 +622,31 @@ struct Renderer::Impl {
     out.insert(out.end(), {a, b, c, a, c, d});
   }
 
+  // The camera's colour, a shade lighter at the top and deeper at the bottom, for scenes
+  // without a backdrop of their own.
+  void DrawDefaultBackdrop(Color bg) {
+    auto shade = [&](float k) {
+      return Color(std::min(1.0f, bg.r * k), std::min(1.0f, bg.g * k), std::min(1.0f, bg.b * k), 1);
+    };
+    Color top = shade(1.2f), bottom = shade(0.8f);
+    std::vector<Vertex> backdrop = {
+        {{-1, -1, 0}, {0, 0, -1}, {0, 0}, {bottom.r, bottom.g, bottom.b, 1}},
+        {{1, -1, 0}, {0, 0, -1}, {1, 0}, {bottom.r, bottom.g, bottom.b, 1}},
+        {{1, 1, 0}, {0, 0, -1}, {1, 1}, {top.r, top.g, top.b, 1}},
+        {{-1, 1, 0}, {0, 0, -1}, {0, 1}, {top.r, top.g, top.b, 1}}};
+    backdrop = {backdrop[0], backdrop[1], backdrop[2], backdrop[0], backdrop[2], backdrop[3]};
+    const Matrix4x4 vp = viewProj;
+    const Vector3 light = lightDir, forward = viewDir;
+    SetView(Matrix4x4::identity(), Vector3::zero(), Vector3::zero());
+    const Program& p = Use(Kind::UNLIT);
+    SetModel(p, Matrix4x4::identity());
+    SetColors(p, Color::white());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    DrawStream(backdrop);
+    SetView(vp, light, forward);
+  }
+
   void DrawStream(const std::vector<Vertex>& verts) {
     if (verts.empty()) return;
     glBindVertexArray(stream.vao);
@@ -694,27 +734,6 @@ void Renderer::Render(int width, int height, unsigned target) {
   glActiveTexture(GL_TEXTURE0);
 
   if (cam) {
-    // The backdrop: the camera's colour, a shade lighter at the top and deeper at the bottom.
-    auto shade = [&](float k) {
-      return Color(std::min(1.0f, bg.r * k), std::min(1.0f, bg.g * k), std::min(1.0f, bg.b * k), 1);
-    };
-    Color top = shade(1.2f), bottom = shade(0.8f);
-    std::vector<Vertex> backdrop = {
-        {{-1, -1, 0}, {0, 0, -1}, {0, 0}, {bottom.r, bottom.g, bottom.b, 1}},
-        {{1, -1, 0}, {0, 0, -1}, {1, 0}, {bottom.r, bottom.g, bottom.b, 1}},
-        {{1, 1, 0}, {0, 0, -1}, {1, 1}, {top.r, top.g, top.b, 1}},
-        {{-1, 1, 0}, {0, 0, -1}, {0, 1}, {top.r, top.g, top.b, 1}}};
-    backdrop = {backdrop[0], backdrop[1], backdrop[2], backdrop[0], backdrop[2], backdrop[3]};
-    I.SetView(Matrix4x4::identity(), Vector3::zero(), Vector3::zero());
-    const Program& p = I.Use(Kind::UNLIT);
-    I.SetModel(p, Matrix4x4::identity());
-    I.SetColors(p, Color::white());
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    I.DrawStream(backdrop);
-  }
-
-  if (cam) {
     Matrix4x4 view = cam->viewMatrix();
     Matrix4x4 viewProj = cam->projectionMatrix() * view;
     engine::Quaternion camRot = cam->transform().rotation();
@@ -760,9 +779,9 @@ void Renderer::Render(int width, int height, unsigned target) {
                              engine::Quaternion::identity(), {sr->size.x, sr->size.y, 1});
           Item it;
           it.kind = ItemKind::SPRITE;
-          it.queue = 3000;
+          it.queue = sr->material ? sr->material->renderQueue : 3000;
           it.sortingOrder = sr->sortingOrder;
-          it.blend = true;
+          it.blend = it.queue >= kFirstSceneQueue || SpriteColor(*sr).a < 0.999f;
           it.order = order++;
           it.model = world * local;
           it.depth = view.MultiplyPoint3x4(world.MultiplyPoint3x4(Vector3::zero())).z;
@@ -781,6 +800,11 @@ void Renderer::Render(int width, int height, unsigned target) {
       if (a.depth != b.depth) return a.depth > b.depth;  // back to front
       return a.order < b.order;
     });
+
+    const bool ownBackdrop = std::any_of(items.begin(), items.end(), [](const Item& it) {
+      return it.kind == ItemKind::SPRITE && it.queue < kFirstSceneQueue;
+    });
+    if (!ownBackdrop) I.DrawDefaultBackdrop(bg);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -811,9 +835,11 @@ void Renderer::Render(int width, int height, unsigned target) {
         I.SetColors(p, MaterialColor(m), emission);
         if (kind == Kind::FOG) {
           Color fog = m.GetColor(kFogColor);
-          glUniform4f(p.uFogColor, fog.r, fog.g, fog.b, m.HasProperty(kFogColor) ? fog.a : 0);
-          glUniform1f(p.uFogStart, m.GetFloat(kFogYStartPos));
+          glUniform4f(p.uFogColor, fog.r, fog.g, fog.b, fog.a);
+          // Without a fog colour the material shows no fog.
+          glUniform1f(p.uFogStart, m.HasProperty(kFogColor) ? m.GetFloat(kFogYStartPos) : -1e30f);
           glUniform1f(p.uFogHeight, m.GetFloat(kFogHeight));
+          glUniform1f(p.uFogFade, m.GetFloat(kFogFade));
         }
         glBindVertexArray(g.vao);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(last - first), GL_UNSIGNED_INT,
@@ -828,7 +854,7 @@ void Renderer::Render(int width, int height, unsigned target) {
         glBindTexture(GL_TEXTURE_2D, I.TextureFor(s.sprite));
         const Program& p = I.Use(Kind::TEXTURED);
         I.SetModel(p, it.model);
-        I.SetColors(p, s.color);
+        I.SetColors(p, SpriteColor(s));
         glBindVertexArray(I.quad.vao);
         glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
         ++drawCalls_;

@@ -1,4 +1,5 @@
 #include "content/Content.h"
+#include "content/Looks.h"
 #include "content/Materials.h"
 #include "content/MeshBuilder.h"
 #include "content/Meshes.h"
@@ -33,6 +34,7 @@ void RegisterAssets() {
   RegisterMaterials();
   RegisterSprites();
   RegisterUiSprites();
+  RegisterLooksAssets();
   engine::Resources::RegisterTemplate("Prefabs/IceTrail", BuildIceTrail);
 }
 

@@ -26,6 +26,8 @@
 #include "game/flow/LevelProgressAnimator.h"
 #include "game/flow/ObjectAnimator.h"
 #include "game/flow/RateAppScript.h"
+#include "game/flow/FrameRate.h"
+#include "game/flow/QualityManager.h"
 #include "game/input/MovePlaceCollider.h"
 #include "game/input/MovePlaceTile.h"
 #include "game/input/MovePlaceTileHighlight.h"
@@ -285,12 +287,13 @@ class Parser {
       return Result();
     }
     ErrorSink sink = Root();
-    CheckKeys(
-        root,
-        {"name", "camera", "flags", "boards", "groups", "mechanisms", "intro", "figure", "rateApp"},
-        sink);
+    CheckKeys(root,
+              {"name", "camera", "looks", "flags", "boards", "groups", "mechanisms", "intro",
+               "figure", "rateApp"},
+              sink);
     ReadString(root, "name", out_.name, sink);
     ParseCamera(root, sink);
+    ParseLooks(root, out_.looks, sink);
     ParseFlags(root, sink);
     ParseBoards(root, sink);
     // A level over a size limit is refused as a whole: what follows would only add noise.
@@ -350,9 +353,13 @@ class Parser {
     ErrorSink at = sink.At("camera");
     if (!RequireObject(cam, at)) return;
     CheckKeys(*cam, {"orthographicSize", "position", "rotation"}, at);
-    if (ReadFloat(*cam, "orthographicSize", out_.camera.orthographicSize, at) &&
-        out_.camera.orthographicSize <= 0)
-      at.Error("orthographicSize", "must be above 0");
+    float size = 0;
+    if (ReadFloat(*cam, "orthographicSize", size, at)) {
+      if (size > 0)
+        out_.camera.orthographicSize = size;
+      else
+        at.Error("orthographicSize", "must be above 0");
+    }
     engine::Vector3 p;
     if (ReadVector3(*cam, "position", p, at)) out_.camera.position = p;
     ReadVector3(*cam, "rotation", out_.camera.rotation, at);
@@ -845,6 +852,7 @@ class Builder {
 
   void Build() {
     BuildManager();
+    BuildQuality();
     BuildCamera();
     BuildFigure();
     context_.level = &level_;
@@ -862,6 +870,8 @@ class Builder {
       }
       mechanism->build(context_, m.settings, sink);
     }
+    if (camera_)
+      BuildLooks(level_, context_, *camera_, [this](const std::string& n) { return Root(n); });
   }
 
   const std::vector<engine::GameObject*>& roots() const { return roots_; }
@@ -926,22 +936,21 @@ class Builder {
         if (p.moveTileBehaviourType == EMoveTileBehaviourType::ICE) gm->isIceLevel = true;
   }
 
+  // First of the level's looks: the fog and the shadows ask it about the device as they wake.
+  void BuildQuality() {
+    engine::GameObject* go = Root("QualityManager");
+    go->AddComponent<game::QualityManager>();
+    go->AddComponent<game::FrameRate>();
+  }
+
   void BuildCamera() {
     engine::GameObject* go = Root("Main Camera");
+    camera_ = go;
     go->SetTag("MainCamera");
     auto* cam = go->AddComponent<engine::Camera>();
     cam->orthographic = true;
-    cam->orthographicSize = level_.camera.orthographicSize;
-    const engine::Quaternion rot = engine::Quaternion::Euler(level_.camera.rotation);
-    go->transform().SetRotation(rot);
-    engine::Vector3 pos;
-    if (level_.camera.position) {
-      pos = *level_.camera.position;
-    } else {
-      // Framed on the centre of all places, far enough back that nothing is behind it.
-      pos = CentreOfPlaces() - (rot * engine::Vector3::forward()) * 50.0f;
-    }
-    go->transform().SetPosition(pos);
+    go->transform().SetRotation(engine::Quaternion::Euler(level_.camera.rotation));
+    // Its size and place once the boards are built (BuildLooks).
   }
 
   // The parent of every board: it turns and flies the whole figure out at the finish, about
@@ -1146,6 +1155,7 @@ class Builder {
   LevelBuildContext context_;
   std::vector<engine::GameObject*> roots_;
   engine::GameObject* figure_ = nullptr;
+  engine::GameObject* camera_ = nullptr;
   std::vector<engine::Transform*> tilesContainers_;
   std::map<std::tuple<long, long, long>, engine::Vector3> placeFacings_;
 };

@@ -17,6 +17,7 @@
 
 #include "content/Catalogue.h"
 #include "content/FeatureBuilders.h"
+#include "content/Looks.h"
 #include "content/MechanismBuilders.h"
 #include "engine/Math.h"
 #include "engine/SceneGraph.h"
@@ -25,7 +26,9 @@
 namespace content {
 
 struct CameraData {
-  float orthographicSize = 5;
+  // Half the view height on a 16:9 landscape screen (narrower screens widen it). Unset: the
+  // whole board framed with a margin.
+  std::optional<float> orthographicSize;
   // Unset: framed on the centre of all places, 50 units back along the view direction.
   std::optional<engine::Vector3> position;
   // Euler degrees; on screen world +x runs right and down, +z right and up, +y up.
@@ -111,6 +114,7 @@ struct LevelData {
   const Catalogue* catalogue = nullptr;
   std::string name;
   CameraData camera;
+  LooksData looks;
   LevelFlags flags;
   std::vector<BoardData> boards;
   std::vector<GroupData> groups;

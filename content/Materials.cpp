@@ -109,17 +109,21 @@ void FillTable() {
 
   // Backdrop, fog and the move-area shading.
   Add("BackgroundMat", kBackground, "unlit", 1000);
-  Add("FogMat", Color(1, 1, 1, 0.0f), "fog", 3000, [](engine::Material& m) {
+  // The fog band is all haze: its start lies above everything, so it shows the fog colour
+  // with the band's own density.
+  Add("FogMat", Color(1, 1, 1, 0.5f), "fog", 3000, [](engine::Material& m) {
     m.SetColor("_FogColor", Color(0.96f, 0.62f, 0.85f, 0.02f));
-    m.SetFloat("_FogYStartPos", -3);
-    m.SetFloat("_FogHeight", 3);
+    m.SetFloat("_FogYStartPos", 1e6f);
+    m.SetFloat("_FogHeight", 1);
   });
-  Add("MPTShadowMat", Color(0.25f, 0.22f, 0.40f, 0.35f), "fog", 3000, [](engine::Material& m) {
+  // The shadows turn to the haze and thin out below the fog's start.
+  Add("MPTShadowMat", Color(0.10f, 0.08f, 0.20f, 0.3f), "fog", 3000, [](engine::Material& m) {
     m.SetColor("_FogColor", Color(0.96f, 0.62f, 0.85f, 0.0f));
     m.SetFloat("_FogYStartPos", -3);
     m.SetFloat("_FogHeight", 3);
+    m.SetFloat("_FogFade", 1);
   });
-  Add("MovableAreaMat", Color(0.72f, 0.74f, 0.86f, 1));
+  Add("MovableAreaMat", Color(0.62f, 0.64f, 0.76f, 1));
   Add("SeparatorMat", kOutline);
   Add("SpriteMat", Color::white(), "unlit", 3000);
   Add("UIMat", Color::white(), "unlit", 4000);

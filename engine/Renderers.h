@@ -39,6 +39,9 @@ class SpriteRenderer : public Component {
   Vector2 size{1, 1};  // world units on the object's local x and y
   int sortingOrder = 0;
   bool additive = false;
+  // Optional, its own: "_MainColor" tints the sprite and the render queue orders it (below
+  // 2000: drawn first, behind everything, as a backdrop).
+  std::unique_ptr<Material> material;
 };
 
 // Screen-space UI. Anchor is a viewport point (0..1, origin bottom left); offset and size are

@@ -41,6 +41,9 @@ class AudioConfig {
   static constexpr const char* VIRRA_ANIMATE_OUT = "VIRRA_ANIMATE_OUT";
   static constexpr const char* ANIMATE_LEVEL_IN_SHORT = "ANIMATE_LEVEL_IN_SHORT";
   static constexpr const char* ANIMATE_LEVEL_OUT = "ANIMATE_LEVEL_OUT";
+  // The music beds: the dark one while the level is unsolved, the light one as it comes out.
+  static constexpr const char* DARK_PLAYLIST = "dark";
+  static constexpr const char* LIGHT_PLAYLIST = "light";
   static constexpr const char* ANIMATE_LEVEL_VICTORY = "ANIMATE_LEVEL_VICTORY";
   static constexpr const char* VIRRA_LEVEL_FINISH_NEW = "VIRRA_LEVEL_FINISH_NEW";
 };

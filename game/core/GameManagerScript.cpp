@@ -31,6 +31,7 @@
 #include "game/networks/FeatureConnectorScript.h"
 #include "game/networks/MultiPlaneRotatorConnector.h"
 #include "game/networks/PlaneAreaScript.h"
+#include "game/presentation/BGGradientScript.h"
 #include "game/symbols/FeatureSymbolScript.h"
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileScript.h"
@@ -320,7 +321,9 @@ bool GameManagerScript::IsBootObjectPresent() const {
   return BootstrapScript::Get() != nullptr;
 }
 
-void GameManagerScript::RefreshBackgroundGradient() {}
+void GameManagerScript::RefreshBackgroundGradient() {
+  if (BGGradientScript* gradient = BGGradientScript::Get()) gradient->RefreshAllReferences();
+}
 
 void GameManagerScript::ShowLevelNumber(int levelNumber) {
   if (LevelNumberScript* number = LevelNumberScript::Get()) number->SetLevelNumber(levelNumber);

@@ -2,6 +2,7 @@
 
 #include "engine/Audio.h"
 #include "game/core/AudioConfig.h"
+#include "game/presentation/BGSpriteOne.h"
 #include "game/symbols/SymbolConnectorScript.h"
 #include "game/tiles/TileScript.h"
 
@@ -67,8 +68,7 @@ void ConnectionStateDisplay::PlayStateCues(const TileScript* tile, float pitch) 
     engine::AudioManager::Play(AudioConfig::VIRRA_LASERS_OK, kLaserStateSoundVolume, pitch);
 }
 
-// The tile's motion animator and the background's inner circle are not part of the game yet:
-// nothing to find, nothing to call.
+// The tile's motion animator is not part of the game yet: nothing to find, nothing to call.
 void ConnectionStateDisplay::FindTileTwistScript(const TileScript* tile,
                                                  engine::Ref<TileTwistTest>& out) {
   (void)tile;
@@ -79,6 +79,8 @@ void ConnectionStateDisplay::AnimateTileTwist(const engine::Ref<TileTwistTest>& 
   (void)twist;
   (void)stateIn;
 }
-void ConnectionStateDisplay::BlinkBackgroundOK() {}
+void ConnectionStateDisplay::BlinkBackgroundOK() {
+  if (BGSpriteOne* inner = BGSpriteOne::Get()) inner->BlinkOK();
+}
 
 }  // namespace game

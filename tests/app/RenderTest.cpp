@@ -381,6 +381,8 @@ TEST_F(RenderTest, APressShowsWhereTheGroupCanGo) {
   session::PlayHarness play(1, kWidth, kHeight);
   ASSERT_TRUE(play.LoadLevelFile(TILEFOLD_TEST_DATA "/levels/input_roll.json").ok());
   play.StepSeconds(5);
+  // The level is framed for a phone held upright; this picture is wide: all its faces in view.
+  engine::Camera::main()->orthographicSize = 5;
   engine::QualitySettings::SetAntiAliasing(4);
   auto frame = [&] {
     renderer_.Render(kWidth, kHeight, target_.fbo());

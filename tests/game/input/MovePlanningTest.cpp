@@ -60,7 +60,7 @@ TEST(DragDirectionTest, SectorTablesAtTheirBounds) {
 // One row of places (a space is no place) and the groups on it; the measured tile is the first
 // tile of group "M", measured to the right. A lone symbol far away keeps the level unsolved.
 std::string RowLevel(const std::string& places, const std::string& groups) {
-  return R"({"name": "row", "camera": {"orthographicSize": 4, "rotation": [0, 0, 0],
+  return R"({"name": "row", "camera": {"orthographicSize": 1.2656, "rotation": [0, 0, 0],
     "position": [2, 0, -50]}, "boards": [{"name": "Board", "rotation": [0, 0, 0], "places": [")" +
          places + R"("]}, {"name": "Keep", "position": [50, 50, 0], "rotation": [0, 0, 0],
     "places": ["."]}], "groups": [)" +

@@ -27,7 +27,7 @@ const Vector3 kX{1, 0, 0}, kY{0, 1, 0}, kZ{0, 0, 1};
 // said otherwise); a lone symbol far away keeps the level from finishing.
 std::string BlockLevel(const std::string& groups,
                        const std::string& rightPlaces = R"("...", "...", "...")") {
-  return R"({"name": "block", "flags": {"is3D": true}, "camera": {"orthographicSize": 5},
+  return R"({"name": "block", "flags": {"is3D": true}, "camera": {"orthographicSize": 1.582},
     "boards": [
       {"name": "Top", "position": [0, 0.5, 0], "rotation": [90, 0, 0], "places": ["...", "...", "..."]},
       {"name": "Right", "position": [2.5, 0, -2], "rotation": [0, -90, 0], "places": [)" +

@@ -21,7 +21,7 @@ using engine::Vector3;
 std::string Level(const std::string& groups) {
   return R"({
   "name": "turns_and_beams",
-  "camera": {"orthographicSize": 5, "rotation": [0, 0, 0], "position": [2, -1, -50]},
+  "camera": {"orthographicSize": 1.582, "rotation": [0, 0, 0], "position": [2, -1, -50]},
   "boards": [
     {"name": "Board", "position": [0, 0, 0], "rotation": [0, 0, 0],
      "places": [".....", ".....", "....."]},

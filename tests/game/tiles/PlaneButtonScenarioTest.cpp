@@ -21,7 +21,7 @@ namespace {
 std::string ButtonLevel(const std::string& secondTileBoard, int secondTileCol) {
   return R"({
   "name": "plane_button",
-  "camera": { "orthographicSize": 5, "rotation": [0, 0, 0] },
+  "camera": { "orthographicSize": 1.582, "rotation": [0, 0, 0] },
   "boards": [
     { "name": "Board", "position": [0, 0, 0], "rotation": [0, 0, 0], "places": ["....", "...."] },
     { "name": "Far", "position": [0, -4, 0], "rotation": [0, 0, 0], "places": ["..."] }
