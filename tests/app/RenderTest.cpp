@@ -19,6 +19,7 @@
 #include "game/core/IFeature.h"
 #include "game/input/MovePlaceTile.h"
 #include "game/input/TileGroupGhost.h"
+#include "game/presentation/BGGradientScript.h"
 #include "game/tiles/TileScript.h"
 #include "session/PlayHarness.h"
 #include "tests/app/GlRequired.h"
@@ -513,6 +514,36 @@ TEST_F(RenderTest, ARestoredBoardLooksAsItDidWhenItWasSaved) {
   pixels_ = restored;
   EXPECT_NEAR(AtWorld(beam).g, beamLit, 0.03f) << "the beam is not back";
   EXPECT_LT(differing(saved, restored), 0.002f);
+}
+
+}  // namespace
+
+namespace {
+
+// The backdrop shows the background's drifting colour: a level in the red theme and the same
+// level moved on to the blue one show different backdrops.
+TEST_F(RenderTest, TheBackdropFollowsTheColourTheme) {
+  session::PlayHarness play(1, kWidth, kHeight);
+  ASSERT_TRUE(play.LoadLevelFile(TILEFOLD_TEST_DATA "/levels/sym_pair.json").ok());
+  play.StepSeconds(2);
+  game::BGGradientScript* gradient = game::BGGradientScript::Get();
+  ASSERT_TRUE(gradient);
+  auto corner = [&] {
+    renderer_.Render(kWidth, kHeight, target_.fbo());
+    pixels_ = renderer_.ReadPixels(kWidth, kHeight, target_.fbo());
+    return At({4, kHeight - 5.0f});
+  };
+  gradient->hSBColor.h = 0.9f;
+  play.Step();
+  ASSERT_EQ(gradient->GetCurrentColorType(), game::BGGradientScript::EColorType::RED);
+  const Rgb red = corner();
+  gradient->hSBColor.h = 0.6f;
+  play.Step();
+  ASSERT_EQ(gradient->GetCurrentColorType(), game::BGGradientScript::EColorType::BLUE);
+  const Rgb blue = corner();
+  EXPECT_GT(Distance(red, blue), 0.1f);
+  EXPECT_GT(red.r, red.b) << "a red theme's backdrop";
+  EXPECT_GT(blue.b, blue.r) << "a blue theme's backdrop";
 }
 
 }  // namespace

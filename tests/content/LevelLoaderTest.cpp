@@ -188,6 +188,29 @@ const BadCase kBadCases[] = {
      "/boards/0/position", "expected an array of three numbers"},
     {"vector with a string", R"({"boards": [{"places": ["."], "rotation": [90, "0", 0]}]})",
      nullptr, "/boards/0/rotation/1", "expected a number"},
+    {"looks not an object", R"({"looks": [], "boards": [{"places": ["."]}]})", nullptr, "/looks",
+     "expected an object"},
+    {"background not a colour",
+     R"({"looks": {"background": "#12"}, "boards": [{"places": ["."]}]})", nullptr,
+     "/looks/background", "expected a colour like"},
+    {"gradient of one colour",
+     R"({"looks": {"gradient": ["#FFFFFF"]}, "boards": [{"places": ["."]}]})", nullptr,
+     "/looks/gradient", "expected [top, bottom]"},
+    {"gradient bottom no colour",
+     R"({"looks": {"gradient": ["#FFFFFF", "blue"]}, "boards": [{"places": ["."]}]})", nullptr,
+     "/looks/gradient/1", "expected a colour like"},
+    {"fog colour no colour",
+     R"({"looks": {"fog": {"red": "pink"}}, "boards": [{"places": ["."]}]})", nullptr,
+     "/looks/fog/red", "expected a colour like"},
+    {"fog theme unknown",
+     R"({"looks": {"fog": {"purple": "F69FD9"}}, "boards": [{"places": ["."]}]})", nullptr,
+     "/looks/fog/purple", "unknown"},
+    {"zoom limits reversed", R"({"looks": {"zoom": [8, 2]}, "boards": [{"places": ["."]}]})",
+     nullptr, "/looks/zoom", "expected 0 < min <= max"},
+    {"zoom of zero", R"({"looks": {"zoom": [0, 2]}, "boards": [{"places": ["."]}]})", nullptr,
+     "/looks/zoom", "expected 0 < min <= max"},
+    {"camera size of zero", R"({"camera": {"orthographicSize": 0}, "boards": [{"places": ["."]}]})",
+     nullptr, "/camera/orthographicSize", "must be above 0"},
     {"flag not a bool", R"({"flags": {"is3D": "yes"}, "boards": [{"places": ["."]}]})", nullptr,
      "/flags/is3D", "expected true or false"},
     {"count not whole", R"({"flags": {"tileToDeleteCount": 1.5}, "boards": [{"places": ["."]}]})",
@@ -594,6 +617,31 @@ TEST_F(LevelLoaderTest, TheCharactersArmsPointWhereItsHandsReach) {
   EXPECT_TRUE(near(right->transform().right(), tile->transform().right()));
   EXPECT_TRUE(near(down->transform().right(), -tile->transform().up()));
   EXPECT_NE(right->transform().Find("Hand"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LooksParseTest, ALevelsLooksAreReadAsWritten) {
+  content::LevelData level;
+  LoadResult r = content::ParseLevelText(
+      R"({"boards": [{"places": ["."]}], "looks": {"background": "#FF0000", "gradient":
+      ["0x00FF00", "0000FF80"], "fog": {"blue": "#112233"}, "zoom": [2, 9], "moveAreas": false,
+      "shadows": false}})",
+      "looks.json", level);
+  ASSERT_TRUE(r.ok()) << r.Message();
+  const content::LooksData& l = level.looks;
+  EXPECT_EQ(l.background.r, 1);
+  EXPECT_EQ(l.gradientTop.g, 1);
+  EXPECT_NEAR(l.gradientBottom.a, 128 / 255.0f, 1e-6f);
+  EXPECT_EQ(l.fog[1], "#112233");
+  EXPECT_EQ(l.fog[0], "F69FD905") << "untouched themes keep their haze";
+  EXPECT_EQ(l.minZoom, 2);
+  EXPECT_EQ(l.maxZoom, 9);
+  EXPECT_FALSE(l.moveAreas);
+  EXPECT_FALSE(l.shadows);
+  EXPECT_FALSE(level.camera.orthographicSize) << "framed from the board";
 }
 
 }  // namespace
