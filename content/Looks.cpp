@@ -22,6 +22,7 @@
 #include "game/presentation/ColorUtil.h"
 #include "game/presentation/MPTCombinedMovableArea.h"
 #include "game/presentation/MPTCombinedShadow.h"
+#include "game/presentation/MenuCameraColorScript.h"
 
 namespace content {
 
@@ -272,6 +273,14 @@ void BuildCameraParts(const LevelData& level, engine::GameObject& camera, const 
   sprite->material = engine::Resources::LoadMaterial("Materials/BackgroundMat")->Clone();
   sprite->material->SetColor("_MainColor", looks.background);
   bg->AddComponent<game::BGGradientScript>();
+  // The menu's tint, in front of everything, clear until the menu opens.
+  engine::GameObject* tint = engine::GameObject::Create("MenuTint", &camera.transform());
+  tint->transform().SetLocalPosition({0, 0, 1});
+  auto* tintSprite = tint->AddComponent<engine::SpriteRenderer>();
+  tintSprite->material = engine::Resources::LoadMaterial("Materials/MenuTintMat")->Clone();
+  tintSprite->color = engine::Color(1, 1, 1, 0);
+  tintSprite->sortingOrder = 1000;
+  tint->AddComponent<game::MenuCameraColorScript>();
 }
 
 void SetThemeColours(game::BGSpriteOne& s, const std::array<Color, 4>& haze) {

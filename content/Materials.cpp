@@ -126,6 +126,8 @@ void FillTable() {
   Add("MovableAreaMat", Color(0.62f, 0.64f, 0.76f, 1));
   Add("SeparatorMat", kOutline);
   Add("SpriteMat", Color::white(), "unlit", 3000);
+  // The level under the open menu: darkened, still seen.
+  Add("MenuTintMat", Color(0.08f, 0.06f, 0.12f, 0.55f), "unlit", 3000);
   Add("UIMat", Color::white(), "unlit", 4000);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/Prefs.h"
 #include "game/core/PrefsConfig.h"
+#include "game/flow/QualityManager.h"
 
 namespace game {
 
@@ -46,6 +47,13 @@ void BatterySaverScript::ShowIcon(engine::Sprite* icon) {
   if (image && icon) image->sprite = icon;
 }
 
-void BatterySaverScript::ApplyQuality(bool /*batterySave*/) {}
+void BatterySaverScript::ApplyQuality(bool batterySave) {
+  QualityManager* quality = QualityManager::Get();
+  if (!quality) return;
+  if (batterySave)
+    quality->BatterySaveOn();
+  else
+    quality->BatterySaveOff();
+}
 
 }  // namespace game

@@ -14,6 +14,9 @@
 #include "game/flow/UIScript.h"
 #include "game/networks/FeatureSymbolJoiner.h"
 #include "game/networks/PlaneAreaScript.h"
+#include "game/presentation/BGFogAnimationScript.h"
+#include "game/presentation/MPTCombinedMovableArea.h"
+#include "game/presentation/MPTCombinedShadow.h"
 #include "game/symbols/FeatureSymbolScript.h"
 
 namespace game {
@@ -144,12 +147,23 @@ void LevelAnimationManager::ReallyAnimateLevelOut() {
     Timer(kNextSceneAfter).OnComplete(next);
 }
 
-void LevelAnimationManager::SetMovableAreasFromUp() {}
+void LevelAnimationManager::SetMovableAreasFromUp() {
+  for (MPTCombinedMovableArea* area :
+       engine::GameObject::FindObjectsOfType<MPTCombinedMovableArea>())
+    area->SetFromUp(true);
+}
 
-void LevelAnimationManager::GrowShadowsAfterStartAnimation() {}
+void LevelAnimationManager::GrowShadowsAfterStartAnimation() {
+  for (MPTCombinedShadow* shadow : engine::GameObject::FindObjectsOfType<MPTCombinedShadow>())
+    shadow->GrowAfterStartAnimation();
+}
 
-void LevelAnimationManager::AnimateFogOut() {}
+void LevelAnimationManager::AnimateFogOut() {
+  if (BGFogAnimationScript* fog = BGFogAnimationScript::Get()) fog->AnimateOut();
+}
 
-void LevelAnimationManager::FogDisappear() {}
+void LevelAnimationManager::FogDisappear() {
+  if (BGFogAnimationScript* fog = BGFogAnimationScript::Get()) fog->Disappear();
+}
 
 }  // namespace game

@@ -8,6 +8,10 @@
 #include "game/core/IFeature.h"
 #include "game/core/MathHelper.h"
 #include "game/core/PrefsConfig.h"
+#include "game/presentation/BGFogAnimationScript.h"
+#include "game/presentation/BGGradientScript.h"
+#include "game/presentation/BGSpriteOne.h"
+#include "game/presentation/MPTCombinedShadow.h"
 #include "game/tiles/TileScript.h"
 
 namespace game {
@@ -75,8 +79,17 @@ void LevelProgressAnimator::CheckLoadTimeBetweenLevels() {
     engine::Prefs::file().SetInt(PrefsConfig::OVERRIDE_LEVEL_IN_ANIMATION, 1);
 }
 
-void LevelProgressAnimator::ShowProgress(float /*value*/) {}
+void LevelProgressAnimator::ShowProgress(float value) {
+  if (BGSpriteOne* inner = BGSpriteOne::Get()) inner->SetColorBetween01(value, false);
+  if (BGFogAnimationScript* fog = BGFogAnimationScript::Get()) fog->SetProgressBetween01(value);
+  // The shadows the background gathered when the level started: no scene-wide search per check.
+  if (BGGradientScript* gradient = BGGradientScript::Get())
+    for (const auto& shadow : gradient->mPTCombinedShadows)
+      if (shadow) shadow->SetProgressBetween01(value);
+}
 
-void LevelProgressAnimator::AnimateInnerCircleOut() {}
+void LevelProgressAnimator::AnimateInnerCircleOut() {
+  if (BGSpriteOne* inner = BGSpriteOne::Get()) inner->AnimateOut();
+}
 
 }  // namespace game

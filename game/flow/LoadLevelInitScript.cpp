@@ -10,6 +10,7 @@
 #include "game/flow/LevelSelectScreen.h"
 #include "game/flow/PersistOnce.h"
 #include "game/flow/UIScript.h"
+#include "game/presentation/MenuCameraColorScript.h"
 
 namespace game {
 
@@ -102,6 +103,13 @@ engine::Routine LoadLevelInitScript::ClickCooldown() {
   clickHandled = false;
 }
 
-void LoadLevelInitScript::FadeMenuCameraColor(bool /*in*/) {}
+void LoadLevelInitScript::FadeMenuCameraColor(bool in) {
+  MenuCameraColorScript* tint = MenuCameraColorScript::Get();
+  if (!tint) return;
+  if (in)
+    tint->FadeIn();
+  else
+    tint->FadeOut();
+}
 
 }  // namespace game

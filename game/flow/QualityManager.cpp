@@ -2,6 +2,7 @@
 
 #include "engine/Prefs.h"
 #include "engine/Time.h"
+#include "engine/World.h"
 #include "game/core/PrefsConfig.h"
 #include "game/presentation/BGFogAnimationScript.h"
 #include "game/presentation/MPTCombinedShadow.h"
@@ -21,7 +22,7 @@ void SetSamples(int samples) {
 }  // namespace
 
 QualityManager* QualityManager::Get() {
-  return engine::GameObject::FindObjectOfType<QualityManager>();
+  return engine::FindSingleton<QualityManager>();
 }
 
 void QualityManager::Awake() {

@@ -3,6 +3,7 @@
 #include "engine/LevelSelect.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
+#include "game/presentation/BGFogAnimationScript.h"
 
 namespace game {
 
@@ -47,8 +48,14 @@ void SplashScreenScript::Update() {
   if (measureFps) meter.Sample(engine::Time::deltaTime(), engine::Time::timeScale());
 }
 
-void SplashScreenScript::SetFogsProgress(float /*progress*/) {}
+void SplashScreenScript::SetFogsProgress(float progress) {
+  for (BGFogAnimationScript* fog : engine::GameObject::FindObjectsOfType<BGFogAnimationScript>())
+    fog->SetProgressBetween01(progress);
+}
 
-void SplashScreenScript::FogsDisappearQuick() {}
+void SplashScreenScript::FogsDisappearQuick() {
+  for (BGFogAnimationScript* fog : engine::GameObject::FindObjectsOfType<BGFogAnimationScript>())
+    fog->DisappearQuick();
+}
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/Audio.h"
 #include "engine/SceneManager.h"
 #include "engine/Tween.h"
+#include "engine/World.h"
 #include "game/core/AudioConfig.h"
 #include "game/flow/QualityManager.h"
 
@@ -27,7 +28,7 @@ bool InUnitRange(float v) {
 }  // namespace
 
 BGFogAnimationScript* BGFogAnimationScript::Get() {
-  return engine::GameObject::FindObjectOfType<BGFogAnimationScript>();
+  return engine::FindSingleton<BGFogAnimationScript>();
 }
 
 void BGFogAnimationScript::Awake() {

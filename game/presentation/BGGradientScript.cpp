@@ -1,5 +1,6 @@
 #include "game/presentation/BGGradientScript.h"
 
+#include "engine/World.h"
 #include "game/presentation/BGFogAnimationScript.h"
 #include "game/presentation/BGSpriteOne.h"
 #include "game/presentation/MPTCombinedShadow.h"
@@ -7,7 +8,7 @@
 namespace game {
 
 BGGradientScript* BGGradientScript::Get() {
-  return engine::GameObject::FindObjectOfType<BGGradientScript>();
+  return engine::FindSingleton<BGGradientScript>();
 }
 
 void BGGradientScript::Awake() {

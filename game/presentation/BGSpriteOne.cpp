@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Tween.h"
+#include "engine/World.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ engine::Color Lerp(engine::Color a, engine::Color b, float t) {
 }  // namespace
 
 BGSpriteOne* BGSpriteOne::Get() {
-  return engine::GameObject::FindObjectOfType<BGSpriteOne>();
+  return engine::FindSingleton<BGSpriteOne>();
 }
 
 void BGSpriteOne::Awake() {

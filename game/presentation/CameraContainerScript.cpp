@@ -2,11 +2,12 @@
 
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/World.h"
 
 namespace game {
 
 CameraContainerScript* CameraContainerScript::Get() {
-  return engine::GameObject::FindObjectOfType<CameraContainerScript>();
+  return engine::FindSingleton<CameraContainerScript>();
 }
 
 void CameraContainerScript::Awake() {

@@ -13,18 +13,23 @@ engine::Vector3 MPTCombinedMovableArea::StartOf(engine::Vector3 position, engine
   return up ? position - forward * kFlyDistance : position + forward * kFlyDistance;
 }
 
-engine::Vector3 MPTCombinedMovableArea::BoardForward() const {
-  const engine::Transform* parent = transform().parent();
-  return parent ? parent->forward() : transform().forward();
-}
-
 void MPTCombinedMovableArea::Awake() {
   originalPosition = transform().position();
+  originalLocalPosition = transform().localPosition();
   ripple = GetComponent<engine::RippleModifier>();
   deformDriver = GetComponent<engine::ModifierHost>();
   if (!ripple) AttachDeformers();
-  targetPosition = StartOf(originalPosition, BoardForward(), fromUp);
-  transform().SetPosition(targetPosition);
+  PlaceAtStart();
+}
+
+void MPTCombinedMovableArea::PlaceAtStart() {
+  // The board's forward is its local +z.
+  const engine::Transform* board = transform().parent();
+  targetPosition =
+      StartOf(originalPosition, board ? board->forward() : transform().forward(), fromUp);
+  targetLocalPosition =
+      board ? StartOf(originalLocalPosition, engine::Vector3::forward(), fromUp) : targetPosition;
+  transform().SetLocalPosition(targetLocalPosition);
 }
 
 void MPTCombinedMovableArea::AttachDeformers() {
@@ -38,7 +43,8 @@ void MPTCombinedMovableArea::AttachDeformers() {
 }
 
 void MPTCombinedMovableArea::Start() {
-  engine::tween::Move(transform(), originalPosition, kFlySeconds).SetEase(engine::Ease::OUT_CIRC);
+  engine::tween::LocalMove(transform(), originalLocalPosition, kFlySeconds)
+      .SetEase(engine::Ease::OUT_CIRC);
   engine::RippleModifier* r = ripple.get();
   if (!r) return;
   r->flex = kStartFlex;
@@ -61,6 +67,11 @@ void MPTCombinedMovableArea::RemoveDeformers() {
   if (deformDriver) engine::Destroy(deformDriver.get());
   ripple = nullptr;
   deformDriver = nullptr;
+}
+
+void MPTCombinedMovableArea::SetFromUp(bool up) {
+  fromUp = up;
+  PlaceAtStart();
 }
 
 void MPTCombinedMovableArea::AnimateOut() {

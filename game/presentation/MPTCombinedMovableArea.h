@@ -17,6 +17,8 @@ class MPTCombinedMovableArea : public engine::Component {
   engine::Ref<engine::RippleModifier> ripple;
   engine::Ref<engine::ModifierHost> deformDriver;
   engine::Vector3 originalPosition, targetPosition;
+  // The same on the board: the area flies in on its board, which may be flying in itself.
+  engine::Vector3 originalLocalPosition, targetLocalPosition;
   float amp = 0.1f, amp2 = 0.1f, flex = 0.05f, wave = 6, speed = 0.5f;
   bool fromUp = false;
   // The mesh made for this area, when the level built one.
@@ -31,6 +33,8 @@ class MPTCombinedMovableArea : public engine::Component {
   void Start() override;
 
   void AnimateOut();
+  // Chooses the fly-in's side again, before the area's first frame.
+  void SetFromUp(bool up);
   // A level-preparation step: the prepared mesh "ModelsMPT/<scene>_<area>" instead of the
   // deformed one, without the deformers.
   static void RemoveDeformersAndRefreshMesh(MPTCombinedMovableArea& movableArea);
@@ -39,8 +43,7 @@ class MPTCombinedMovableArea : public engine::Component {
   static engine::Vector3 StartOf(engine::Vector3 position, engine::Vector3 forward, bool fromUp);
 
  private:
-  // The way the board faces (the parent's forward).
-  engine::Vector3 BoardForward() const;
+  void PlaceAtStart();
   void AttachDeformers();
   void RemoveDeformers();
 };

@@ -1,16 +1,24 @@
 #include "game/presentation/MenuCameraColorScript.h"
 
 #include "engine/Tween.h"
+#include "engine/World.h"
 
 namespace game {
 
 MenuCameraColorScript* MenuCameraColorScript::Get() {
-  return engine::GameObject::FindObjectOfType<MenuCameraColorScript>();
+  return engine::FindSingleton<MenuCameraColorScript>();
 }
 
 void MenuCameraColorScript::Awake() {
   spriteRenderer = GetComponentInChildren<engine::SpriteRenderer>();
-  camera = engine::Camera::main();
+  camera = GetComponentInParent<engine::Camera>();
+  if (!camera) camera = engine::Camera::main();
+}
+
+void MenuCameraColorScript::Update() {
+  if (!spriteRenderer || !camera || spriteRenderer->color.a <= 0) return;
+  const float h = camera->orthographicSize * 2 * 1.1f;
+  spriteRenderer->size = {h * camera->aspect(), h};
 }
 
 void MenuCameraColorScript::FadeIn() {

@@ -16,6 +16,8 @@ class MenuCameraColorScript : public engine::Component {
 
   static MenuCameraColorScript* Get();
   void Awake() override;
+  // Covers the camera's view while it shows.
+  void Update() override;
   void FadeIn();
   void FadeOut();
 };
