@@ -42,8 +42,6 @@ constexpr int kMaxStepsPerFrame = 4;
 constexpr int kMaxIntroFrames = 1200;
 // The boot flow reaches the level within a few frames: the root scene loads in the background.
 constexpr int kMaxBootFrames = 30;
-// A hint answers within this; a board it cannot solve in time gets no hint rather than a wait.
-constexpr double kHintSeconds = 0.8;
 // A player's drag is written as a move of at most this many cells.
 constexpr int kRecognisedCells = 8;
 const std::string kSfxBus = "sfx";
@@ -445,7 +443,7 @@ void Session::ClearHint() {
   content::ClearHintMarker();
 }
 
-Session::HintAnswer Session::Hint() {
+Session::HintAnswer Session::Hint(double maxSeconds) {
   HintAnswer answer;
   if (!AtRest() || finished_) {
     answer.message = "a hint waits until the board is at rest";
@@ -455,7 +453,7 @@ Session::HintAnswer Session::Hint() {
   auto known = hints_.find(key);
   if (known == hints_.end()) {
     SolveLimits limits;
-    limits.maxSeconds = kHintSeconds;
+    limits.maxSeconds = maxSeconds;
     ++busy_;
     // Searched in silence: the player sees only the answer.
     const bool muted = engine::AudioManager::IsBusMuted(kSfxBus);

@@ -178,7 +178,10 @@ class Session {
     Move move;
     std::string message;
   };
-  HintAnswer Hint();
+  // A hint answers within `maxSeconds`; a board it cannot solve in time gets no hint rather
+  // than a wait.
+  static constexpr double kHintSeconds = 0.8;
+  HintAnswer Hint(double maxSeconds = kHintSeconds);
   // Kept per board: asking again, or on a board a hint's solution passes, answers at once.
   void ClearHint();
 

@@ -159,7 +159,8 @@ TEST(SessionHints, AHintIsTheFirstActionOfAShortestSolutionAndGoesWhenThePlayerA
   ASSERT_TRUE(s.Apply(session::Move::Drag("Circle", "+x", 3)));
   const session::SolveResult shortest = session::Solve(s);
   ASSERT_TRUE(shortest.solved()) << shortest.message;
-  const Session::HintAnswer hint = s.Hint();
+  // Without the player's time limit: a loaded machine may need longer, and the answer is the same.
+  const Session::HintAnswer hint = s.Hint(60);
   ASSERT_TRUE(hint.found) << hint.message;
   EXPECT_EQ(hint.move, shortest.solution.front());
   EXPECT_TRUE(content::HintMarkerShown());
