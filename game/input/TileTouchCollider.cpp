@@ -126,9 +126,10 @@ void TileTouchCollider::EndAction(bool completeMove) {
   if (TileGroupScript* group = Group()) {
     group->isRotating = false;
     group->ClearPossibleMoveTiles();
-    // However the press ends (a move, none, a turn refused, handed to another tile), the
-    // ghosts it planned go with it.
+    // However the press ends (a move, none, a turn, handed to another tile), the ghosts it
+    // planned and the way it dragged go with it.
     group->RemoveRotationGhostTiles();
+    group->lastDragDirection = Vector3::zero();
     if (completeMove) group->OnMoveComplete();
   }
   if (manager) manager->SetIsTileDrag(false);

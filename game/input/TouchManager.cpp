@@ -99,38 +99,40 @@ void TouchManager::Update() {
 
   if (engine::Input::GetKeyDown(engine::Key::ESCAPE)) HandleBackKey();
 
-  bool held = isTouch;
   if (engine::Input::GetMouseButtonDown(0)) {
     // A press on the menu's buttons or screen belongs to them, until it is released.
     pressOnUI_ = engine::EventSystem::PressBeganOverUI();
     if (!pressOnUI_) TryTouchTile();
     isTouch = true;
-    held = true;
   }
-  if (held && !pressOnUI_) {
-    TileTouchCollider* touched = touchedTileCollider.get();
-    if (!touched) {
-      TryTouchTile();
-    } else if (!touched->didMoveGlobal) {
-      TileScript* tile = touched->TileParent.get();
-      TileGroupScript* group = tile ? tile->TileGroupParent.get() : nullptr;
-      if (tile && group && !tile->IsFreeInDirection(group->lastDragDirection)) {
-        if (TileTouchCollider* picked = RaycastForTile()) {
-          if (manager) manager->SetIsTileDrag(false);
-          group->ResetWithoutOnMoveComplete();
-          touchedTileCollider = picked;
-          picked->HandleMouseDown();
-        }
-      }
-    }
-  }
-
-  if (engine::Input::GetMouseButtonUp(0)) {
+  // Only a pointer that is down may start or hand over a touch. One that went up while an
+  // action owned the input was released unseen: that counts as its release now.
+  const bool held = engine::Input::GetMouseButton(0);
+  if (isTouch && held && !pressOnUI_) HoldTouch(manager);
+  if (engine::Input::GetMouseButtonUp(0) || (isTouch && !held)) {
     isTouch = false;
     pressOnUI_ = false;
     if (TileTouchCollider* touched = touchedTileCollider.get())
       touched->SetDidMoveInAllTouchColliders(false);
     touchedTileCollider.reset();
+  }
+}
+
+void TouchManager::HoldTouch(GameManagerScript* manager) {
+  TileTouchCollider* touched = touchedTileCollider.get();
+  if (!touched) {
+    TryTouchTile();
+    return;
+  }
+  if (touched->didMoveGlobal) return;
+  TileScript* tile = touched->TileParent.get();
+  TileGroupScript* group = tile ? tile->TileGroupParent.get() : nullptr;
+  if (!tile || !group || tile->IsFreeInDirection(group->lastDragDirection)) return;
+  if (TileTouchCollider* picked = RaycastForTile()) {
+    if (manager) manager->SetIsTileDrag(false);
+    group->ResetWithoutOnMoveComplete();
+    touchedTileCollider = picked;
+    picked->HandleMouseDown();
   }
 }
 

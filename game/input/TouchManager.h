@@ -5,6 +5,7 @@
 
 namespace game {
 
+class GameManagerScript;
 class TileTouchCollider;
 
 class TouchManager : public engine::Component {
@@ -25,6 +26,9 @@ class TouchManager : public engine::Component {
   void HandleBackKey();
   // Picks a tile and hands it the press; true when one was found.
   bool TryTouchTile();
+  // While the pointer is down: a touch on a tile once one is under it, or handed to the tile
+  // under it when the touched one is blocked the way the drag goes.
+  void HoldTouch(GameManagerScript* manager);
   // The press in progress began on the UI: no tile takes it.
   bool pressOnUI_ = false;
 };

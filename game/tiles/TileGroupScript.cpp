@@ -50,7 +50,9 @@ void TileGroupScript::Awake() {
 void TileGroupScript::Update() {
   if (!isDrag) return;
 
-  if (engine::Input::GetMouseButtonUp(0)) {
+  // A pointer no longer down was released, also when the release came in the frame of the press,
+  // before this group took the touch.
+  if (engine::Input::GetMouseButtonUp(0) || !engine::Input::GetMouseButton(0)) {
     isDrag = false;
     if (isAnimating) {
       // The move's end finishes the action.
