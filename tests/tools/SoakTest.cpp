@@ -64,6 +64,7 @@ TEST(SoakScriptTest, TextReadsBackAsTheSameScript) {
                Only(PointerStep::Kind::WAIT, 40), Only(PointerStep::Kind::RELEASE)},
               true),
       Gesture({At(PointerStep::Kind::PRESS, 0.5f, 0.5f), Only(PointerStep::Kind::RELEASE)}, false),
+      Gesture({At(PointerStep::Kind::TAP, 0.25f, 0.75f)}, true),
   };
   const std::string text = script.ToText();
   EXPECT_EQ(text.rfind("# two lines\n# of note\nlevel 7x\n", 0), 0u) << text;
@@ -74,10 +75,11 @@ TEST(SoakScriptTest, TextReadsBackAsTheSameScript) {
   EXPECT_EQ(back.ToText(), text);
   EXPECT_EQ(back.seed, script.seed);
   EXPECT_EQ(back.startFrames, 17);
-  ASSERT_EQ(back.actions.size(), 4u);
+  ASSERT_EQ(back.actions.size(), 5u);
   EXPECT_EQ(back.actions[0].solution.ToString(), drag.solution.ToString());
   EXPECT_TRUE(back.actions[2].settle);
   EXPECT_FALSE(back.actions[3].settle);
+  EXPECT_EQ(back.actions[4].ToText(), "tap 0.25 0.75; settle");
   // Points come back to the bit, or a replay would press elsewhere.
   EXPECT_EQ(back.actions[2].steps[0].at.x, 1.0f / 3);
   EXPECT_EQ(back.actions[2].steps[2].at.y, 0.98765f);
@@ -97,6 +99,7 @@ TEST(SoakScriptTest, BadLinesAreNamed) {
       {"level 1x\npress 0.5 nan\n", "line 2: \"press\" takes two numbers"},
       {"level 1x\nwait 0\n", "line 2: \"wait\" takes a number of frames"},
       {"level 1x\nglide 0.5 0.5\n", "line 2: \"glide\" takes the viewport point"},
+      {"level 1x\ntap 0.5\n", "line 2: \"tap\" takes two numbers"},
       {"level 1x\nsettle; release\n", "line 2: \"settle\" ends a gesture"},
       {"level 1x\njump 1 2\n", "line 2: unknown step \"jump 1 2\""},
       {"level 1x\npress 0.5 0.5;; release\n", "line 2: an empty step"},

@@ -113,7 +113,12 @@ SoakAction RandomPlayer::Gesture(const session::PlayHarness& play) {
   };
   steps.push_back(Step(PointerStep::Kind::PRESS, press));
   const int shape = Below(100);
-  if (shape < 20) {  // a tap or a long press
+  if (shape < 20) {       // a tap or a long press
+    if (Chance(0.25f)) {  // a tap quicker than a frame: its press and release come together
+      steps.back().kind = PointerStep::Kind::TAP;
+      a.settle = Chance(0.75f);
+      return a;
+    }
     if (Chance(0.5f)) steps.push_back(Step(PointerStep::Kind::WAIT, {}, 1 + Below(40)));
   } else if (shape < 35) {  // a flick: the whole way in one frame
     if (Chance(0.5f)) steps.push_back(Step(PointerStep::Kind::MOVE, press));

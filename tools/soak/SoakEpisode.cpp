@@ -73,6 +73,14 @@ void Episode::Steps(const std::vector<PointerStep>& steps) {
       case PointerStep::Kind::RELEASE:
         play_->Release();
         break;
+      case PointerStep::Kind::TAP: {
+        pointer_ = s.at;
+        const engine::Vector2 px = play_->ViewportToScreen(s.at);
+        play_->session().PointerDown(px.x, px.y);
+        play_->session().PointerUp(px.x, px.y);
+        play_->Step();
+        break;
+      }
     }
   }
 }

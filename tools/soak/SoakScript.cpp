@@ -57,8 +57,10 @@ bool ParseStep(const std::string& text, PointerStep& step, std::string& error) {
     return true;
   };
   std::string usage;
-  if (verb == "press" || verb == "move") {
-    step.kind = verb == "press" ? PointerStep::Kind::PRESS : PointerStep::Kind::MOVE;
+  if (verb == "press" || verb == "move" || verb == "tap") {
+    step.kind = verb == "press"  ? PointerStep::Kind::PRESS
+                : verb == "move" ? PointerStep::Kind::MOVE
+                                 : PointerStep::Kind::TAP;
     if (w.size() == 3 && point()) return true;
     usage = "two numbers, the viewport point";
   } else if (verb == "glide") {
@@ -74,8 +76,8 @@ bool ParseStep(const std::string& text, PointerStep& step, std::string& error) {
     if (w.size() == 1) return true;
     usage = "nothing";
   } else {
-    error =
-        "unknown step \"" + text + "\" (press X Y, move X Y, glide X Y N, wait N, release, settle)";
+    error = "unknown step \"" + text +
+            "\" (press X Y, move X Y, glide X Y N, wait N, release, tap X Y, settle)";
     return false;
   }
   error = "\"" + verb + "\" takes " + usage;
@@ -98,8 +100,11 @@ std::string SoakAction::ToText() const {
     switch (s.kind) {
       case PointerStep::Kind::PRESS:
       case PointerStep::Kind::MOVE:
-        out += (s.kind == PointerStep::Kind::PRESS ? "press " : "move ") + FloatText(s.at.x) + " " +
-               FloatText(s.at.y);
+      case PointerStep::Kind::TAP:
+        out += (s.kind == PointerStep::Kind::PRESS  ? "press "
+                : s.kind == PointerStep::Kind::MOVE ? "move "
+                                                    : "tap ") +
+               FloatText(s.at.x) + " " + FloatText(s.at.y);
         break;
       case PointerStep::Kind::GLIDE:
         out +=

@@ -11,7 +11,8 @@
 //   press 0.5 0.5; move 0.6 0.5; release
 //
 // `move` puts the pointer at a point in one frame, `glide X Y N` takes it there in N even frames,
-// `wait N` plays N frames with the pointer as it is. `start intro` waits for the level's intro to
+// `wait N` plays N frames with the pointer as it is, `tap X Y` presses and releases there before
+// one frame (a tap quicker than a frame). `start intro` waits for the level's intro to
 // end before the first action, `start N` plays N frames only. A gesture ending in `settle` waits
 // until the board is at rest, then the board is checked; without it the next action begins at once,
 // during the motion.
@@ -27,9 +28,9 @@
 namespace soak {
 
 struct PointerStep {
-  enum class Kind { PRESS, MOVE, GLIDE, WAIT, RELEASE };
+  enum class Kind { PRESS, MOVE, GLIDE, WAIT, RELEASE, TAP };
   Kind kind = Kind::WAIT;
-  engine::Vector2 at;  // PRESS, MOVE, GLIDE: viewport, origin bottom left
+  engine::Vector2 at;  // PRESS, MOVE, GLIDE, TAP: viewport, origin bottom left
   int frames = 1;      // GLIDE, WAIT
 };
 
