@@ -40,6 +40,10 @@ class Episode {
   bool Settle();
 
   std::unique_ptr<session::PlayHarness> play_;
+  // The undo history stays out of the episode: to write a player's action down it replays the
+  // action from a snapshot and restores the board, which tidies away what the action left open
+  // and would hide it from the check.
+  std::unique_ptr<session::Session::HistoryPause> history_;
   engine::Vector2 pointer_{0.5f, 0.5f};
 };
 

@@ -50,6 +50,9 @@ TEST_F(ActionCloseTest, AButtonClickWhoseDragCameBackLeavesNoActionOpen) {
        {-0.5f, 0, 0},
        {{0, 1, 0}, {-1, 0, 0}}},
   };
+  // Written down as moves, a player's actions are replayed from snapshots, and the board that
+  // comes back has every action closed: the game's own end of the action is what is tried here.
+  const session::Session::HistoryPause unrecorded(play->session());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Load("button_turns");
