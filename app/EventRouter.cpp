@@ -76,6 +76,7 @@ EventResult EventRouter::Handle(const SDL_Event& e, session::Session& game) {
           e.window.event == SDL_WINDOWEVENT_RESIZED)
         r.resized = true;
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) r.focusLost = true;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) r.focusGained = true;
       if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) r.hidden = true;
       if (e.window.event == SDL_WINDOWEVENT_RESTORED) r.shown = true;
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) r.quit = true;

@@ -13,7 +13,7 @@ namespace app {
 struct EventResult {
   bool quit = false;
   bool resized = false;
-  bool focusLost = false;
+  bool focusLost = false, focusGained = false;
   bool hidden = false, shown = false;  // minimised and back
   bool toggleFullscreen = false;
 };

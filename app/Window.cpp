@@ -174,7 +174,7 @@ bool Window::Frame() {
     EventResult r = router_.Handle(e, game);
     if (r.quit) return false;
     if (r.resized) RefreshSize();  // before the events that follow it in this batch
-    if (r.focusLost) game.FocusChanged(false);
+    if (r.focusLost || r.focusGained) game.FocusChanged(r.focusGained);
     if (r.hidden || r.shown) game.SetPaused(r.hidden);
     if (r.toggleFullscreen) ToggleFullscreen();
   }

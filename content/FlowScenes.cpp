@@ -238,6 +238,9 @@ void BuildRootScene(engine::Scene& scene) {
     icon->badge = AddImage(*Child("Badge", go->transform()), nullptr, {0.5f, 1}, {0.5f, 0.5f},
                            {0, 0}, {54, 54}, kScreenOrder + 12);
     icon->badge->raycastTarget = false;
+    icon->frame = AddImage(*Child("Frame", go->transform()), Sprite(ui_sprite::kLevelFrame),
+                           {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {174, 174}, kScreenOrder + 9);
+    icon->frame->raycastTarget = false;
     icon->lockedBadge = Sprite(ui_sprite::kLock);
     icon->completedBadge = Sprite(ui_sprite::kCheck);
     screen->icons.emplace_back(icon);

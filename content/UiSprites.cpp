@@ -186,6 +186,10 @@ void FillTable() {
   Add(kLevelTile, [] {
     return White("level_tile", [](Vector2 p) { return Box(p, {0.47f, 0.47f}, 0.12f); });
   });
+  Add(kLevelFrame, [] {
+    return White("level_frame",
+                 [](Vector2 p) { return std::fabs(Box(p, {0.47f, 0.47f}, 0.14f)) - 0.025f; });
+  });
   Add(kLogo, [] {
     // A square tile with one corner folded over.
     return PaintLayers(

@@ -49,6 +49,7 @@ void LevelSelectIcon::Refresh() {
     badge->color = state_ == State::LOCKED ? kLockedText : engine::Color::white();
     badge->SetEnabled(state_ != State::OPEN);
   }
+  if (frame) frame->SetEnabled(levelName == engine::LevelSelect::CurrentLevel());
   if (engine::Button* b = GetComponent<engine::Button>()) b->interactable = state_ != State::LOCKED;
 }
 

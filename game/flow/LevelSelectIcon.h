@@ -1,6 +1,7 @@
 // One level of the level-select screen: its number on a tile that shows whether the level is
-// locked (dark, a padlock, not pressable), open (bright) or completed (a check mark). A click
-// goes through the level-select glue's HandleLevelLoad, which loads it once.
+// locked (dark, a padlock, not pressable), open (bright) or completed (a check mark); a frame
+// marks the level in play. A click goes through the level-select glue's HandleLevelLoad, which
+// loads it once.
 #pragma once
 
 #include <string>
@@ -18,6 +19,7 @@ class LevelSelectIcon : public engine::Component {
   engine::Ref<engine::Image> tile;   // the pressable tile (on this object)
   engine::Ref<engine::Text> number;  // the level's number
   engine::Ref<engine::Image> badge;  // padlock or check mark
+  engine::Ref<engine::Image> frame;  // around the level in play
   engine::Sprite* lockedBadge = nullptr;
   engine::Sprite* completedBadge = nullptr;
 

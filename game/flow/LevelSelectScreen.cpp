@@ -61,6 +61,11 @@ void LevelSelectScreen::Layout() {
       icon->number->size = tile->size;
       icon->number->offset = tile->offset;
     }
+    if (icon->frame) {
+      icon->frame->anchor = tile->anchor;
+      icon->frame->size = tile->size * 1.16f;
+      icon->frame->offset = tile->offset;
+    }
     if (icon->badge) {
       icon->badge->anchor = tile->anchor;
       icon->badge->size = {kIconSize * 0.36f, kIconSize * 0.36f};

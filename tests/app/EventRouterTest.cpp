@@ -111,6 +111,8 @@ TEST_F(EventRouterTest, KeysAndWindowEvents) {
   EXPECT_TRUE(router.Handle(win, game).resized);
   win.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
   EXPECT_TRUE(router.Handle(win, game).focusLost);
+  win.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  EXPECT_TRUE(router.Handle(win, game).focusGained);
 }
 
 }  // namespace
