@@ -1,11 +1,13 @@
 #include "app/Deformer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Deform.h"
 
 namespace app {
 
+using engine::Quaternion;
 using engine::Vector3;
 
 namespace {
@@ -19,7 +21,7 @@ bool Changes(const engine::Component* c) {
   if (auto* s = dynamic_cast<const engine::StretchModifier*>(c))
     return std::fabs(s->amount) > kTiny;
   if (auto* r = dynamic_cast<const engine::RippleModifier*>(c))
-    return std::fabs(r->amplitude * r->flex) > kTiny;
+    return std::max(std::fabs(r->amplitude), std::fabs(r->amplitude2)) * std::fabs(r->flex) > kTiny;
   return false;
 }
 
@@ -27,67 +29,152 @@ int Axis(int a) {
   return a < 0 || a > 2 ? 1 : a;
 }
 
-// Bends the mesh along `axis` into an arc of `angle` degrees over its extent on that axis.
+// A modifier's frame: mesh points are scaled, then turned into it, and brought back after.
+class Frame {
+ public:
+  Frame(Vector3 scale, Vector3 eulerDeg)
+      : scale_(Safe(scale)),
+        turn_(Quaternion::Euler(eulerDeg)),
+        back_(Quaternion::Inverse(turn_)),
+        plain_(scale_ == Vector3::one() && eulerDeg == Vector3::zero()) {}
+
+  Vector3 In(Vector3 p) const { return plain_ ? p : turn_ * Vector3::Scale(p, scale_); }
+  Vector3 Out(Vector3 q) const {
+    if (plain_) return q;
+    const Vector3 r = back_ * q;
+    return {r.x / scale_.x, r.y / scale_.y, r.z / scale_.z};
+  }
+  // The mesh's bounds as seen in the frame.
+  void Bounds(Vector3 lo, Vector3 hi, Vector3& outLo, Vector3& outHi) const {
+    outLo = Vector3(1e30f, 1e30f, 1e30f);
+    outHi = -outLo;
+    for (int i = 0; i < 8; ++i) {
+      const Vector3 corner{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
+      const Vector3 c = In(corner);
+      for (int a = 0; a < 3; ++a) {
+        outLo[a] = std::min(outLo[a], c[a]);
+        outHi[a] = std::max(outHi[a], c[a]);
+      }
+    }
+  }
+
+ private:
+  static Vector3 Safe(Vector3 s) {
+    for (int a = 0; a < 3; ++a)
+      if (std::fabs(s[a]) < kTiny) s[a] = 1;
+    return s;
+  }
+  Vector3 scale_;
+  Quaternion turn_, back_;
+  bool plain_;
+};
+
+// Bends the mesh along `axis` into an arc of `angle` degrees over its extent on that axis
+// (its part inside the region, when limited); the middle of that span stays put, and what lies
+// beyond the region follows its ends rigidly.
 void Bend(const engine::BendModifier& b, Vector3 lo, Vector3 hi, std::vector<Vector3>& v) {
-  int a = Axis(b.axis);
-  int side = a == 0 ? 1 : 0;  // the coordinate that curls
-  float length = hi[a] - lo[a];
-  float theta = b.angle * engine::kDeg2Rad;
+  const Frame frame(b.frameScale, b.frameRotation);
+  Vector3 flo, fhi;
+  frame.Bounds(lo, hi, flo, fhi);
+  const int a = Axis(b.axis);
+  const int side = a == 0 ? 1 : 0;  // the coordinate that curls
+  float from = flo[a], to = fhi[a];
+  if (b.useLimits) {
+    from = std::max(from, b.regionFrom);
+    to = std::min(to, b.regionTo);
+  }
+  const float length = to - from;
+  const float theta = b.angle * engine::kDeg2Rad;
   if (length < kTiny || std::fabs(theta) < kTiny) return;
-  float radius = length / theta;
-  float base = (lo[a] + hi[a]) * 0.5f;
+  const float radius = length / theta;
+  const float base = (from + to) * 0.5f;
   for (Vector3& p : v) {
-    float t = (p[a] - base) / radius;
-    float r = radius - p[side];
-    p[side] = radius - r * std::cos(t);
-    p[a] = base + r * std::sin(t);
+    Vector3 q = frame.In(p);
+    const float along = std::clamp(q[a], from, to);
+    const float beyond = q[a] - along;
+    const float t = (along - base) / radius;
+    const float r = radius - q[side];
+    q[side] = radius - r * std::cos(t) + beyond * std::sin(t);
+    q[a] = base + r * std::sin(t) + beyond * std::cos(t);
+    p = frame.Out(q);
   }
 }
 
-// Sags the mesh towards its base along y and spreads it out near the base.
+// Sinks the mesh towards one end of `axis` and spreads it out near that end.
 void Melt(const engine::MeltModifier& m, Vector3 lo, Vector3 hi, std::vector<Vector3>& v) {
-  float k = engine::mathf::Clamp(m.amount / 100.0f, -1, 1);
-  float height = hi.y - lo.y;
+  const Frame frame(m.frameScale, m.frameRotation);
+  Vector3 flo, fhi;
+  frame.Bounds(lo, hi, flo, fhi);
+  const int a = Axis(m.axis);
+  const float height = fhi[a] - flo[a];
   if (height < kTiny) return;
-  float spread = m.spread / 100.0f;
-  Vector3 centre = (lo + hi) * 0.5f;
+  const float k = engine::mathf::Clamp(m.amount / 100.0f, -1, 1);
+  const float spread = m.spread / 100.0f;
+  const float sag = k * (1 - m.flatness * 0.5f);
+  const float end = m.flipAxis ? fhi[a] : flo[a];
+  const Vector3 centre = (flo + fhi) * 0.5f;
   for (Vector3& p : v) {
-    float h = (p.y - lo.y) / height;  // 0 at the base, 1 at the top
-    float sag = k * (1 - m.flatness * 0.5f);
-    p.y = lo.y + (p.y - lo.y) * (1 - sag);
-    float grow = 1 + k * spread * (1 - h);
-    p.x = centre.x + (p.x - centre.x) * grow;
-    p.z = centre.z + (p.z - centre.z) * grow;
+    Vector3 q = frame.In(p);
+    const float h = std::fabs(q[a] - end) / height;  // 0 at the end it sinks to, 1 at the other
+    q[a] = end + (q[a] - end) * (1 - sag);
+    // Widest where it sinks to, rounded off towards the other end.
+    const float grow = 1 + k * spread * (1 - h * h) * 2;
+    for (int i = 0; i < 3; ++i)
+      if (i != a) q[i] = centre[i] + (q[i] - centre[i]) * grow;
+    p = frame.Out(q);
   }
 }
 
-// Lengthens along the axis and thins across it, keeping the volume roughly.
-void Stretch(const engine::StretchModifier& s, std::vector<Vector3>& v) {
-  int a = Axis(s.axis);
+// Lengthens along the axis and thins across it, keeping the volume roughly: most in the middle
+// of the stretched span, more with amplification.
+void Stretch(const engine::StretchModifier& s, Vector3 lo, Vector3 hi, std::vector<Vector3>& v) {
+  const Frame frame(s.frameScale, s.frameRotation);
+  const int a = Axis(s.axis);
   float along = 1 + s.amount;
   if (along < 0.05f) along = 0.05f;
-  float across = 1 + (1 / std::sqrt(along) - 1) * (1 + s.amplification);
+  Vector3 flo, fhi;
+  frame.Bounds(lo, hi, flo, fhi);
+  const float from = s.useLimits ? std::max(flo[a], s.regionFrom) : flo[a];
+  const float to = s.useLimits ? std::min(fhi[a], s.regionTo) : fhi[a];
+  const float span = std::max(to - from, kTiny);
+  const float thin = (1 / std::sqrt(along) - 1) * (1 + s.amplification);
   for (Vector3& p : v) {
-    float c = p[a];
+    Vector3 q = frame.In(p);
+    const float c = q[a];
     if (s.useLimits) {
-      float inside = engine::mathf::Clamp(c, s.regionFrom, s.regionTo);
+      const float inside = engine::mathf::Clamp(c, s.regionFrom, s.regionTo);
       // Only the region stretches; what lies beyond it moves with the region's end.
-      p[a] = s.regionFrom + (inside - s.regionFrom) * along + (c - inside);
-      if (c < s.regionFrom || c > s.regionTo) continue;
+      q[a] = s.regionFrom + (inside - s.regionFrom) * along + (c - inside);
+      if (c < s.regionFrom || c > s.regionTo) {
+        p = frame.Out(q);
+        continue;
+      }
     } else {
-      p[a] = c * along;
+      q[a] = c * along;
     }
+    const float t = engine::mathf::Clamp((c - from) / span, 0, 1);
+    const float across = 1 + thin * (0.5f + 2 * t * (1 - t));
     for (int i = 0; i < 3; ++i)
-      if (i != a) p[i] *= across;
+      if (i != a) q[i] *= across;
+    p = frame.Out(q);
   }
 }
 
-// Waves across the x-z plane, displacing along y.
-void Ripple(const engine::RippleModifier& r, std::vector<Vector3>& v) {
-  float amp = r.amplitude * r.flex;
+// Circular waves round the frame's centre across its x-z plane, lifting along y.
+void Ripple(const engine::RippleModifier& r, Vector3 lo, Vector3 hi, std::vector<Vector3>& v) {
+  const Frame frame(r.frameScale, r.frameRotation);
+  Vector3 flo, fhi;
+  frame.Bounds(lo, hi, flo, fhi);
+  const float rim =
+      std::max({std::fabs(flo.x), std::fabs(fhi.x), std::fabs(flo.z), std::fabs(fhi.z), kTiny});
+  const float wave = std::fabs(r.wave) < kTiny ? kTiny : r.wave;
   for (Vector3& p : v) {
-    float d = std::sqrt(p.x * p.x + p.z * p.z);
-    p.y += amp * std::sin(2 * engine::kPi * r.wave * d + r.phase);
+    Vector3 q = frame.In(p);
+    const float d = std::sqrt(q.x * q.x + q.z * q.z);
+    const float u = engine::mathf::Clamp(d / rim, 0, 1);
+    const float amp = (r.amplitude * (1 - u) + r.amplitude2 * u) * r.flex;
+    q.y += amp * std::sin(2 * engine::kPi * (d / wave + r.phase));
+    p = frame.Out(q);
   }
 }
 
@@ -104,17 +191,30 @@ bool HasActiveDeformation(const engine::GameObject& object) {
 std::vector<float> DeformSignature(const engine::GameObject& object) {
   std::vector<float> sig;
   if (!HasActiveDeformation(object)) return sig;
+  auto frame = [&sig](Vector3 scale, Vector3 rotation) {
+    sig.insert(sig.end(), {scale.x, scale.y, scale.z, rotation.x, rotation.y, rotation.z});
+  };
   for (const auto& c : object.components()) {
     if (!Changes(c.get())) continue;
-    if (auto* b = dynamic_cast<const engine::BendModifier*>(c.get()))
-      sig.insert(sig.end(), {1, b->angle, static_cast<float>(b->axis)});
-    if (auto* m = dynamic_cast<const engine::MeltModifier*>(c.get()))
-      sig.insert(sig.end(), {2, m->amount, m->spread, m->flatness});
-    if (auto* s = dynamic_cast<const engine::StretchModifier*>(c.get()))
+    if (auto* b = dynamic_cast<const engine::BendModifier*>(c.get())) {
+      sig.insert(sig.end(), {1, b->angle, static_cast<float>(b->axis), b->useLimits ? 1.0f : 0.0f,
+                             b->regionFrom, b->regionTo});
+      frame(b->frameScale, b->frameRotation);
+    }
+    if (auto* m = dynamic_cast<const engine::MeltModifier*>(c.get())) {
+      sig.insert(sig.end(), {2, m->amount, m->spread, m->flatness, static_cast<float>(m->axis),
+                             m->flipAxis ? 1.0f : 0.0f});
+      frame(m->frameScale, m->frameRotation);
+    }
+    if (auto* s = dynamic_cast<const engine::StretchModifier*>(c.get())) {
       sig.insert(sig.end(), {3, s->amount, s->amplification, s->regionFrom, s->regionTo,
                              s->useLimits ? 1.0f : 0.0f, static_cast<float>(s->axis)});
-    if (auto* r = dynamic_cast<const engine::RippleModifier*>(c.get()))
-      sig.insert(sig.end(), {4, r->amplitude, r->flex, r->wave, r->phase});
+      frame(s->frameScale, s->frameRotation);
+    }
+    if (auto* r = dynamic_cast<const engine::RippleModifier*>(c.get())) {
+      sig.insert(sig.end(), {4, r->amplitude, r->amplitude2, r->flex, r->wave, r->phase});
+      frame(r->frameScale, r->frameRotation);
+    }
   }
   return sig;
 }
@@ -128,8 +228,8 @@ bool DeformVertices(const engine::GameObject& object, const engine::Mesh& mesh,
     if (!Changes(c.get())) continue;
     if (auto* b = dynamic_cast<const engine::BendModifier*>(c.get())) Bend(*b, lo, hi, out);
     if (auto* m = dynamic_cast<const engine::MeltModifier*>(c.get())) Melt(*m, lo, hi, out);
-    if (auto* s = dynamic_cast<const engine::StretchModifier*>(c.get())) Stretch(*s, out);
-    if (auto* r = dynamic_cast<const engine::RippleModifier*>(c.get())) Ripple(*r, out);
+    if (auto* s = dynamic_cast<const engine::StretchModifier*>(c.get())) Stretch(*s, lo, hi, out);
+    if (auto* r = dynamic_cast<const engine::RippleModifier*>(c.get())) Ripple(*r, lo, hi, out);
   }
   return true;
 }

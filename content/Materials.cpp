@@ -96,6 +96,8 @@ void FillTable() {
 
   // Other pieces.
   Add("HandMat", kGripRim);
+  Add("CharacterEyeMat", Color(1, 1, 1, 1));
+  Add("CharacterPupilMat", kSymbolDark);
   Add("WallMat", kOutline);
   Add("GhostMat", Color(1, 1, 1, 0.35f), "unlit", 3000);
   Add("IceTrailMat", Color(0.9f, 0.97f, 1, 0.5f), "unlit", 3000);

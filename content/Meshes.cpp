@@ -600,11 +600,50 @@ void FillTable() {
     return b.Build();
   });
 
-  // The character's hand: a rounded nub.
+  // The character (the tile's own body is its body). Its hand: a mitten pointing along +y
+  // from the wrist, with a thumb; at rest it stands up off the face, gripping it lies forward.
   Add("Models/hand", [] {
     MeshBuilder b("hand");
-    b.BevelledPrism(RoundedRect(0.1f, 0.07f, 0.06f), RoundedRect(0.08f, 0.05f, 0.04f), 0, 0.06f,
-                    0.02f);
+    const Outline palm = RoundedRect(0.045f, 0.08f, 0.04f);
+    b.BevelledPrism(palm, RoundedRect(0.025f, 0.06f, 0.025f), -0.03f, 0.14f, 0.03f);
+    b.Cap(palm, -0.03f, false);
+    b.BevelledPrism(Moved(RoundedRect(0.03f, 0.028f, 0.024f), {0, 0.095f}),
+                    Moved(RoundedRect(0.016f, 0.014f, 0.012f), {0, 0.095f}), -0.03f, 0.06f, 0.014f);
+    return b.Build();
+  });
+  // An arm: a bar along +x on the face, from near the eyes to the tile's edge.
+  Add("Models/character_arm", [] {
+    MeshBuilder b("character_arm");
+    b.BevelledPrism(Moved(RoundedRect(0.12f, 0.05f, 0.045f), {0.34f, 0}),
+                    Moved(RoundedRect(0.1f, 0.032f, 0.03f), {0.34f, 0}), kTileFace - 0.02f,
+                    kTileFace + 0.07f, 0.025f);
+    return b.Build();
+  });
+  // The face: the whites of two big eyes (submesh 0); their dark rims, pupils and a smile
+  // (submesh 1).
+  Add("Models/character_face", [] {
+    MeshBuilder b("character_face");
+    const float white = kTileFace + 0.012f, pupil = kTileFace + 0.02f;
+    auto ellipse = [](float rx, float rz, Vector2 at) {
+      Outline o;
+      for (int i = 0; i < 32; ++i) {
+        const float a = 2 * engine::kPi * static_cast<float>(i) / 32;
+        o.push_back({at.x + rx * std::cos(a), at.y + rz * std::sin(a)});
+      }
+      return o;
+    };
+    const Vector2 eyes[2] = {{-0.12f, 0.08f}, {0.12f, 0.08f}};
+    for (Vector2 at : eyes) b.Prism(ellipse(0.085f, 0.11f, at), 0, white);
+    b.NextSubmesh();
+    for (Vector2 at : eyes) b.Prism(ellipse(0.105f, 0.13f, at), 0, white - 0.004f);
+    for (Vector2 at : eyes) b.Prism(Moved(Circle(0.05f, 24), {at.x, at.y - 0.02f}), white, pupil);
+    // A smile: an arc of short bars.
+    for (int i = -2; i <= 2; ++i) {
+      const float a = static_cast<float>(i) * 22 * engine::kDeg2Rad;
+      b.Prism(Bar(0.032f, 0.022f, static_cast<float>(i) * 22,
+                  {0.13f * std::sin(a), -0.08f - 0.13f * std::cos(a) + 0.02f}),
+              0, white);
+    }
     return b.Build();
   });
   // Walls on a tile edge: a low bar along x.

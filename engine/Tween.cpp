@@ -579,20 +579,20 @@ TweenHandle Punch(Transform* tr, Channel channel, Vector3 punch, float duration,
 }
 
 TweenHandle Shake(Transform* tr, Channel channel, float duration, Vector3 strength, int vibrato,
-                  float randomness) {
+                  float randomness, bool fadeOut) {
   auto keys = std::make_shared<std::vector<Vector3>>();
   int count = std::max(2, static_cast<int>(std::round(static_cast<float>(std::max(vibrato, 1)) *
                                                       std::max(duration, 0.0f))));
   float mixRandom = std::clamp(randomness / 180.0f, 0.0f, 1.0f);
   // Drawn when the shake starts, so the random sequence follows the frame order.
-  auto prepare = [keys, count, strength, mixRandom](bool) {
+  auto prepare = [keys, count, strength, mixRandom, fadeOut](bool) {
     keys->assign(static_cast<size_t>(count) + 1, Vector3::zero());
     for (int i = 1; i < count; ++i) {
       float sign = i % 2 == 1 ? 1.0f : -1.0f;
       Vector3 random{Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f),
                      Random::Range(-1.0f, 1.0f)};
       Vector3 dir = Vector3::one() * (sign * (1 - mixRandom)) + random * mixRandom;
-      float fade = 1 - static_cast<float>(i) / static_cast<float>(count);
+      float fade = fadeOut ? 1 - static_cast<float>(i) / static_cast<float>(count) : 1;
       (*keys)[static_cast<size_t>(i)] = Vector3::Scale(dir, strength) * fade;
     }
   };
@@ -1039,16 +1039,16 @@ TweenHandle PunchRotation(Transform& t, Vector3 punchDeg, float duration, int vi
   return Punch(&t, Channel::ROTATION, punchDeg, duration, vibrato, elasticity);
 }
 TweenHandle ShakePosition(Transform& t, float duration, Vector3 strength, int vibrato,
-                          float randomness) {
-  return Shake(&t, Channel::POSITION, duration, strength, vibrato, randomness);
+                          float randomness, bool fadeOut) {
+  return Shake(&t, Channel::POSITION, duration, strength, vibrato, randomness, fadeOut);
 }
 TweenHandle ShakeRotation(Transform& t, float duration, Vector3 strengthDeg, int vibrato,
-                          float randomness) {
-  return Shake(&t, Channel::ROTATION, duration, strengthDeg, vibrato, randomness);
+                          float randomness, bool fadeOut) {
+  return Shake(&t, Channel::ROTATION, duration, strengthDeg, vibrato, randomness, fadeOut);
 }
 TweenHandle ShakeScale(Transform& t, float duration, Vector3 strength, int vibrato,
-                       float randomness) {
-  return Shake(&t, Channel::SCALE, duration, strength, vibrato, randomness);
+                       float randomness, bool fadeOut) {
+  return Shake(&t, Channel::SCALE, duration, strength, vibrato, randomness, fadeOut);
 }
 
 Sequence CreateSequence(const Object* target) {

@@ -157,13 +157,14 @@ TweenHandle PunchScale(Transform& t, Vector3 punch, float duration, int vibrato 
                        float elasticity = 1);
 TweenHandle PunchRotation(Transform& t, Vector3 punchDeg, float duration, int vibrato = 10,
                           float elasticity = 1);
-// Shake: random offsets (from the engine's random source) that fade out; ends at the start.
+// Shake: random offsets (from the engine's random source) that fade out unless told not to;
+// ends at the start.
 TweenHandle ShakePosition(Transform& t, float duration, Vector3 strength, int vibrato = 10,
-                          float randomness = 90);
+                          float randomness = 90, bool fadeOut = true);
 TweenHandle ShakeRotation(Transform& t, float duration, Vector3 strengthDeg, int vibrato = 10,
-                          float randomness = 90);
+                          float randomness = 90, bool fadeOut = true);
 TweenHandle ShakeScale(Transform& t, float duration, Vector3 strength, int vibrato = 10,
-                       float randomness = 90);
+                       float randomness = 90, bool fadeOut = true);
 
 Sequence CreateSequence(const Object* target = nullptr);
 

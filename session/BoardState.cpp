@@ -30,8 +30,10 @@
 #include "game/symbols/FeatureSymbolScript.h"
 #include "game/symbols/LaserBeamContainer.h"
 #include "game/symbols/SymbolConnectorScript.h"
+#include "game/tiles/HandScript.h"
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileScript.h"
+#include "game/tiles/TileTwistTest.h"
 
 namespace session {
 
@@ -213,6 +215,19 @@ std::string BoardKey() {
       line << " unmovable=" << c->isUnmovable << " held=" << c->handConnectedCounter;
     lines.push_back(line.str());
   }
+  // A grip is undone by what each hand holds, not by where the hand points now.
+  for (game::HandScript* h : All<game::HandScript>()) {
+    std::vector<std::string> held;
+    for (const auto& g : h->heldGroups) held.push_back(GroupName(g.get()));
+    for (const auto& c : h->madeDraggable)
+      held.push_back("drag:" + TileId(c ? c->TileParent.get() : nullptr));
+    std::sort(held.begin(), held.end());
+    std::ostringstream line;
+    line << "hand " << TileId(h->GetComponentInParent<TileScript>()) << "/"
+         << ParentName(h->transform()) << " connected=" << h->isConnected << " holds=";
+    for (const std::string& g : held) line << g << ";";
+    lines.push_back(line.str());
+  }
   for (FeatureSymbolScript* s : All<FeatureSymbolScript>())
     lines.push_back(FeatureLine("symbol", *s));
   for (FeatureSymbolJoiner* j : All<FeatureSymbolJoiner>())
@@ -264,6 +279,13 @@ struct SavedTile {
   bool isUnmovable = false;
   int32_t handConnectedCounter = 0;
   bool colliderEnabled = true;
+};
+
+struct SavedHand {
+  Ref<game::HandScript> hand;
+  bool isConnected = false;
+  std::vector<Ref<TileGroupScript>> heldGroups;
+  std::vector<Ref<game::TileTouchCollider>> madeDraggable;
 };
 
 template <class Feature>
@@ -336,6 +358,7 @@ struct Board final : BoardState {
   std::vector<SavedPlane> planes;
   std::vector<SavedGroup> groups;
   std::vector<SavedTile> tiles;
+  std::vector<SavedHand> hands;
   std::vector<SavedSymbol> symbols;
   std::vector<SavedPower<game::MultiPlaneRotatorConnector>> rotators;
   std::vector<SavedPower<game::MovablePlaneRail>> rails;
@@ -457,6 +480,22 @@ void RestoreGroup(const SavedGroup& s) {
   g.superOriginalParent = s.superOriginalParent;
   g.tileToMoveWith = s.tileToMoveWith;
   g.originalParent.reset();
+}
+
+void RestoreHand(const SavedHand& s) {
+  game::HandScript& h = *s.hand;
+  h.isConnected = s.isConnected;
+  h.heldGroups = s.heldGroups;
+  h.madeDraggable = s.madeDraggable;
+  h.ShowRestingPose();
+}
+
+// The body shows the grip it has, at rest: no move's stretch or turn's bend left over.
+void RestoreBody(TileScript& t) {
+  game::TileTwistTest* body = t.tileTwistTest.get();
+  if (!body) return;
+  game::HandScript* first = t.hands.empty() ? nullptr : t.hands.front().get();
+  body->ShowAtRest(t.isHandsConnected && first, first);
 }
 
 void RestoreTile(const SavedTile& s) {
@@ -621,6 +660,8 @@ std::shared_ptr<const BoardState> CaptureBoard(std::string& error, const std::st
     }
     board->tiles.push_back(s);
   }
+  for (game::HandScript* h : All<game::HandScript>())
+    board->hands.push_back({h, h->isConnected, h->heldGroups, h->madeDraggable});
   for (FeatureSymbolScript* s : All<FeatureSymbolScript>()) board->symbols.push_back(SymbolOf(*s));
   // Their poses too: a restore during their entrance puts them home.
   for (game::MultiPlaneRotatorConnector* r : All<game::MultiPlaneRotatorConnector>()) {
@@ -679,6 +720,10 @@ bool RestoreBoard(const BoardState& base, std::string& error) {
     if (g.group) RestoreGroup(g);
   for (const SavedTile& t : board->tiles)
     if (t.tile) RestoreTile(t);
+  for (const SavedHand& h : board->hands)
+    if (h.hand) RestoreHand(h);
+  for (const SavedTile& t : board->tiles)
+    if (t.tile) RestoreBody(*t.tile);
   for (const SavedSymbol& s : board->symbols) RestoreSymbol(s);
   for (const auto& r : board->rotators)
     if (r.mechanism) r.mechanism->isRotated = r.on;

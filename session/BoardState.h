@@ -1,12 +1,13 @@
 // The playable state of the loaded level, for the session's state key, snapshot and restore.
 //
 // What a board holds from one action to the next: where every plane, group and tile stands and
-// under which parent, the groups' members and links, the tiles' facings and mobility, the
-// symbols' and joiners' direction records (which carry pairings from one check to the next),
-// their arms' shown states and laser beams, the plane buttons found, the mechanisms connector
-// ends have found, the pivot areas' poses and whether their rotators and rails are powered,
-// the level manager's counters and queued tiles. A mechanic whose component carries state of
-// its own adds it here, to the key, the capture and the restore alike.
+// under which parent, the groups' members and links, what each of the character's hands holds,
+// the tiles' facings and mobility, the symbols' and joiners' direction records (which carry
+// pairings from one check to the next), their arms' shown states and laser beams, the plane
+// buttons found, the mechanisms connector ends have found, the pivot areas' poses and whether
+// their rotators and rails are powered, the level manager's counters and queued tiles. A
+// mechanic whose component carries state of its own adds it here, to the key, the capture and
+// the restore alike.
 #pragma once
 
 #include <memory>

@@ -1,10 +1,12 @@
 #include "game/core/FeatureCharacterScript.h"
 
+#include "game/tiles/TileGroupScript.h"
+
 namespace game {
 
 EClickOutcome FeatureCharacterScript::OnTileClick(TileTouchCollider&, TileScript&,
-                                                  TileGroupScript&) {
-  // The grip comes with the character's hands; a tile without them has nothing to toggle.
+                                                  TileGroupScript& group) {
+  group.ConnectHands();
   return EClickOutcome::GO_ON;
 }
 

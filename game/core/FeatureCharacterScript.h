@@ -8,7 +8,8 @@ namespace game {
 
 class FeatureCharacterScript : public PassiveFeature {
  public:
-  // A click is the character's grip; the tile's own rule follows (FeatureTouch::click).
+  // A click toggles the grip of the group's hands; the tile's own rule follows
+  // (FeatureTouch::click).
   static EClickOutcome OnTileClick(TileTouchCollider& collider, TileScript& tile,
                                    TileGroupScript& group);
 };

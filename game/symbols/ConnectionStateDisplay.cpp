@@ -5,6 +5,7 @@
 #include "game/presentation/BGSpriteOne.h"
 #include "game/symbols/SymbolConnectorScript.h"
 #include "game/tiles/TileScript.h"
+#include "game/tiles/TileTwistTest.h"
 
 namespace game {
 
@@ -68,16 +69,13 @@ void ConnectionStateDisplay::PlayStateCues(const TileScript* tile, float pitch) 
     engine::AudioManager::Play(AudioConfig::VIRRA_LASERS_OK, kLaserStateSoundVolume, pitch);
 }
 
-// The tile's motion animator is not part of the game yet: nothing to find, nothing to call.
 void ConnectionStateDisplay::FindTileTwistScript(const TileScript* tile,
                                                  engine::Ref<TileTwistTest>& out) {
-  (void)tile;
-  out = nullptr;
+  out = tile ? tile->GetComponentInChildren<TileTwistTest>() : nullptr;
 }
 void ConnectionStateDisplay::AnimateTileTwist(const engine::Ref<TileTwistTest>& twist,
                                               EHighlightState stateIn) {
-  (void)twist;
-  (void)stateIn;
+  if (twist) twist->AnimateConnectionState(stateIn);
 }
 void ConnectionStateDisplay::BlinkBackgroundOK() {
   if (BGSpriteOne* inner = BGSpriteOne::Get()) inner->BlinkOK();

@@ -12,6 +12,7 @@
 #include "game/networks/PlaneAreaScript.h"
 #include "game/symbols/WallScript.h"
 #include "game/tiles/TileScript.h"
+#include "game/tiles/TileTwistTest.h"
 
 namespace game {
 
@@ -45,6 +46,10 @@ void TileGroupScript::Awake() {
   RefreshTiles();
   superOriginalParent = transform().parent();
   tileGroupGhostsNew.clear();
+}
+
+void TileGroupScript::Start() {
+  tileTwistTest = GetComponentInChildren<TileTwistTest>();
 }
 
 void TileGroupScript::Update() {

@@ -17,6 +17,7 @@ class TileGroupGhost;
 class TileTouchCollider;
 class WallScript;
 class PlaneAreaScript;
+class TileTwistTest;
 
 // Direction -> records of that direction, walked in the order the directions were first added.
 using DirectionDistanceMap =
@@ -45,6 +46,8 @@ class TileGroupScript : public engine::Component {
   engine::Vector3 originalLocalPosition;
   bool wasAddedToCascade = false;
   engine::RoutineHandle cooldownRoutine;
+  // The first deformation animator below the group: it plays the group's moves and turns.
+  engine::Ref<TileTwistTest> tileTwistTest;
   std::vector<engine::Ref<WallScript>> walls;
   bool isOnSinglePlane = true;
   bool startedSearchForDirection = false;
@@ -55,6 +58,8 @@ class TileGroupScript : public engine::Component {
   engine::Ref<TileScript> tileToMoveWith;
 
   void Awake() override;
+  // The tiles' outlines equip their animators when they are created, after the group.
+  void Start() override;
   void Update() override;
 
   bool IsOnSinglePlane() const { return isOnSinglePlane; }
@@ -80,6 +85,11 @@ class TileGroupScript : public engine::Component {
   void ResetTouchColliders();
   void HandleTouchDown();
   bool IsMultiTile() const { return Tiles.size() > 1; }
+
+  // Hands (TileGroupScriptHands.cpp): every member with hands toggles its grip, then the grip
+  // sounds play; letting go unlinks the groups that tile's hands hold.
+  void ConnectHands();
+  void DisconnectHands(const TileScript& tileIn);
 
   // Move planning and completion (TileGroupScriptMoves.cpp).
   void FindPossibleMovesNew(bool firstCheck);

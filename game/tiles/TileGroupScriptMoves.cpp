@@ -22,6 +22,7 @@
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileScript.h"
 #include "game/tiles/TileToDirectionDistance.h"
+#include "game/tiles/TileTwistTest.h"
 
 namespace game {
 
@@ -261,6 +262,12 @@ void TileGroupScript::RaycastForNewMovePosition() {
   }
 
   if (isAnimating) {
+    if (tileTwistTest) {
+      if (isRotationAnimationPlayed)
+        tileTwistTest->AnimateRotationInDirection(lastDragDirection);
+      else
+        tileTwistTest->AnimateMoveInDirection(lastDragDirection, IsMultiTile());
+    }
     LookForBlockedTilesByWallsOnMoveStart();
     for (const engine::Ref<TileScript>& tile : Tiles)
       if (tile) tile->BreakConnectionsOnMove(true);

@@ -5,7 +5,9 @@
 #include "engine/Deform.h"
 #include "engine/Tween.h"
 #include "game/core/GameManagerScript.h"
+#include "game/flow/QualityManager.h"
 #include "game/tiles/TileScript.h"
+#include "game/tiles/TileTwistTest.h"
 
 namespace game {
 
@@ -45,6 +47,9 @@ void TileOutlineScript::Awake() {
   if (!meshRenderer || !meshRenderer->mesh) return;
   if (tileParent && tileParent->tileMovingType == ETileMovingType::STATIONARY_NO_BG) return;
   AddModifiers();
+  // A slow device deforms the character alone, unless it runs in high quality.
+  const EFeatureType feature = tileParent ? tileParent->GetFeatureType() : EFeatureType::NONE;
+  if (!KeepsDeformation(QualityManager::Get(), feature)) DropModifiers();
 }
 
 void TileOutlineScript::FindRenderer() {
@@ -58,24 +63,48 @@ void TileOutlineScript::AddModifiers() {
   auto* ripple = object.AddComponent<engine::RippleModifier>();
   ripple->speed = 0.5f;
   ripple->amplitude = 0.01f;
+  ripple->amplitude2 = 0.01f;
   ripple->flex = 0.7f;
   ripple->wave = 1;
+  ripple->frameScale = Vector3(1, 0.3f, 1);
 
   auto* stretch = object.AddComponent<engine::StretchModifier>();
+  stretch->axis = 1;
   stretch->useLimits = true;
   stretch->regionFrom = -0.6f;
   stretch->regionTo = 1.38f;
-  stretch->axis = 1;
 
   auto* bend = object.AddComponent<engine::BendModifier>();
   bend->frameScale = Vector3(1.4f, 1, 1.4f);
+  bend->frameRotation = Vector3(0, 90, 0);
   bend->axis = 1;
+  bend->useLimits = true;
+  bend->regionFrom = -1;
+  bend->regionTo = 1;
+
+  object.AddComponent<TileTwistTest>();
 
   auto* melt = object.AddComponent<engine::MeltModifier>();
   melt->amount = 0;
   melt->spread = 26;
   melt->materialType = 0;
   melt->flatness = 0.827f;
+  melt->axis = 1;
+  melt->flipAxis = true;
+}
+
+bool TileOutlineScript::KeepsDeformation(const QualityManager* quality, EFeatureType featureType) {
+  if (!quality) return true;
+  const bool character = featureType == EFeatureType::CHARACTER;
+  switch (quality->deviceLevel) {
+    case QualityManager::EDeviceLevel::LOW_END:
+      return character;
+    case QualityManager::EDeviceLevel::MID_END:
+    case QualityManager::EDeviceLevel::HIGH_END:
+      return quality->isHighQuality || character;
+    default:
+      return true;
+  }
 }
 
 void TileOutlineScript::DropModifiers() {
@@ -85,6 +114,7 @@ void TileOutlineScript::DropModifiers() {
   DestroyAll<engine::BendModifier>(object);
   DestroyAll<engine::StretchModifier>(object);
   DestroyAll<engine::ModifierHost>(object);
+  DestroyAll<TileTwistTest>(object);
 }
 
 void TileOutlineScript::SetMaterials(std::initializer_list<const char*> paths) {
@@ -106,13 +136,16 @@ void TileOutlineScript::SetJoinerMaterial() {
   SetMaterials({kOutlineBlack, kFaceJoiner});
 }
 
-void TileOutlineScript::SetChwytakColorTo(engine::Color colorIn) {
+void TileOutlineScript::SetChwytakColorTo(engine::Color colorIn, float duration) {
   FindRenderer();
   if (!meshRenderer || meshRenderer->materialCount() == 0) return;
   engine::Material* outline = meshRenderer->material(0);
   if (!outline) return;
   engine::tween::Kill(outline);
-  engine::tween::MaterialColor(*outline, "_MainColor", colorIn, 0.2f);
+  if (duration <= 0)
+    outline->SetColor("_MainColor", colorIn);
+  else
+    engine::tween::MaterialColor(*outline, "_MainColor", colorIn, duration);
 }
 
 void TileOutlineScript::SetMesh(engine::Mesh* meshIn) {

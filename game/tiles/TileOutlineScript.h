@@ -8,10 +8,12 @@
 #include "engine/Renderers.h"
 #include "engine/Resources.h"
 #include "engine/SceneGraph.h"
+#include "game/core/Enums.h"
 
 namespace game {
 
 class TileScript;
+class QualityManager;
 
 class TileOutlineScript : public engine::Component {
  public:
@@ -22,7 +24,8 @@ class TileOutlineScript : public engine::Component {
   void Awake() override;
 
   void SetJoinerMaterial();
-  void SetChwytakColorTo(engine::Color colorIn);
+  // The outline's rim colour, over `duration` seconds (at once for 0).
+  void SetChwytakColorTo(engine::Color colorIn, float duration = 0.2f);
   void SetMesh(engine::Mesh* meshIn);
   void SetMovable();
   void SetUnmovable();
@@ -30,6 +33,10 @@ class TileOutlineScript : public engine::Component {
   void SetStationaryNoBg();
   void SetUnmovableRotable();
   void SetMovableRotable();
+
+  // The device quality rule: whether a tile with this feature keeps its deformation modifiers
+  // and animator (always, without a quality manager).
+  static bool KeepsDeformation(const QualityManager* quality, EFeatureType featureType);
 
  private:
   void FindRenderer();

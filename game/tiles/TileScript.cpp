@@ -12,10 +12,12 @@
 #include "game/networks/ConnectorGroupScript.h"
 #include "game/networks/PlaneAreaScript.h"
 #include "game/symbols/FeatureSymbolScript.h"
+#include "game/tiles/HandScript.h"
 #include "game/tiles/HighlightSpriteScript.h"
 #include "game/tiles/TileBGScript.h"
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileOutlineScript.h"
+#include "game/tiles/TileTwistTest.h"
 
 namespace game {
 
@@ -34,6 +36,8 @@ void TileScript::Awake() {
   connectorGroupScript = GetComponentInChildren<ConnectorGroupScript>();
   realTouchCollider = GetComponentInChildren<RealTouchCollider>();
   featureSymbolScript = GetComponentInChildren<FeatureSymbolScript>();
+  hands.clear();
+  for (HandScript* hand : GetComponentsInChildren<HandScript>()) hands.emplace_back(hand);
 
   transform().SetPosition(MathHelper::RoundVector(transform().position(), 2));
 
@@ -56,6 +60,10 @@ void TileScript::Awake() {
   }
 
   ResetState();
+}
+
+void TileScript::Start() {
+  tileTwistTest = GetComponentInChildren<TileTwistTest>();
 }
 
 void TileScript::SetMovingTypeTo(ETileMovingType typeIn) {
@@ -114,7 +122,7 @@ void TileScript::RevertOriginalParent() {
 }
 
 void TileScript::RefreshChwytakOriginalForward() {
-  // Only a tile with a deformation animator keeps an original forward.
+  if (tileTwistTest) tileTwistTest->RefreshOriginalForward();
 }
 
 std::vector<engine::RaycastHit> TileScript::CameraRayHitsThrough(Vector3 world) {

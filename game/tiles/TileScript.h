@@ -21,6 +21,8 @@ class FeatureSymbolScript;
 class RealTouchCollider;
 class ConnectorGroupScript;
 class MovePlaceTile;
+class HandScript;
+class TileTwistTest;
 
 class TileScript : public engine::Component {
  public:
@@ -40,6 +42,10 @@ class TileScript : public engine::Component {
   EDirection facingDirection = EDirection::BEHIND;
   engine::Vector3 currentUp;
   engine::Ref<IFeature> featureInterface;
+  // All hands below the tile, in hierarchy order (none for most tiles).
+  std::vector<engine::Ref<HandScript>> hands;
+  // The outline's deformation animator, or none (a device that deforms only the character).
+  engine::Ref<TileTwistTest> tileTwistTest;
   engine::Ref<FeatureSymbolScript> featureSymbolScript;
   engine::Ref<RealTouchCollider> realTouchCollider;
   engine::Ref<ConnectorGroupScript> connectorGroupScript;
@@ -47,13 +53,21 @@ class TileScript : public engine::Component {
   EFeatureType featureType = EFeatureType::NONE;
 
   void Awake() override;
+  // The outline equips its animator when it is created, after the tile.
+  void Start() override;
 
   void SetMovingTypeTo(ETileMovingType typeIn);
   ETileMovingType GetTileMovingType() const { return tileMovingType; }
   void SetMovingTypeAndActivate(ETileMovingType newTypeIn);
   void TrySetConnectorInvisibleMaskOnRotation();
   void RevertOriginalParent();
+  // After a pivot area has turned the tile: the body's front follows.
   void RefreshChwytakOriginalForward();
+  // The grip of the character's hands (TileScriptHands.cpp). A click toggles it: grip every
+  // neighbouring group a hand reaches, or let go of everything the grip holds.
+  void ConnectToHands();
+  // One hand reaches along `directionIn` from the grip point: true when it gripped something.
+  bool RaycastForHandConnection(HandScript* handToMoveIn, engine::Vector3 directionIn);
   MovePlaceTile* GetMoveTileUnder();
   void UpdateTileTypeInEditor(ETileType tileTypeIn);
   void ActivateTileTypeInEditor(ETileType tileTypeIn);
@@ -91,6 +105,11 @@ class TileScript : public engine::Component {
   // everything on it. Every kind of move tests where its tiles land with this.
   static bool IsFreePlaceAt(const engine::Transform& pose, const engine::Transform* mover,
                             bool onlyPossibleMoves);
+
+  // Hands grip in the plane this far behind the tile's centre (along its forward), reaching
+  // this far from there.
+  static constexpr float handGripDepth = 0.1f;
+  static constexpr float handGripReach = 1.3f;
 
   // A place's or tile's collider object is its cell; farther than this it lies in a neighbour.
   static constexpr float placeUnderTileDistance = 0.75f;

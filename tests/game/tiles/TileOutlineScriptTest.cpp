@@ -3,13 +3,17 @@
 #include "engine/Deform.h"
 #include "engine/Resources.h"
 #include "game/core/GameManagerScript.h"
+#include "game/flow/QualityManager.h"
 #include "game/tiles/TileOutlineScript.h"
+#include "game/tiles/TileTwistTest.h"
 #include "tests/game/tiles/TileSceneFixture.h"
 
 namespace tilefold_test {
 namespace {
 
+using game::EFeatureType;
 using game::ETileMovingType;
+using Level = game::QualityManager::EDeviceLevel;
 
 class TileOutlineTest : public TileSceneTest {
  protected:
@@ -64,6 +68,100 @@ TEST_F(TileOutlineTest, CreationEquipsDeformationAndIceTrailByLevelAndTile) {
     if (trail) ExpectNear(trail->localPosition(), {0, 0, 0}, c.what);
     EXPECT_NE(outline->tileParent.get(), nullptr) << c.what;
   }
+}
+
+// A slow device deforms only the gripping character, unless it runs in high quality; without
+// a quality manager every outline with a mesh keeps its modifiers.
+TEST_F(TileOutlineTest, TheDeviceQualityKeepsOrDropsTheDeformation) {
+  struct Case {
+    const char* what;
+    bool manager;
+    Level level;
+    bool highQuality;
+    bool keepsTile, keepsCharacter;
+  };
+  const Case cases[] = {
+      {"no quality manager", false, Level::LOW_END, false, true, true},
+      {"low end", true, Level::LOW_END, false, false, true},
+      {"low end in high quality", true, Level::LOW_END, true, false, true},
+      {"mid end", true, Level::MID_END, false, false, true},
+      {"mid end in high quality", true, Level::MID_END, true, true, true},
+      {"high end", true, Level::HIGH_END, false, false, true},
+      {"high end in high quality", true, Level::HIGH_END, true, true, true},
+      {"an unknown device level", true, static_cast<Level>(7), false, true, true},
+  };
+  engine::Mesh mesh;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetScene();
+    game::TileScript* tiles[2] = {};
+    Build([&] {
+      if (c.manager) {
+        auto* q = engine::GameObject::Create("Quality")->AddComponent<game::QualityManager>();
+        q->deviceLevel = c.level;
+        q->isHighQuality = c.highQuality;
+      }
+      Plane floor = MakePlane("Floor", FloorRotation());
+      for (int i = 0; i < 2; ++i) {
+        tiles[i] =
+            MakeTile(MakeGroup(floor), {static_cast<float>(i), 0, 0}, ETileMovingType::MOVABLE);
+        if (i == 1) tiles[i]->SetFeatureType(EFeatureType::CHARACTER);
+        tiles[i]
+            ->GetComponentInChildren<game::TileOutlineScript>()
+            ->GetComponent<engine::MeshRenderer>()
+            ->mesh = &mesh;
+      }
+    });
+    const bool expected[2] = {c.keepsTile, c.keepsCharacter};
+    for (int i = 0; i < 2; ++i) {
+      engine::GameObject& o =
+          tiles[i]->GetComponentInChildren<game::TileOutlineScript>()->gameObject();
+      const bool all =
+          o.GetComponent<engine::ModifierHost>() && o.GetComponent<engine::RippleModifier>() &&
+          o.GetComponent<engine::StretchModifier>() && o.GetComponent<engine::BendModifier>() &&
+          o.GetComponent<game::TileTwistTest>() && o.GetComponent<engine::MeltModifier>();
+      const bool any =
+          o.GetComponent<engine::ModifierHost>() || o.GetComponent<engine::RippleModifier>() ||
+          o.GetComponent<engine::StretchModifier>() || o.GetComponent<engine::BendModifier>() ||
+          o.GetComponent<game::TileTwistTest>() || o.GetComponent<engine::MeltModifier>();
+      EXPECT_EQ(all, expected[i]) << (i ? "character" : "tile");
+      EXPECT_EQ(any, expected[i]) << (i ? "character" : "tile") << ": dropped whole";
+    }
+  }
+}
+
+// The modifiers in the order the renderer applies them, set up as the body's animation needs.
+TEST_F(TileOutlineTest, TheModifiersComeInOrderWithTheirFrames) {
+  engine::Mesh mesh;
+  game::TileOutlineScript* outline = nullptr;
+  Build([&] {
+    game::TileScript* tile = MakeTile(MakeGroup(MakePlane("Floor", FloorRotation())), {0, 0, 0},
+                                      ETileMovingType::MOVABLE);
+    outline = tile->GetComponentInChildren<game::TileOutlineScript>();
+    outline->GetComponent<engine::MeshRenderer>()->mesh = &mesh;
+  });
+  std::vector<std::string> order;
+  for (const auto& c : outline->gameObject().components()) {
+    if (dynamic_cast<engine::ModifierHost*>(c.get())) order.push_back("host");
+    if (dynamic_cast<engine::RippleModifier*>(c.get())) order.push_back("ripple");
+    if (dynamic_cast<engine::StretchModifier*>(c.get())) order.push_back("stretch");
+    if (dynamic_cast<engine::BendModifier*>(c.get())) order.push_back("bend");
+    if (dynamic_cast<game::TileTwistTest*>(c.get())) order.push_back("animator");
+    if (dynamic_cast<engine::MeltModifier*>(c.get())) order.push_back("melt");
+  }
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"host", "ripple", "stretch", "bend", "animator", "melt"}));
+  auto* ripple = outline->GetComponent<engine::RippleModifier>();
+  ExpectNear(ripple->frameScale, {1, 0.3f, 1}, "ripple frame");
+  EXPECT_EQ(ripple->wave, 1.0f);
+  auto* bend = outline->GetComponent<engine::BendModifier>();
+  ExpectNear(bend->frameRotation, {0, 90, 0}, "bend frame");
+  EXPECT_TRUE(bend->useLimits && bend->regionFrom == -1 && bend->regionTo == 1);
+  auto* melt = outline->GetComponent<engine::MeltModifier>();
+  EXPECT_TRUE(melt->flipAxis);
+  EXPECT_EQ(melt->axis, 1);
+  auto* stretch = outline->GetComponent<engine::StretchModifier>();
+  EXPECT_TRUE(stretch->useLimits && stretch->regionFrom == -0.6f && stretch->regionTo == 1.38f);
 }
 
 }  // namespace
