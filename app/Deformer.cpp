@@ -13,6 +13,9 @@ using engine::Vector3;
 namespace {
 
 constexpr float kTiny = 1e-4f;
+// How much a stretch thins the mesh across, against keeping its volume: a few percent of
+// stretch on a flat tile must read at a glance.
+constexpr float kStretchThinning = 3;
 
 bool Changes(const engine::Component* c) {
   if (!c->enabled()) return false;
@@ -87,7 +90,9 @@ void Bend(const engine::BendModifier& b, Vector3 lo, Vector3 hi, std::vector<Vec
   const float theta = b.angle * engine::kDeg2Rad;
   if (length < kTiny || std::fabs(theta) < kTiny) return;
   const float radius = length / theta;
-  const float base = (from + to) * 0.5f;
+  // Limited, the bend turns about the frame's centre (a tile's face stays where its symbol is);
+  // otherwise about the middle of the mesh.
+  const float base = b.useLimits ? std::clamp(0.0f, from, to) : (from + to) * 0.5f;
   for (Vector3& p : v) {
     Vector3 q = frame.In(p);
     const float along = std::clamp(q[a], from, to);
@@ -137,14 +142,15 @@ void Stretch(const engine::StretchModifier& s, Vector3 lo, Vector3 hi, std::vect
   const float from = s.useLimits ? std::max(flo[a], s.regionFrom) : flo[a];
   const float to = s.useLimits ? std::min(fhi[a], s.regionTo) : fhi[a];
   const float span = std::max(to - from, kTiny);
-  const float thin = (1 / std::sqrt(along) - 1) * (1 + s.amplification);
+  const float thin = (1 / std::sqrt(along) - 1) * (1 + s.amplification) * kStretchThinning;
   for (Vector3& p : v) {
     Vector3 q = frame.In(p);
     const float c = q[a];
     if (s.useLimits) {
       const float inside = engine::mathf::Clamp(c, s.regionFrom, s.regionTo);
-      // Only the region stretches; what lies beyond it moves with the region's end.
-      q[a] = s.regionFrom + (inside - s.regionFrom) * along + (c - inside);
+      // Only the region stretches (about the frame's centre); what lies beyond it moves with the
+      // region's end.
+      q[a] = inside * along + (c - inside);
       if (c < s.regionFrom || c > s.regionTo) {
         p = frame.Out(q);
         continue;
@@ -160,7 +166,7 @@ void Stretch(const engine::StretchModifier& s, Vector3 lo, Vector3 hi, std::vect
   }
 }
 
-// Circular waves round the frame's centre across its x-z plane, lifting along y.
+// Circular waves round the frame's centre across its x-z plane, dipping along y.
 void Ripple(const engine::RippleModifier& r, Vector3 lo, Vector3 hi, std::vector<Vector3>& v) {
   const Frame frame(r.frameScale, r.frameRotation);
   Vector3 flo, fhi;
@@ -173,7 +179,9 @@ void Ripple(const engine::RippleModifier& r, Vector3 lo, Vector3 hi, std::vector
     const float d = std::sqrt(q.x * q.x + q.z * q.z);
     const float u = engine::mathf::Clamp(d / rim, 0, 1);
     const float amp = (r.amplitude * (1 - u) + r.amplitude2 * u) * r.flex;
-    q.y += amp * std::sin(2 * engine::kPi * (d / wave + r.phase));
+    // The waves dip below the mesh and never rise over it: what lies on a tile's face (a
+    // symbol, its glow) stays in sight.
+    q.y += amp * 0.5f * (std::sin(2 * engine::kPi * (d / wave + r.phase)) - 1);
     p = frame.Out(q);
   }
 }
@@ -220,16 +228,47 @@ std::vector<float> DeformSignature(const engine::GameObject& object) {
 }
 
 bool DeformVertices(const engine::GameObject& object, const engine::Mesh& mesh,
-                    std::vector<Vector3>& out) {
+                    std::vector<Vector3>& out, std::vector<Vector3>* normals) {
   if (!HasActiveDeformation(object)) return false;
-  out = mesh.vertices;
-  Vector3 lo = mesh.boundsMin, hi = mesh.boundsMax;
+  const size_t n = mesh.vertices.size();
+  const bool withNormals = normals && mesh.normals.size() >= n;
+  // Each normal follows the surface: two points a step along the surface from each vertex are
+  // deformed with it, and the new normal is across the two steps.
+  constexpr float kStep = 1e-3f;
+  std::vector<Vector3> points = mesh.vertices;
+  if (withNormals) {
+    points.resize(3 * n);
+    for (size_t i = 0; i < n; ++i) {
+      const Vector3 normal = mesh.normals[i];
+      const Vector3 helper = std::fabs(normal.y) < 0.9f ? Vector3::up() : Vector3::right();
+      const Vector3 t1 = Vector3::Cross(normal, helper).normalized();
+      const Vector3 t2 = Vector3::Cross(normal, t1);
+      points[n + i] = mesh.vertices[i] + t1 * kStep;
+      points[2 * n + i] = mesh.vertices[i] + t2 * kStep;
+    }
+  }
+  const Vector3 lo = mesh.boundsMin, hi = mesh.boundsMax;
   for (const auto& c : object.components()) {
     if (!Changes(c.get())) continue;
-    if (auto* b = dynamic_cast<const engine::BendModifier*>(c.get())) Bend(*b, lo, hi, out);
-    if (auto* m = dynamic_cast<const engine::MeltModifier*>(c.get())) Melt(*m, lo, hi, out);
-    if (auto* s = dynamic_cast<const engine::StretchModifier*>(c.get())) Stretch(*s, lo, hi, out);
-    if (auto* r = dynamic_cast<const engine::RippleModifier*>(c.get())) Ripple(*r, lo, hi, out);
+    if (auto* b = dynamic_cast<const engine::BendModifier*>(c.get())) Bend(*b, lo, hi, points);
+    if (auto* m = dynamic_cast<const engine::MeltModifier*>(c.get())) Melt(*m, lo, hi, points);
+    if (auto* s = dynamic_cast<const engine::StretchModifier*>(c.get()))
+      Stretch(*s, lo, hi, points);
+    if (auto* r = dynamic_cast<const engine::RippleModifier*>(c.get())) Ripple(*r, lo, hi, points);
+  }
+  out.assign(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(n));
+  if (withNormals) {
+    normals->resize(n);
+    for (size_t i = 0; i < n; ++i) {
+      // A vertex without a normal keeps none: the shader finds its face's.
+      if (mesh.normals[i].sqrMagnitude() < 0.25f) {
+        (*normals)[i] = Vector3::zero();
+        continue;
+      }
+      const Vector3 across = Vector3::Cross((points[n + i] - points[i]) / kStep,
+                                            (points[2 * n + i] - points[i]) / kStep);
+      (*normals)[i] = across.sqrMagnitude() > kTiny ? across.normalized() : mesh.normals[i];
+    }
   }
   return true;
 }

@@ -16,9 +16,11 @@ bool HasActiveDeformation(const engine::GameObject& object);
 // Equal signatures give equal vertices, so a renderer can keep what it made last time.
 std::vector<float> DeformSignature(const engine::GameObject& object);
 
-// Deformed copies of the mesh's vertices (in mesh space). Modifiers apply in the order they sit
-// on the object. Returns false (and leaves `out` alone) when nothing deforms.
+// Deformed copies of the mesh's vertices (in mesh space), and of its normals when asked and the
+// mesh has them. Modifiers apply in the order they sit on the object. Returns false (and
+// leaves `out` and `normals` alone) when nothing deforms.
 bool DeformVertices(const engine::GameObject& object, const engine::Mesh& mesh,
-                    std::vector<engine::Vector3>& out);
+                    std::vector<engine::Vector3>& out,
+                    std::vector<engine::Vector3>* normals = nullptr);
 
 }  // namespace app

@@ -203,12 +203,14 @@ void SetupLayout() {
                         reinterpret_cast<void*>(offsetof(Vertex, c)));
 }
 
-std::vector<Vertex> Interleave(const engine::Mesh& m, const std::vector<Vector3>* positions) {
+std::vector<Vertex> Interleave(const engine::Mesh& m, const std::vector<Vector3>* positions,
+                               const std::vector<Vector3>* normals) {
   const std::vector<Vector3>& pos = positions ? *positions : m.vertices;
+  const std::vector<Vector3>& nor = normals && normals->size() == pos.size() ? *normals : m.normals;
   std::vector<Vertex> out(pos.size());
   for (size_t i = 0; i < pos.size(); ++i) {
     // No normal: the shader finds the face's own.
-    Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3::zero();
+    Vector3 n = i < nor.size() ? nor[i] : Vector3::zero();
     engine::Vector2 uv = i < m.uv.size() ? m.uv[i] : engine::Vector2{};
     Color c = i < m.colors.size() ? m.colors[i] : Color::white();
     out[i] = {{pos[i].x, pos[i].y, pos[i].z}, {n.x, n.y, n.z}, {uv.x, uv.y}, {c.r, c.g, c.b, c.a}};
@@ -342,7 +344,7 @@ struct Renderer::Impl {
   int refusedSamples = 0;  // asked for, granted beyond the cap
   unsigned resolvedInto = 0;
   enum class Resolve { UNTRIED, DIRECT, COPY } resolve = Resolve::UNTRIED;
-  std::vector<Vector3> scratch;
+  std::vector<Vector3> scratch, scratchNormals;
 
   ~Impl() {
     for (auto& [k, m] : meshes) m.Release();
@@ -481,8 +483,8 @@ struct Renderer::Impl {
   }
 
   void Upload(GpuMesh& g, const engine::Mesh& m, const std::vector<Vector3>* positions,
-              bool dynamic) {
-    std::vector<Vertex> verts = Interleave(m, positions);
+              const std::vector<Vector3>* normals, bool dynamic) {
+    std::vector<Vertex> verts = Interleave(m, positions, normals);
     bool fresh = g.vao == 0;
     if (fresh) {
       glGenVertexArrays(1, &g.vao);
@@ -532,8 +534,8 @@ struct Renderer::Impl {
       }
       // Resting modifiers (the usual case between moves) keep last frame's vertices.
       if (g.vao == 0 || g.version != m.version || g.signature != sig) {
-        DeformVertices(r.gameObject(), m, scratch);
-        Upload(g, m, &scratch, true);
+        DeformVertices(r.gameObject(), m, scratch, &scratchNormals);
+        Upload(g, m, &scratch, &scratchNormals, true);
         g.signature = std::move(sig);
       }
       g.lastUsed = frame;
@@ -545,7 +547,7 @@ struct Renderer::Impl {
         g.Release();
         g = GpuMesh{};
       }
-      Upload(g, m, nullptr, false);
+      Upload(g, m, nullptr, nullptr, false);
     }
     g.lastUsed = frame;
     return &g;
@@ -676,7 +678,7 @@ bool Renderer::Init(const std::string& fontPath) {
   q.normals.assign(4, Vector3::back());
   q.uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   q.indices = {0, 1, 2, 0, 2, 3};
-  I.Upload(I.quad, q, nullptr, false);
+  I.Upload(I.quad, q, nullptr, nullptr, false);
 
   glGenVertexArrays(1, &I.stream.vao);
   glGenBuffers(1, &I.stream.vbo);

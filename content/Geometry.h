@@ -18,6 +18,7 @@
 
 #include "content/MeshBuilder.h"
 #include "engine/Math.h"
+#include "game/tiles/TileScript.h"
 
 namespace content::geometry {
 
@@ -38,7 +39,7 @@ constexpr float kTileBackZ = -kTileBack;
 // neighbour's back edge (0.12 on side faces), well away from its centre. In the plane the
 // next tile's collider is met at 0.54, the one after at 1.54: the move search rounds the
 // extra 0.04 away.
-constexpr float kGripDepth = 0.1f;
+constexpr float kGripDepth = game::TileScript::handGripDepth;
 constexpr float kTouchColliderFarZ = kGripDepth + 0.005f;
 constexpr engine::Vector3 kTouchColliderSize{2 * kTileHalf, 2 * kTileHalf,
                                              kTouchColliderFarZ - kTileFaceZ};

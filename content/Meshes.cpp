@@ -66,7 +66,14 @@ std::unique_ptr<engine::Mesh> TileBody(const std::string& name, const ShapeFn& s
       b.Band(step, faceTop, stepTop, faceTop + 0.02f, 1, 1);
       b.Cap(stepTop, faceTop + 0.02f, true);
     } else {
-      b.Cap(faceTopEdge, faceTop, true);
+      // Rings across the face, so that a ripple shows on it.
+      Outline ring = faceTopEdge;
+      for (float inset : {0.17f, 0.24f, 0.31f}) {
+        Outline next = shape(inset);
+        b.Band(ring, faceTop, next, faceTop, 0, 1);
+        ring = next;
+      }
+      b.Cap(ring, faceTop, true);
     }
   }
   return b.Build();

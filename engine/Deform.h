@@ -18,7 +18,9 @@ class ModifierHost : public Component {
 };
 
 // Curls the mesh along `axis` into an arc of `angle` degrees over its extent on that axis
-// (within the region when limited), curling towards the frame's +x (+y when bending along x).
+// (its part within the region when limited), curling towards the frame's +x (+y when bending
+// along x). The middle of the mesh stays put; when limited, the frame's centre, and what lies
+// beyond the region follows its ends.
 class BendModifier : public Component {
  public:
   float angle = 0;
@@ -43,8 +45,9 @@ class MeltModifier : public Component {
   Vector3 frameRotation;
 };
 
-// Lengthens along `axis` by `amount` (a fraction) and thins across it, most in the middle;
-// `amplification` deepens the thinning.
+// Lengthens along `axis` by `amount` (a fraction) about the frame's centre and thins across
+// it, most in the middle; `amplification` deepens the thinning. When limited, only the region
+// stretches and what lies beyond it moves with its ends.
 class StretchModifier : public Component {
  public:
   float amount = 0;
@@ -56,8 +59,9 @@ class StretchModifier : public Component {
   Vector3 frameRotation;
 };
 
-// Circular waves across the frame's x-z plane, lifting along y: `amplitude` at the centre,
-// `amplitude2` at the rim, times `flex`; `wave` is the wavelength, `phase` in cycles.
+// Circular waves across the frame's x-z plane, dipping along y (never above the mesh):
+// `amplitude` deep at the centre, `amplitude2` at the rim, times `flex`; `wave` is the
+// wavelength, `phase` in cycles.
 class RippleModifier : public Component {
  public:
   float flex = 0;

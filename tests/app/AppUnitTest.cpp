@@ -177,6 +177,60 @@ TEST_F(AppUnitTest, StretchInsideItsRegionOnly) {
   EXPECT_NEAR(out[3].x, 0.2f, 1e-5f);  // outside the region nothing thins
 }
 
+// The modifiers' frames, the melt's end, the ripple's dip and the normals that follow the
+// surface: what the tile's body animations rely on.
+TEST_F(AppUnitTest, DeformationFramesEndsAndNormals) {
+  engine::Scene* scene = engine::SceneManager::CreateScene("frames");
+  engine::Mesh m;
+  MakeColumn(m);
+  m.normals.assign(m.vertices.size(), Vector3::right());
+  std::vector<Vector3> out, normals;
+  auto fresh = [&] {
+    engine::GameObject* go = scene->CreateObject("tile");
+    go->AddComponent<engine::ModifierHost>();
+    return go;
+  };
+
+  // A flipped melt sinks towards the top: the top stays, the base comes up, the top spreads.
+  {
+    auto* melt = fresh()->AddComponent<engine::MeltModifier>();
+    melt->amount = 50;
+    melt->flipAxis = true;
+    ASSERT_TRUE(app::DeformVertices(melt->gameObject(), m, out));
+    EXPECT_NEAR(out[2].y, 1, 1e-5f);
+    EXPECT_GT(out[0].y, 0.2f);
+    EXPECT_GT(out[3].x, 0.2f) << "the top spreads out";
+  }
+  // Ripples only dip, and a flat frame deepens them.
+  {
+    auto* ripple = fresh()->AddComponent<engine::RippleModifier>();
+    ripple->amplitude = ripple->amplitude2 = 0.1f;
+    ripple->flex = 1;
+    ripple->phase = 0.5f;
+    ASSERT_TRUE(app::DeformVertices(ripple->gameObject(), m, out));
+    for (size_t i = 0; i < m.vertices.size(); ++i) EXPECT_LE(out[i].y, m.vertices[i].y + 1e-6f);
+    const float dip = m.vertices[3].y - out[3].y;
+    EXPECT_GT(dip, 0.01f);
+    ripple->frameScale = {1, 0.5f, 1};
+    ASSERT_TRUE(app::DeformVertices(ripple->gameObject(), m, out));
+    EXPECT_NEAR(m.vertices[3].y - out[3].y, 2 * dip, 1e-4f);
+  }
+  // A limited bend turns about the frame's centre; beyond the region the mesh follows rigidly.
+  {
+    auto* bend = fresh()->AddComponent<engine::BendModifier>();
+    bend->angle = 90;
+    bend->useLimits = true;
+    bend->regionFrom = -1;
+    bend->regionTo = 0.5f;
+    ASSERT_TRUE(app::DeformVertices(bend->gameObject(), m, out, &normals));
+    EXPECT_NEAR(Vector3::Distance(out[0], m.vertices[0]), 0, 1e-5f);
+    EXPECT_NEAR(Vector3::Distance(out[2], out[1]), 0.5f, 1e-4f);
+    // The normals turn with the surface: at the region's end the whole quarter.
+    EXPECT_NEAR(Vector3::Angle(normals[1], Vector3::right()), 90, 0.5f);
+    EXPECT_NEAR(Vector3::Angle(normals[2], normals[1]), 0, 0.5f);
+  }
+}
+
 TEST_F(AppUnitTest, TextLayoutFollowsTheAlignment) {
   app::Font font;
   EXPECT_FALSE(font.Load("/nonexistent/font.ttf"));

@@ -109,10 +109,11 @@ TEST_F(GeometryTest, TilesAndPlacesOnTheUnitGrid) {
   ExpectDistances(Hits(b->transform().position(), b->transform().up(), "TouchCollider"),
                   {0.5f + touchGap});
   // Hands grip from 0.1 in front of the centre: the neighbour within 1.3, the next one not.
-  const auto grip = Hits(from + a->transform().forward() * 0.1f, right, "TouchCollider", a);
+  const auto grip = Hits(from + a->transform().forward() * game::TileScript::handGripDepth, right,
+                         "TouchCollider", a);
   ASSERT_EQ(grip.size(), 2u);
-  EXPECT_LE(grip[0], 1.3f);
-  EXPECT_GT(grip[1], 1.3f);
+  EXPECT_LE(grip[0], game::TileScript::handGripReach);
+  EXPECT_GT(grip[1], game::TileScript::handGripReach);
 }
 
 TEST_F(GeometryTest, TheCameraRayThroughATileMeetsOnlyItsOwnCell) {
