@@ -37,15 +37,19 @@ class Frame {
  public:
   Frame(Vector3 scale, Vector3 eulerDeg)
       : scale_(Safe(scale)),
+        inverse_(1 / scale_.x, 1 / scale_.y, 1 / scale_.z),
         turn_(Quaternion::Euler(eulerDeg)),
         back_(Quaternion::Inverse(turn_)),
-        plain_(scale_ == Vector3::one() && eulerDeg == Vector3::zero()) {}
+        scaled_(!(scale_ == Vector3::one())),
+        turned_(!(eulerDeg == Vector3::zero())) {}
 
-  Vector3 In(Vector3 p) const { return plain_ ? p : turn_ * Vector3::Scale(p, scale_); }
+  Vector3 In(Vector3 p) const {
+    if (scaled_) p = Vector3::Scale(p, scale_);
+    return turned_ ? turn_ * p : p;
+  }
   Vector3 Out(Vector3 q) const {
-    if (plain_) return q;
-    const Vector3 r = back_ * q;
-    return {r.x / scale_.x, r.y / scale_.y, r.z / scale_.z};
+    if (turned_) q = back_ * q;
+    return scaled_ ? Vector3::Scale(q, inverse_) : q;
   }
   // The mesh's bounds as seen in the frame.
   void Bounds(Vector3 lo, Vector3 hi, Vector3& outLo, Vector3& outHi) const {
@@ -67,9 +71,9 @@ class Frame {
       if (std::fabs(s[a]) < kTiny) s[a] = 1;
     return s;
   }
-  Vector3 scale_;
+  Vector3 scale_, inverse_;
   Quaternion turn_, back_;
-  bool plain_;
+  bool scaled_, turned_;
 };
 
 // Bends the mesh along `axis` into an arc of `angle` degrees over its extent on that axis
@@ -235,16 +239,20 @@ bool DeformVertices(const engine::GameObject& object, const engine::Mesh& mesh,
   // Each normal follows the surface: two points a step along the surface from each vertex are
   // deformed with it, and the new normal is across the two steps.
   constexpr float kStep = 1e-3f;
-  std::vector<Vector3> points = mesh.vertices;
+  std::vector<Vector3> points;
+  points.reserve(withNormals ? 3 * n : n);
+  points = mesh.vertices;
   if (withNormals) {
     points.resize(3 * n);
     for (size_t i = 0; i < n; ++i) {
-      const Vector3 normal = mesh.normals[i];
-      const Vector3 helper = std::fabs(normal.y) < 0.9f ? Vector3::up() : Vector3::right();
-      const Vector3 t1 = Vector3::Cross(normal, helper).normalized();
-      const Vector3 t2 = Vector3::Cross(normal, t1);
-      points[n + i] = mesh.vertices[i] + t1 * kStep;
-      points[2 * n + i] = mesh.vertices[i] + t2 * kStep;
+      const Vector3 a = mesh.normals[i];
+      // t1 = a x (up or right), t2 = a x t1: a right-handed pair across the normal.
+      Vector3 t1 = std::fabs(a.y) < 0.9f ? Vector3(-a.z, 0, a.x) : Vector3(0, a.z, -a.y);
+      const float len = std::sqrt(t1.x * t1.x + t1.y * t1.y + t1.z * t1.z);
+      t1 = len > kTiny ? t1 * (kStep / len) : Vector3::zero();
+      const Vector3 t2{a.y * t1.z - a.z * t1.y, a.z * t1.x - a.x * t1.z, a.x * t1.y - a.y * t1.x};
+      points[n + i] = mesh.vertices[i] + t1;
+      points[2 * n + i] = mesh.vertices[i] + t2;
     }
   }
   const Vector3 lo = mesh.boundsMin, hi = mesh.boundsMax;
@@ -265,9 +273,11 @@ bool DeformVertices(const engine::GameObject& object, const engine::Mesh& mesh,
         (*normals)[i] = Vector3::zero();
         continue;
       }
-      const Vector3 across = Vector3::Cross((points[n + i] - points[i]) / kStep,
-                                            (points[2 * n + i] - points[i]) / kStep);
-      (*normals)[i] = across.sqrMagnitude() > kTiny ? across.normalized() : mesh.normals[i];
+      const Vector3 d1 = points[n + i] - points[i], d2 = points[2 * n + i] - points[i];
+      const Vector3 across{d1.y * d2.z - d1.z * d2.y, d1.z * d2.x - d1.x * d2.z,
+                           d1.x * d2.y - d1.y * d2.x};
+      const float len = std::sqrt(across.sqrMagnitude());
+      (*normals)[i] = len > kStep * kStep * kTiny ? across * (1 / len) : mesh.normals[i];
     }
   }
   return true;

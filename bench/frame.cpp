@@ -1,6 +1,7 @@
 // One frame of the game: a simulation step and an offscreen render at 1280x720, on a level
 // with 30 tile groups (symbols, so every check has work to do), without multisampling and
-// with the desktop's 4x (a software renderer draws at most 2x); then the two halves alone.
+// with the desktop's 4x (a software renderer draws at most 2x); then the two halves alone, and
+// a frame of the same board with every tile satisfied (every face rippling).
 // The label names the GL renderer. Report the median.
 #include <benchmark/benchmark.h>
 
@@ -19,7 +20,11 @@ namespace {
 
 #ifdef TILEFOLD_HAS_APP
 
-std::string ThirtyGroups() {
+// Shapes that differ from every neighbour's (each tile in conflict, its body still), or one
+// shape for all (each satisfied, every face rippling: the deformation is redone every frame);
+// then two lone symbols out of sight, either side of the board's centre (the camera's aim),
+// keep the level from finishing.
+std::string ThirtyGroups(bool rippling) {
   const char* types[] = {"CIRCLE", "SQUARE", "X", "HEXA", "SIX"};
   std::string groups;
   int n = 0;
@@ -28,16 +33,24 @@ std::string ThirtyGroups() {
       if (!groups.empty()) groups += ",";
       groups += R"({"name": "G)" + std::to_string(n) + R"(", "tiles": [{"cell": [)" +
                 std::to_string(col) + "," + std::to_string(row) +
-                R"(], "featureType": "SYMBOLS", "feature": {"symbolType": ")" + types[n % 5] +
-                R"("}}]})";
+                R"(], "featureType": "SYMBOLS", "feature": {"symbolType": ")" +
+                (rippling ? types[0] : types[n % 5]) + R"("}}]})";
     }
-  return R"({"name": "bench_frame", "camera": {"orthographicSize": 5},
-    "boards": [{"name": "Top", "places": ["......", "......", "......", "......", "......", "......"]}],
-    "groups": [)" +
-         groups + "]}";
+  std::string boards =
+      R"({"name": "Top", "places": ["......", "......", "......", "......", "......", "......"]})";
+  if (rippling) {
+    boards += R"(, {"name": "Away1", "position": [102.5, 100, 97.5], "places": ["."]},
+                  {"name": "Away2", "position": [-97.5, -100, -102.5], "places": ["."]})";
+    for (const char* away : {"Away1", "Away2"})
+      groups += std::string(R"(, {"name": "Lone)") + away + R"(", "board": ")" + away +
+                R"(", "tiles": [{"cell": [0, 0], "tileMovingType": "STATIONARY",
+                  "featureType": "SYMBOLS", "feature": {"symbolType": "SQUARE"}}]})";
+  }
+  return R"({"name": "bench_frame", "camera": {"orthographicSize": 5}, "boards": [)" + boards +
+         R"(], "groups": [)" + groups + "]}";
 }
 
-enum class Part { WHOLE, SIMULATION, RENDERING };
+enum class Part { WHOLE, SIMULATION, RENDERING, RIPPLING };
 
 void RunFrames(benchmark::State& state, Part part) {
   const int w = 1280, h = 720;
@@ -47,7 +60,8 @@ void RunFrames(benchmark::State& state, Part part) {
     return;
   }
   session::PlayHarness play(1, w, h);
-  content::LoadResult r = play.LoadLevelText(ThirtyGroups(), "bench_frame.json");
+  content::LoadResult r =
+      play.LoadLevelText(ThirtyGroups(part == Part::RIPPLING), "bench_frame.json");
   if (!r.ok()) {
     state.SkipWithError(r.Message().c_str());
     return;
@@ -87,6 +101,10 @@ void BM_FrameSimulation(benchmark::State& state) {
 void BM_FrameRendering(benchmark::State& state) {
   RunFrames(state, Part::RENDERING);
 }
+// A whole frame with every tile satisfied and rippling.
+void BM_FrameRippling(benchmark::State& state) {
+  RunFrames(state, Part::RIPPLING);
+}
 
 // The argument is the anti-aliasing setting.
 BENCHMARK(BM_Frame)
@@ -103,6 +121,11 @@ BENCHMARK(BM_FrameSimulation)
 BENCHMARK(BM_FrameRendering)
     ->Arg(0)
     ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FrameRippling)
+    ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -482,20 +482,24 @@ void RestoreGroup(const SavedGroup& s) {
   g.originalParent.reset();
 }
 
+// A hand whose grip changes shows its new pose at once; one that keeps its grip goes on with
+// what it is doing.
 void RestoreHand(const SavedHand& s) {
   game::HandScript& h = *s.hand;
+  const bool changes = h.isConnected != s.isConnected;
   h.isConnected = s.isConnected;
   h.heldGroups = s.heldGroups;
   h.madeDraggable = s.madeDraggable;
-  h.ShowRestingPose();
+  if (changes) h.ShowRestingPose();
 }
 
-// The body shows the grip it has, at rest: no move's stretch or turn's bend left over.
+// The body shows the grip it has: swollen or not, at once where that changes.
 void RestoreBody(TileScript& t) {
   game::TileTwistTest* body = t.tileTwistTest.get();
   if (!body) return;
   game::HandScript* first = t.hands.empty() ? nullptr : t.hands.front().get();
-  body->ShowAtRest(t.isHandsConnected && first, first);
+  const bool gripped = t.isHandsConnected && first;
+  if (body->isChwytakEngaged != gripped) body->ShowAtRest(gripped, first);
 }
 
 void RestoreTile(const SavedTile& s) {

@@ -92,7 +92,8 @@ MoveList CandidateMoves(int maxCells) {
       movable = movable || IsMovable(*t);
       if (IsClickable(*t)) out.push_back(Move::Click(name, static_cast<int>(i)));
     }
-    if (!movable) continue;
+    // Held by a character's hands, a group drags with its partners whatever its tiles are.
+    if (!movable && !g->IsGroupped()) continue;
     for (const std::string& axis : WorldAxesAlong(g->Tiles[0]->transform().forward()))
       for (int n = 1; n <= maxCells; ++n) out.push_back(Move::Drag(name, axis, n));
   }

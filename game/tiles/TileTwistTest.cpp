@@ -150,8 +150,6 @@ void TileTwistTest::AnimateRotationInDirection(Vector3 directionIn) {
   const engine::Vector3Int f = MathHelper::ToGridPosition(transform().forward());
   const engine::Vector3Int g = MathHelper::ToGridPosition(-directionIn.normalized());
   const bool same = MathHelper::CompareVectorsRoundTo(f.ToVector3(), g.ToVector3(), 1);
-  // A new turn takes over from the last one's wobble.
-  engine::tween::Kill(bend.get(), false);
   engine::Sequence wobble = engine::tween::CreateSequence(bend.get());
   wobble.Append(
       TweenOf(*bend, &engine::BendModifier::angle, same ? -kBendAngle : kBendAngle, kBendOut));
@@ -177,8 +175,6 @@ void TileTwistTest::AnimateMoveInDirection(Vector3 directionIn, bool isMultiTile
   originalForward = -transform().up();
   if (!isMultiTile) FaceTowards(-directionIn.normalized());
   if (!stretch) return;
-  // A new move takes over from the last one's stretch.
-  engine::tween::Kill(stretch.get(), false);
   stretch->amplification = 0;
   engine::Sequence hop = engine::tween::CreateSequence(stretch.get());
   hop.Append(TweenOf(*stretch, &engine::StretchModifier::amount, kStretchOut, kStretchOutSeconds)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "engine/Deform.h"
@@ -45,10 +46,18 @@ const char* kLevel = R"({"flags": {"is3D": true},
 
 class TileMotionAnimationTest : public InputScenarioTest {
  protected:
+  // The undo chain writes down a player's action by playing it again at once, which ends every
+  // animation still running: these tests watch the animations themselves.
   void SetUp() override {
     InputScenarioTest::SetUp();
+    pause = std::make_unique<session::Session::HistoryPause>(play->session());
     LoadText(kLevel);
   }
+  void TearDown() override {
+    pause.reset();
+    InputScenarioTest::TearDown();
+  }
+  std::unique_ptr<session::Session::HistoryPause> pause;
   TileTwistTest* Body(const std::string& group, int index = 0) {
     return Tile(group, index)->tileTwistTest.get();
   }
