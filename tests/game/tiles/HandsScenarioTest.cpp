@@ -38,7 +38,7 @@ class HandsScenarioTest : public InputScenarioTest {
   void LoadHands(const std::string& name) {
     const content::LoadResult r = play->LoadLevelFile(HandsLevel(name));
     ASSERT_TRUE(r.ok()) << r.Message();
-    play->Step(2);
+    ASSERT_TRUE(play->WaitUntilPlayable());
     audio->played.clear();
   }
 
