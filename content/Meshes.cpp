@@ -611,19 +611,19 @@ void FillTable() {
   // from the wrist, with a thumb; at rest it stands up off the face, gripping it lies forward.
   Add("Models/hand", [] {
     MeshBuilder b("hand");
-    const Outline palm = RoundedRect(0.045f, 0.08f, 0.04f);
-    b.BevelledPrism(palm, RoundedRect(0.025f, 0.06f, 0.025f), -0.03f, 0.14f, 0.03f);
+    const Outline palm = RoundedRect(0.055f, 0.1f, 0.05f);
+    b.BevelledPrism(palm, RoundedRect(0.03f, 0.075f, 0.03f), -0.03f, 0.17f, 0.035f);
     b.Cap(palm, -0.03f, false);
-    b.BevelledPrism(Moved(RoundedRect(0.03f, 0.028f, 0.024f), {0, 0.095f}),
-                    Moved(RoundedRect(0.016f, 0.014f, 0.012f), {0, 0.095f}), -0.03f, 0.06f, 0.014f);
+    b.BevelledPrism(Moved(RoundedRect(0.036f, 0.034f, 0.03f), {0, 0.12f}),
+                    Moved(RoundedRect(0.02f, 0.018f, 0.015f), {0, 0.12f}), -0.03f, 0.07f, 0.016f);
     return b.Build();
   });
   // An arm: a bar along +x on the face, from near the eyes to the tile's edge.
   Add("Models/character_arm", [] {
     MeshBuilder b("character_arm");
-    b.BevelledPrism(Moved(RoundedRect(0.12f, 0.05f, 0.045f), {0.34f, 0}),
-                    Moved(RoundedRect(0.1f, 0.032f, 0.03f), {0.34f, 0}), kTileFace - 0.02f,
-                    kTileFace + 0.07f, 0.025f);
+    b.BevelledPrism(Moved(RoundedRect(0.12f, 0.06f, 0.055f), {0.34f, 0}),
+                    Moved(RoundedRect(0.1f, 0.04f, 0.038f), {0.34f, 0}), kTileFace - 0.02f,
+                    kTileFace + 0.08f, 0.03f);
     return b.Build();
   });
   // The face: the whites of two big eyes (submesh 0); their dark rims, pupils and a smile

@@ -36,8 +36,9 @@ class InputScenarioTest : public ::testing::Test {
     play.reset();
   }
 
-  void Load(const std::string& name) {
-    const content::LoadResult r = play->LoadLevelFile(InputLevel(name));
+  void Load(const std::string& name) { LoadFile(InputLevel(name)); }
+  void LoadFile(const std::string& path) {
+    const content::LoadResult r = play->LoadLevelFile(path);
     ASSERT_TRUE(r.ok()) << r.Message();
     ASSERT_TRUE(play->WaitUntilPlayable());
     audio->played.clear();

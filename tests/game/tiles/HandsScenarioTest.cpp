@@ -35,12 +35,7 @@ int LinksBetween(const TileGroupScript* a, const TileGroupScript* b) {
 
 class HandsScenarioTest : public InputScenarioTest {
  protected:
-  void LoadHands(const std::string& name) {
-    const content::LoadResult r = play->LoadLevelFile(HandsLevel(name));
-    ASSERT_TRUE(r.ok()) << r.Message();
-    ASSERT_TRUE(play->WaitUntilPlayable());
-    audio->played.clear();
-  }
+  void LoadHands(const std::string& name) { LoadFile(HandsLevel(name)); }
 
   // A click on the group's character, and time for the hands to reach and the body to swell.
   void ClickCharacter(const std::string& group) {
