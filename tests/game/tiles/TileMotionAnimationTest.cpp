@@ -8,8 +8,10 @@
 
 #include "engine/Deform.h"
 #include "engine/Math.h"
+#include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/Tween.h"
+#include "game/core/PrefsConfig.h"
 #include "game/tiles/HandScript.h"
 #include "game/tiles/TileOutlineScript.h"
 #include "game/tiles/TileTwistTest.h"
@@ -26,6 +28,7 @@ using game::TileTwistTest;
 // A single tile, a pair, a character gripping a box, and two circles that pair up next to a
 // square that meets a circle (an error).
 const char* kLevel = R"({"flags": {"is3D": true},
+  "camera": {"orthographicSize": 4, "position": [2.5, 0, -1]},
   "boards": [{"name": "Top", "places": ["......", "......", "......"]},
              {"name": "Keep", "position": [50, 50, 50], "places": ["."]}],
   "groups": [
@@ -51,6 +54,11 @@ class TileMotionAnimationTest : public InputScenarioTest {
   void SetUp() override {
     InputScenarioTest::SetUp();
     pause = std::make_unique<session::Session::HistoryPause>(play->session());
+    // A fast device in high quality: every tile keeps its soft body.
+    engine::BuiltinPreferenceStore& prefs = engine::Prefs::builtin();
+    prefs.SetInt(game::PrefsConfig::ANDROID_FPS_MIN, 60);
+    prefs.SetInt(game::PrefsConfig::ANDROID_FPS_MAX, 60);
+    prefs.SetInt(game::PrefsConfig::BATTERY_SAVE_STATE, 0);
     LoadText(kLevel);
   }
   void TearDown() override {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/Deform.h"
+#include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "game/core/GameManagerScript.h"
+#include "game/core/PrefsConfig.h"
 #include "game/flow/QualityManager.h"
 #include "game/tiles/TileOutlineScript.h"
 #include "game/tiles/TileTwistTest.h"
@@ -73,22 +75,23 @@ TEST_F(TileOutlineTest, CreationEquipsDeformationAndIceTrailByLevelAndTile) {
 // A slow device deforms only the gripping character, unless it runs in high quality; without
 // a quality manager every outline with a mesh keeps its modifiers.
 TEST_F(TileOutlineTest, TheDeviceQualityKeepsOrDropsTheDeformation) {
+  // The manager classifies the device from the measured frame rates as it wakes, and the
+  // battery saver (0 off, 1 on) decides the quality.
   struct Case {
     const char* what;
     bool manager;
-    Level level;
-    bool highQuality;
+    int minFps, maxFps, saver;
     bool keepsTile, keepsCharacter;
   };
   const Case cases[] = {
-      {"no quality manager", false, Level::LOW_END, false, true, true},
-      {"low end", true, Level::LOW_END, false, false, true},
-      {"low end in high quality", true, Level::LOW_END, true, false, true},
-      {"mid end", true, Level::MID_END, false, false, true},
-      {"mid end in high quality", true, Level::MID_END, true, true, true},
-      {"high end", true, Level::HIGH_END, false, false, true},
-      {"high end in high quality", true, Level::HIGH_END, true, true, true},
-      {"an unknown device level", true, static_cast<Level>(7), false, true, true},
+      {"no quality manager", false, 0, 0, 1, true, true},
+      {"low end", true, 15, 20, 1, false, true},
+      {"low end in high quality", true, 24, 30, 0, false, true},
+      {"mid end", true, 28, 34, 1, false, true},
+      {"mid end in high quality", true, 33, 40, 0, true, true},
+      {"high end", true, 40, 50, 1, false, true},
+      {"high end in high quality", true, 55, 60, 0, true, true},
+      {"high end with the battery saver on", true, 55, 60, 1, false, true},
   };
   engine::Mesh mesh;
   for (const Case& c : cases) {
@@ -97,9 +100,11 @@ TEST_F(TileOutlineTest, TheDeviceQualityKeepsOrDropsTheDeformation) {
     game::TileScript* tiles[2] = {};
     Build([&] {
       if (c.manager) {
-        auto* q = engine::GameObject::Create("Quality")->AddComponent<game::QualityManager>();
-        q->deviceLevel = c.level;
-        q->isHighQuality = c.highQuality;
+        engine::BuiltinPreferenceStore& prefs = engine::Prefs::builtin();
+        prefs.SetInt(game::PrefsConfig::ANDROID_FPS_MIN, c.minFps);
+        prefs.SetInt(game::PrefsConfig::ANDROID_FPS_MAX, c.maxFps);
+        prefs.SetInt(game::PrefsConfig::BATTERY_SAVE_STATE, c.saver);
+        engine::GameObject::Create("Quality")->AddComponent<game::QualityManager>();
       }
       Plane floor = MakePlane("Floor", FloorRotation());
       for (int i = 0; i < 2; ++i) {
@@ -128,6 +133,11 @@ TEST_F(TileOutlineTest, TheDeviceQualityKeepsOrDropsTheDeformation) {
       EXPECT_EQ(any, expected[i]) << (i ? "character" : "tile") << ": dropped whole";
     }
   }
+  // A device level the rule does not know keeps them, as having no manager does.
+  ResetScene();
+  auto* unknown = engine::GameObject::Create("Quality")->AddComponent<game::QualityManager>();
+  unknown->deviceLevel = static_cast<Level>(7);
+  EXPECT_TRUE(game::TileOutlineScript::KeepsDeformation(unknown, EFeatureType::NONE));
 }
 
 // The modifiers in the order the renderer applies them, set up as the body's animation needs.
