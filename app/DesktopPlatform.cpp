@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "engine/Log.h"
+
 namespace app {
 
 namespace fs = std::filesystem;
@@ -22,6 +24,12 @@ std::string Env(const char* name) {
 }  // namespace
 
 DesktopPlatform::DesktopPlatform() : StdPlatform(UserDataFolder()) {}
+
+void DesktopPlatform::RequestReview() {
+  // No store to send the player to: one line, shown whether or not the log is verbose.
+  WriteLog(engine::LogLevel::INFO,
+           "a review of the game was asked for; the desktop has no review dialog");
+}
 
 fs::path DesktopPlatform::UserDataFolder() {
   if (auto dir = Env("TILEFOLD_DATA_DIR"); !dir.empty()) return dir;

@@ -24,6 +24,7 @@ class DesktopPlatform : public engine::StdPlatform {
 
   engine::DataFileStatus ReadFile(const std::filesystem::path& path, size_t maxBytes,
                                   std::string& out) const override;
+  void RequestReview() override;
 
  protected:
   bool WriteAndFlush(const std::filesystem::path& file, std::string_view content) override;
