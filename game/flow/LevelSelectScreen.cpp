@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/Input.h"
+#include "engine/LevelSelect.h"
 #include "engine/Time.h"
 #include "game/flow/LevelSelectIcon.h"
 
@@ -17,15 +19,38 @@ void LevelSelectScreen::Awake() {
 }
 
 void LevelSelectScreen::Update() {
-  const Vector2 size = engine::UIElement::ReferenceSize();
-  if (size.x != laidOutFor_.x || size.y != laidOutFor_.y || icons.size() != laidOutIcons_) Layout();
+  LayoutIfStale();
   Scroll();
   FollowCamera();
+}
+
+void LevelSelectScreen::LayoutIfStale() {
+  const Vector2 size = engine::UIElement::ReferenceSize();
+  if (size.x != laidOutFor_.x || size.y != laidOutFor_.y || icons.size() != laidOutIcons_) Layout();
 }
 
 void LevelSelectScreen::Refresh() {
   for (const auto& icon : icons)
     if (icon) icon->Refresh();
+  LayoutIfStale();
+  ScrollToCurrentLevel();
+}
+
+void LevelSelectScreen::ScrollToCurrentLevel() {
+  const std::string current = engine::LevelSelect::CurrentLevel();
+  const auto it = std::find_if(icons.begin(), icons.end(), [&](const auto& icon) {
+    return icon && icon->levelName == current;
+  });
+  if (it == icons.end()) return;
+  const int row = static_cast<int>(it - icons.begin()) / columns_;
+  const float pitch = kIconSize + kIconGap;
+  // From the list's top edge, unscrolled.
+  const float top = kIconGap + static_cast<float>(row) * pitch;
+  const float room = laidOutFor_.y - kTopBand - kBottomBand;
+  if (top < scroll)
+    SetScroll(top - kIconGap);
+  else if (top + kIconSize > scroll + room)
+    SetScroll(top + kIconSize + kIconGap - room);
 }
 
 void LevelSelectScreen::FollowCamera() {

@@ -32,7 +32,8 @@ class LevelSelectScreen : public engine::Component {
 
   void Awake() override;
   void Update() override;
-  // The icons' locked, open and completed looks from the level-select package.
+  // The icons' locked, open and completed looks from the level-select package; the level in
+  // play is scrolled into view when it is out of sight.
   void Refresh();
   // Places the screen where the level-select camera says.
   void FollowCamera();
@@ -43,8 +44,10 @@ class LevelSelectScreen : public engine::Component {
   float maxScroll() const;
 
  private:
+  void LayoutIfStale();
   void Scroll();
   void SetScroll(float value);
+  void ScrollToCurrentLevel();
 
   int columns_ = 1;
   engine::Vector2 laidOutFor_{-1, -1};

@@ -1,6 +1,7 @@
 // The level-select screen of the root scene with more levels than fit: the list scrolls by
 // dragging (a finger or the mouse) and with the wheel, within its ends, and a drag that starts
-// on an icon scrolls instead of opening that level.
+// on an icon scrolls instead of opening that level; icons read by shape and the level in play
+// is framed and brought into view.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -117,6 +118,76 @@ TEST_F(LevelSelectScreenTest, TheGridFollowsTheScreensShape) {
       EXPECT_LE(x + w, static_cast<float>(c.width));
     }
   }
+}
+
+TEST_F(LevelSelectScreenTest, AnIconShowsItsStateByShapeAndTheLevelInPlayHasAFrame) {
+  engine::LevelSelect::SetCompleted("L1", true);
+  engine::LevelSelect::SetLocked("L2", false);
+  engine::LevelSelect::SetLocked("L3", false);
+  engine::LevelSelect::SetCurrentLevel("L3");
+  glue->ShowMenu();
+  engine::Runtime::Step();
+  using State = game::LevelSelectIcon::State;
+  struct Case {
+    size_t index;
+    State state;
+    bool badge;  // a padlock or a check mark
+    bool pressable, framed;
+  } cases[] = {
+      {0, State::COMPLETED, true, true, false},
+      {1, State::OPEN, false, true, false},
+      {2, State::OPEN, false, true, true},
+      {3, State::LOCKED, true, false, false},
+  };
+  for (const Case& c : cases) {
+    const game::LevelSelectIcon& icon = *screen->icons[c.index];
+    SCOPED_TRACE(icon.levelName);
+    EXPECT_EQ(icon.state(), c.state);
+    ASSERT_TRUE(icon.badge && icon.frame);
+    EXPECT_EQ(icon.badge->enabled(), c.badge);
+    if (c.badge) {
+      EXPECT_EQ(icon.badge->sprite,
+                c.state == State::LOCKED ? icon.lockedBadge : icon.completedBadge);
+    }
+    EXPECT_EQ(icon.GetComponent<engine::Button>()->interactable, c.pressable);
+    EXPECT_EQ(icon.frame->enabled(), c.framed);
+  }
+  EXPECT_NE(screen->icons[0]->lockedBadge, screen->icons[0]->completedBadge);
+}
+
+TEST_F(LevelSelectScreenTest, OpeningTheMenuBringsTheLevelInPlayIntoView) {
+  const float scale = engine::UIElement::Scale();
+  auto inView = [&](size_t index) {
+    float x, y, w, h;
+    screen->icons[index]->tile->ScreenRect(x, y, w, h);
+    return y >= game::LevelSelectScreen::kBottomBand * scale - 0.5f &&
+           y + h <= 1280 - game::LevelSelectScreen::kTopBand * scale + 0.5f;
+  };
+  struct Case {
+    const char* level;
+    size_t index;
+  } cases[] = {{"L58", 57}, {"L30", 29}, {"L2", 1}, {"L60", 59}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    engine::LevelSelect::SetCurrentLevel(c.level);
+    glue->HideMenu(false);
+    engine::Runtime::StepSeconds(0.6f);
+    glue->ShowMenu();
+    engine::Runtime::StepSeconds(0.5f);
+    EXPECT_TRUE(inView(c.index));
+  }
+  EXPECT_EQ(screen->scroll, screen->maxScroll());
+  // A level in sight leaves the list where the player scrolled it.
+  engine::LevelSelect::SetCurrentLevel("L1");
+  glue->ShowMenu();
+  EXPECT_EQ(screen->scroll, 0.0f);
+  Drag({360, 640}, {360, 700});
+  const float scrolled = screen->scroll;
+  ASSERT_GT(scrolled, 0.0f);
+  engine::LevelSelect::SetCurrentLevel("L20");
+  ASSERT_TRUE(inView(19));
+  glue->ShowMenu();
+  EXPECT_EQ(screen->scroll, scrolled);
 }
 
 }  // namespace
