@@ -451,6 +451,12 @@ void FillTable() {
     b.Box({0, 0, -0.05f}, {1, 0.04f, 0.05f});
     return b.Build();
   });
+  // The mark of a hidden arm: a short low stub from its origin along +x, under the shown arm.
+  Add("Models/symbol_arm_mark", [] {
+    MeshBuilder b("symbol_arm_mark");
+    b.Box({0, 0, -0.04f}, {0.11f, 0.02f, 0.04f});
+    return b.Build();
+  });
   // The arm's gutter under the arm (render-order piece) and the stretching piece between arms.
   Add("Models/symbol_connector_rynna", [] {
     MeshBuilder b("symbol_connector_rynna");

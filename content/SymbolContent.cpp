@@ -61,6 +61,8 @@ using geometry::kLaserBeamHeight;
 using geometry::kLaserContainerOffset;
 using geometry::kWallOriginOffset;
 constexpr float kPillarOffset = 0.3f;
+// Where an arm's mark starts, from the tile's centre: where the hexagon's arm begins.
+constexpr float kArmMarkStart = 0.26f;
 // Sprites are scaled by their game code (a pad shows at 0.015): sizes make up for it.
 constexpr float kPadSpriteSize = 20.0f;
 constexpr engine::Vector2 kPillarSpriteSize{0.1f, 3.0f};
@@ -164,6 +166,17 @@ void BuildSymbol(GameObject& tile, GameObject& holder, const json& settings, Err
   GameObject* mesh = Child("Mesh", *go, {0, 0, kFaceZ}, Quaternion::Euler(kModelEuler));
   AddMesh(*mesh, "Models/symbol_" + type, {"Materials/SymbolMat", "Materials/SymbolMatBottom"});
   mesh->AddComponent<game::SymbolMesh>();
+  // A hidden arm shows nothing until it connects: a short mark in the symbol's colour tells
+  // the player which ways it wants to connect. The shown arm covers it. Laser sides have
+  // their own pads.
+  if (!lasers)
+    for (Side side : s.arms) {
+      const Quaternion model = Quaternion::Euler(kModelEuler), back = Quaternion::Inverse(model);
+      GameObject* mark =
+          Child("ArmMark_" + SideName(side), *mesh, back * (SideVector(side) * kArmMarkStart),
+                back * RightAlong(side) * model);
+      AddMesh(*mark, "Models/symbol_arm_mark", {"Materials/SymbolMat"});
+    }
   // Its base (slot 1) shows the symbol's state and blinks at the level's end.
   mesh->AddComponent<game::SymbolJoinerMesh>();
   GameObject* fill = Child("Fill", *go, {0, 0, kFaceZ - 0.001f}, Quaternion::Euler(kModelEuler));

@@ -25,8 +25,10 @@ void SymbolMesh::Awake() {
   // Symbols that cannot move are drawn in the lighter "off" look.
   if (type == ETileMovingType::UNMOVABLE || type == ETileMovingType::UNMOVABLE_ROTABLE ||
       type == ETileMovingType::STATIONARY) {
+    // The arms' marks below the mesh take the symbol's colour.
     if (engine::Material* m = engine::Resources::LoadMaterial("Materials/SymbolMatOFF_Light"))
-      meshRenderer->SetSharedMaterial(0, m);
+      for (engine::MeshRenderer* r : GetComponentsInChildren<engine::MeshRenderer>())
+        r->SetSharedMaterial(0, m);
     if (engine::Material* m = engine::Resources::LoadMaterial("Materials/SymbolMatBottom_Light"))
       meshRenderer->SetSharedMaterial(1, m);
   }

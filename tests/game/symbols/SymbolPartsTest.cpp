@@ -126,6 +126,63 @@ TEST_F(SymbolPartsTest, AnArmOnItsTileSlidesOutToTheWidthOfItsShapeAndHidesWhenO
   }
 }
 
+// A hidden arm leaves a mark on the face, so a player sees which ways a symbol wants to
+// connect; once the arm shows it covers its mark.
+TEST_F(SymbolPartsTest, EachArmMarksItsWayInTheSymbolsColourAndTheShownArmCoversIt) {
+  struct Case {
+    const char* type;
+    const char* movingType;
+    std::vector<std::string> arms;
+  };
+  for (const Case& c :
+       {Case{"CIRCLE", "MOVABLE", {"UP"}}, Case{"HEXA", "STATIONARY", {"LEFT", "DOWN"}},
+        Case{"REAL_HEXA", "UNMOVABLE", {"RIGHT", "UP", "DOWN"}}}) {
+    std::string arms;
+    for (const std::string& a : c.arms) arms += (arms.empty() ? "\"" : ", \"") + a + "\"";
+    LoadText(OneTile(
+        "SYMBOLS", std::string(R"({ "symbolType": ")") + c.type + R"(", "arms": [)" + arms + "] }",
+        c.movingType));
+    FeatureSymbolScript* s = Symbol(1, 0);
+    ASSERT_TRUE(s && s->symbolMesh) << c.type;
+    engine::Transform& mesh = s->symbolMesh->transform();
+    const engine::Material* colour = s->symbolMesh->meshRenderer->sharedMaterials[0];
+    size_t marks = 0;
+    for (engine::MeshRenderer* r :
+         mesh.gameObject().GetComponentsInChildren<engine::MeshRenderer>())
+      marks += r != s->symbolMesh->meshRenderer.get();
+    EXPECT_EQ(marks, c.arms.size()) << c.type;
+
+    for (const std::string& side : c.arms) {
+      SCOPED_TRACE(std::string(c.type) + " " + side);
+      engine::Transform* mark = mesh.Find("ArmMark_" + side);
+      SymbolConnectorScript* arm = Arm(s, side);
+      ASSERT_TRUE(mark && arm);
+      auto* markRenderer = mark->gameObject().GetComponent<engine::MeshRenderer>();
+      EXPECT_EQ(markRenderer->sharedMaterials[0], colour);
+      ASSERT_TRUE(arm->GetTileParent()) << "set up with its level";
+      arm->AnimateConnected(EHighlightState::GOOD, 0, false);
+      play->StepSeconds(0.15f);
+      // Every corner of the mark lies on the arm's way and inside the shown bar.
+      const engine::Mesh* m = markRenderer->mesh;
+      engine::MeshRenderer* bar = arm->meshRenderers[0].get();
+      const engine::Vector3 lo = bar->mesh->boundsMin, hi = bar->mesh->boundsMax;
+      for (int k = 0; k < 8; ++k) {
+        const Vector3 p = mark->localToWorldMatrix().MultiplyPoint3x4(
+            {k & 1 ? m->boundsMax.x : m->boundsMin.x, k & 2 ? m->boundsMax.y : m->boundsMin.y,
+             k & 4 ? m->boundsMax.z : m->boundsMin.z});
+        EXPECT_GT(Vector3::Dot(p - Tile(1, 0)->transform().position(), arm->transform().right()),
+                  0.2f);
+        const Vector3 q = bar->transform().InverseTransformPoint(p);
+        EXPECT_TRUE(q.x >= lo.x - 1e-3f && q.x <= hi.x + 1e-3f && q.y >= lo.y - 1e-3f &&
+                    q.y <= hi.y + 1e-3f && q.z >= lo.z - 1e-3f && q.z <= hi.z + 1e-3f)
+            << "corner " << k << " outside the shown arm: " << q.x << " " << q.y << " " << q.z;
+      }
+    }
+  }
+  LoadText(OneTile("SYMBOL_LASERS", R"({ "symbolType": "X", "lasers": ["RIGHT"] })"));
+  EXPECT_FALSE(Symbol(1, 0)->symbolMesh->transform().Find("ArmMark_RIGHT")) << "laser pads show";
+}
+
 TEST_F(SymbolPartsTest, ArmsOfLaserTilesRecordTheirStateButAreNeverSeen) {
   LoadText(OneTile("SYMBOL_LASERS", R"({ "symbolType": "X", "lasers": ["RIGHT"] })"));
   SymbolConnectorScript* arm = Arm(Symbol(1, 0), "RIGHT");
