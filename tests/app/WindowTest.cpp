@@ -3,6 +3,7 @@
 #include <EGL/egl.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +23,12 @@ class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Runtime::Reset();
-    folder = std::filesystem::path(::testing::TempDir()) / "tilefold_window_test";
+    // A folder of this process and case: ctest runs the cases side by side, and runs
+    // PlaysItsFramesAndSavesOnClose a second time at once without GL (a folder they shared
+    // was removed under the other's feet).
+    folder = std::filesystem::path(::testing::TempDir()) /
+             ("tilefold_window_test_" + std::to_string(static_cast<long>(::getpid())) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     engine::Prefs::SetUserDataFolder(folder);
