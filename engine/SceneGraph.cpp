@@ -1,6 +1,8 @@
 #include "engine/SceneGraph.h"
 
 #include <algorithm>
+#include <mutex>
+#include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -32,6 +34,13 @@ bool VisitRec(const GameObject& g, bool includeInactive,
 }  // namespace
 
 namespace internal {
+uint32_t ComponentTypeNumber(const std::type_info& type) {
+  static std::mutex guard;
+  static std::unordered_map<std::type_index, uint32_t> numbers;
+  const std::lock_guard<std::mutex> lock(guard);
+  return numbers.try_emplace(type, static_cast<uint32_t>(numbers.size() + 1)).first->second;
+}
+
 void UpdateComponents() {
   Scenes().UpdateComponents();
 }

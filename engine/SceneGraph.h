@@ -31,7 +31,9 @@ struct PhysicsWorld;
 class World;
 namespace internal {
 class SceneRegistry;
-}
+// A small number for each concrete component type (from 1), the same in every thread.
+uint32_t ComponentTypeNumber(const std::type_info& type);
+}  // namespace internal
 
 // Anything a weak handle may point at: scene objects, transforms, components, resources.
 class Object {
@@ -207,6 +209,12 @@ class Component : public Object {
   bool started() const { return started_; }
   bool awoken() const { return awoken_; }
 
+  // internal::ComponentTypeNumber of this component's concrete type, learnt on first use.
+  uint32_t typeNumber() const {
+    if (typeNumber_ == 0) typeNumber_ = internal::ComponentTypeNumber(typeid(*this));
+    return typeNumber_;
+  }
+
  private:
   friend class GameObject;
   friend class internal::SceneRegistry;
@@ -219,18 +227,22 @@ class Component : public Object {
   bool dying_ = false;  // OnDestroy has run or is running
   uint64_t order_ = 0;  // creation order: update order and deterministic scans
   size_t slot_ = 0;     // place in the world's update list
+  mutable uint32_t typeNumber_ = 0;
 };
 
 // `c` is a T. A failed dynamic_cast compares type names level by level, and scene-wide
-// look-ups make thousands of them per move: each concrete type's answer is learned once.
+// look-ups make thousands of them per move: each concrete type's answer is learned once, and
+// found again by the type's number.
 template <class T>
 T* ComponentAs(Component* c) {
   if (!c) return nullptr;
-  static thread_local std::unordered_map<const std::type_info*, bool> known;
-  const std::type_info* type = &typeid(*c);
-  auto it = known.find(type);
-  if (it == known.end()) it = known.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
-  if (!it->second) return nullptr;
+  // By type number: 0 not yet asked, 1 a T, 2 not a T.
+  static thread_local std::vector<uint8_t> known;
+  const uint32_t type = c->typeNumber();
+  if (type >= known.size()) known.resize(type + 1, 0);
+  uint8_t& answer = known[type];
+  if (answer == 0) answer = dynamic_cast<T*>(c) ? 1 : 2;
+  if (answer == 2) return nullptr;
   // An interface beside Component needs the cross cast.
   if constexpr (std::is_base_of_v<Component, T>)
     return static_cast<T*>(c);

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <sstream>
 #include <vector>
 
 #include "content/BoardCheck.h"
@@ -138,12 +137,15 @@ std::string ArmsText(const std::vector<Ref<game::SymbolConnectorScript>>& symbol
   return text;
 }
 
+std::string Flag(bool b) {
+  return b ? "1" : "0";
+}
+
 template <class Feature>
 std::string FeatureLine(const char* kind, const Feature& f) {
-  std::ostringstream line;
-  line << kind << " " << FeatureId(&f) << " ok=" << f.isOk << " conflict=" << f.isConflict
-       << " records=" << RecordsText(f) << " arms=" << ArmsText(f.symbolConnectors);
-  return line.str();
+  return std::string(kind) + " " + FeatureId(&f) + " ok=" + Flag(f.isOk) +
+         " conflict=" + Flag(f.isConflict) + " records=" + RecordsText(f) +
+         " arms=" + ArmsText(f.symbolConnectors);
 }
 
 // A segment end by its tile, segment and place in the segment.
@@ -169,79 +171,126 @@ bool HasMechanism(const game::ConnectorNodeScript& n) {
          n.isMovablePlaneRailTerminator;
 }
 
+// What a board is made of, each kind in hierarchy order, as scene-wide look-ups list them.
+struct BoardObjects {
+  std::vector<game::PlaneAreaScript*> planes;
+  std::vector<TileGroupScript*> groups;
+  std::vector<TileScript*> tiles;
+  std::vector<game::HandScript*> hands;
+  std::vector<FeatureSymbolScript*> symbols;
+  std::vector<FeatureSymbolJoiner*> joiners;
+  std::vector<game::MultiPlaneRotatorConnector*> rotators;
+  std::vector<game::MovablePlaneRail*> rails;
+  std::vector<game::ConnectorNodeScript*> connectorEnds;
+};
+
+template <class T>
+void Collect(engine::Component* c, std::vector<T*>& out) {
+  if (T* t = engine::ComponentAs<T>(c)) out.push_back(t);
+}
+
+// The key, the capture and the restore each look at the board many times: one walk of the
+// level's scene (the board's only home; the menu lives elsewhere) instead of one per kind.
+BoardObjects GatherBoard() {
+  BoardObjects out;
+  const game::GameManagerScript* gm = game::GameManagerScript::Get();
+  engine::Scene* level = gm ? gm->gameObject().scene() : nullptr;
+  if (!level) return out;
+  for (GameObject* root : level->GetRootGameObjects()) {
+    if (!root->activeSelf()) continue;
+    root->VisitDescendants(false, [&](const GameObject& g) {
+      for (const std::unique_ptr<engine::Component>& owned : g.components()) {
+        engine::Component* c = owned.get();
+        Collect(c, out.planes);
+        Collect(c, out.groups);
+        Collect(c, out.tiles);
+        Collect(c, out.hands);
+        Collect(c, out.symbols);
+        Collect(c, out.joiners);
+        Collect(c, out.rotators);
+        Collect(c, out.rails);
+        Collect(c, out.connectorEnds);
+      }
+      return true;
+    });
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string BoardKey() {
+  const BoardObjects board = GatherBoard();
   std::vector<std::string> lines;
   if (game::GameManagerScript* gm = game::GameManagerScript::Get()) {
-    std::ostringstream m;
-    m << "manager animating=" << gm->IsLevelAnimation << " drag=" << gm->isTileDrag
-      << " pivots=" << gm->rotatingPivotAreasCounter << " queued=";
-    for (const auto& t : gm->tileScriptsToCheckConnections) m << TileId(t.get()) << ";";
-    lines.push_back(m.str());
+    std::string m = "manager animating=" + Flag(gm->IsLevelAnimation) +
+                    " drag=" + Flag(gm->isTileDrag) +
+                    " pivots=" + std::to_string(gm->rotatingPivotAreasCounter) + " queued=";
+    for (const auto& t : gm->tileScriptsToCheckConnections) m += TileId(t.get()) + ";";
+    lines.push_back(std::move(m));
   }
-  const std::vector<game::PlaneAreaScript*> planes = All<game::PlaneAreaScript>();
   // A moving board: where it stands and the rotation it turns to.
-  for (game::PivotAreaPointScript* p : PivotAreasOf(planes))
+  for (game::PivotAreaPointScript* p : PivotAreasOf(board.planes))
     lines.push_back("pivot-area " + p->gameObject().name() + " " + Pose(p->transform()) +
                     " turning=" + std::to_string(p->isRotating) +
                     " to=" + Vec(p->currentRotation * Vector3::forward(), 1) +
                     Vec(p->currentRotation * Vector3::up(), 1));
-  for (game::PlaneAreaScript* p : planes) {
+  for (game::PlaneAreaScript* p : board.planes) {
     std::string buttons;
     for (const auto& t : p->tilesWithRotators) buttons += TileId(t.get()) + ";";
     lines.push_back("plane " + p->gameObject().name() + " in=" + ParentName(p->transform()) + " " +
                     Pose(p->transform()) + " buttons=" + buttons);
   }
-  for (TileGroupScript* g : All<TileGroupScript>()) {
-    std::ostringstream line;
-    line << "group " << GroupName(g) << " in=" << ParentName(g->transform())
-         << " single=" << g->isOnSinglePlane << " tiles=";
+  for (TileGroupScript* g : board.groups) {
+    std::string line = "group " + GroupName(g) + " in=" + ParentName(g->transform()) +
+                       " single=" + Flag(g->isOnSinglePlane) + " tiles=";
     // Tiles[0] is the group's reference tile: the order is state.
-    for (const auto& t : g->Tiles) line << TileId(t.get()) << ";";
+    for (const auto& t : g->Tiles) line += TileId(t.get()) + ";";
     std::vector<std::string> linked;
     for (const auto& other : g->connectedGroups) linked.push_back(GroupName(other.get()));
     std::sort(linked.begin(), linked.end());
-    line << " linked=";
-    for (const std::string& l : linked) line << l << ";";
-    lines.push_back(line.str());
+    line += " linked=";
+    for (const std::string& l : linked) line += l + ";";
+    lines.push_back(std::move(line));
   }
-  for (TileScript* t : All<TileScript>()) {
-    std::ostringstream line;
-    line << "tile " << TileId(t) << " group=" << GroupName(t->TileGroupParent.get()) << " "
-         << Pose(t->transform()) << " facing=" << static_cast<int>(t->facingDirection)
-         << " hands=" << t->isHandsConnected;
+  for (TileScript* t : board.tiles) {
+    std::string line = "tile " + TileId(t) + " group=" + GroupName(t->TileGroupParent.get()) + " " +
+                       Pose(t->transform()) +
+                       " facing=" + std::to_string(static_cast<int>(t->facingDirection)) +
+                       " hands=" + Flag(t->isHandsConnected);
     if (const game::TileTouchCollider* c = t->tileTouchCollider.get())
-      line << " unmovable=" << c->isUnmovable << " held=" << c->handConnectedCounter;
-    lines.push_back(line.str());
+      line +=
+          " unmovable=" + Flag(c->isUnmovable) + " held=" + std::to_string(c->handConnectedCounter);
+    lines.push_back(std::move(line));
   }
   // A grip is undone by what each hand holds, not by where the hand points now.
-  for (game::HandScript* h : All<game::HandScript>()) {
+  for (game::HandScript* h : board.hands) {
     std::vector<std::string> held;
     for (const auto& g : h->heldGroups) held.push_back(GroupName(g.get()));
     for (const auto& c : h->madeDraggable)
       held.push_back("drag:" + TileId(c ? c->TileParent.get() : nullptr));
     std::sort(held.begin(), held.end());
-    std::ostringstream line;
-    line << "hand " << TileId(h->GetComponentInParent<TileScript>()) << "/"
-         << ParentName(h->transform()) << " connected=" << h->isConnected << " holds=";
-    for (const std::string& g : held) line << g << ";";
-    lines.push_back(line.str());
+    std::string line = "hand " + TileId(h->GetComponentInParent<TileScript>()) + "/" +
+                       ParentName(h->transform()) + " connected=" + Flag(h->isConnected) +
+                       " holds=";
+    for (const std::string& g : held) line += g + ";";
+    lines.push_back(std::move(line));
   }
-  for (FeatureSymbolScript* s : All<FeatureSymbolScript>())
-    lines.push_back(FeatureLine("symbol", *s));
-  for (FeatureSymbolJoiner* j : All<FeatureSymbolJoiner>())
-    lines.push_back(FeatureLine("joiner", *j));
+  for (FeatureSymbolScript* s : board.symbols) lines.push_back(FeatureLine("symbol", *s));
+  for (FeatureSymbolJoiner* j : board.joiners) lines.push_back(FeatureLine("joiner", *j));
   // A mechanism acts on a change of its power only: what it last did carries over.
-  for (game::MultiPlaneRotatorConnector* r : All<game::MultiPlaneRotatorConnector>())
-    lines.push_back("rotator " + r->gameObject().name() + " turned=" + (r->isRotated ? "1" : "0"));
-  for (game::MovablePlaneRail* r : All<game::MovablePlaneRail>())
-    lines.push_back("rail " + r->gameObject().name() + " moved=" + (r->isMoved ? "1" : "0"));
-  for (game::ConnectorNodeScript* n : All<game::ConnectorNodeScript>())
+  for (game::MultiPlaneRotatorConnector* r : board.rotators)
+    lines.push_back("rotator " + r->gameObject().name() + " turned=" + Flag(r->isRotated));
+  for (game::MovablePlaneRail* r : board.rails)
+    lines.push_back("rail " + r->gameObject().name() + " moved=" + Flag(r->isMoved));
+  for (game::ConnectorNodeScript* n : board.connectorEnds)
     if (HasMechanism(*n)) lines.push_back(ConnectorEndLine(*n));
   std::sort(lines.begin(), lines.end());
+  size_t size = 0;
+  for (const std::string& l : lines) size += l.size() + 1;
   std::string key;
-  for (const std::string& l : lines) key += l + "\n";
+  key.reserve(size);
+  for (const std::string& l : lines) (key += l) += '\n';
   return key;
 }
 
@@ -418,7 +467,8 @@ void CancelOpenAction(game::GameManagerScript& gm) {
     touch->touchedTileCollider.reset();
     touch->isTouch = false;
   }
-  for (TileGroupScript* g : All<TileGroupScript>()) {
+  const BoardObjects board = GatherBoard();
+  for (TileGroupScript* g : board.groups) {
     engine::tween::Kill(&g->transform());
     // A turning move hangs the group under a pivot of its own, which goes with it.
     if (Transform* pivot = g->transform().parent()) engine::tween::Kill(pivot);
@@ -437,11 +487,10 @@ void CancelOpenAction(game::GameManagerScript& gm) {
     g->draggedTile.reset();
     g->possibleMoveTiles.clear();
   }
-  const std::vector<game::PlaneAreaScript*> planes = All<game::PlaneAreaScript>();
-  for (game::PlaneAreaScript* p : planes) engine::tween::Kill(&p->transform());
+  for (game::PlaneAreaScript* p : board.planes) engine::tween::Kill(&p->transform());
   // A board's motion stops where it is; the poses follow.
-  for (game::PivotAreaPointScript* p : PivotAreasOf(planes)) p->CancelMotion();
-  for (TileScript* t : All<TileScript>()) {
+  for (game::PivotAreaPointScript* p : PivotAreasOf(board.planes)) p->CancelMotion();
+  for (TileScript* t : board.tiles) {
     engine::tween::Kill(&t->transform());
     if (game::TileTouchCollider* c = t->tileTouchCollider.get()) {
       c->rotationTween.Kill();
@@ -634,25 +683,25 @@ std::shared_ptr<const BoardState> CaptureBoard(std::string& error, const std::st
     error = "an action is open or the board is moving";
     return nullptr;
   }
+  const BoardObjects objects = GatherBoard();
   auto board = std::make_shared<Board>();
   board->manager = gm;
   board->rotatingPivotAreas = gm->rotatingPivotAreasCounter;
   board->queued = gm->tileScriptsToCheckConnections;
-  const std::vector<game::PlaneAreaScript*> planes = All<game::PlaneAreaScript>();
-  for (game::PivotAreaPointScript* p : PivotAreasOf(planes)) {
+  for (game::PivotAreaPointScript* p : PivotAreasOf(objects.planes)) {
     board->poses.push_back(PoseOf(p->transform()));
     board->pivotAreas.push_back({p, p->currentRotation});
   }
-  for (game::PlaneAreaScript* p : planes) {
+  for (game::PlaneAreaScript* p : objects.planes) {
     board->poses.push_back(PoseOf(p->transform()));
     board->planes.push_back({p, p->tilesWithRotators});
   }
-  for (TileGroupScript* g : All<TileGroupScript>()) {
+  for (TileGroupScript* g : objects.groups) {
     board->poses.push_back(PoseOf(g->transform()));
     board->groups.push_back({g, g->Tiles, g->connectedGroups, g->isOnSinglePlane, g->isOnlyClick,
                              g->originalLocalPosition, g->superOriginalParent, g->tileToMoveWith});
   }
-  for (TileScript* t : All<TileScript>()) {
+  for (TileScript* t : objects.tiles) {
     board->poses.push_back(PoseOf(t->transform()));
     SavedTile s{t, t->TileGroupParent, t->facingDirection, t->currentUp, t->isHandsConnected};
     if (const game::TileTouchCollider* c = t->tileTouchCollider.get()) {
@@ -664,20 +713,20 @@ std::shared_ptr<const BoardState> CaptureBoard(std::string& error, const std::st
     }
     board->tiles.push_back(s);
   }
-  for (game::HandScript* h : All<game::HandScript>())
+  for (game::HandScript* h : objects.hands)
     board->hands.push_back({h, h->isConnected, h->heldGroups, h->madeDraggable});
-  for (FeatureSymbolScript* s : All<FeatureSymbolScript>()) board->symbols.push_back(SymbolOf(*s));
+  for (FeatureSymbolScript* s : objects.symbols) board->symbols.push_back(SymbolOf(*s));
   // Their poses too: a restore during their entrance puts them home.
-  for (game::MultiPlaneRotatorConnector* r : All<game::MultiPlaneRotatorConnector>()) {
+  for (game::MultiPlaneRotatorConnector* r : objects.rotators) {
     board->poses.push_back(PoseOf(r->transform()));
     board->rotators.push_back({r, r->isRotated});
   }
-  for (game::MovablePlaneRail* r : All<game::MovablePlaneRail>()) {
+  for (game::MovablePlaneRail* r : objects.rails) {
     board->poses.push_back(PoseOf(r->transform()));
     board->rails.push_back({r, r->isMoved});
   }
-  for (FeatureSymbolJoiner* j : All<FeatureSymbolJoiner>()) board->joiners.push_back(JoinerOf(*j));
-  for (game::ConnectorNodeScript* n : All<game::ConnectorNodeScript>())
+  for (FeatureSymbolJoiner* j : objects.joiners) board->joiners.push_back(JoinerOf(*j));
+  for (game::ConnectorNodeScript* n : objects.connectorEnds)
     board->connectorEnds.push_back({n, n->multiPlaneRotator, n->movablePlaneRail,
                                     n->isMultiPlaneConnectorTerminator,
                                     n->isMovablePlaneRailTerminator});

@@ -2,7 +2,7 @@
 // (levels/solutions.json) as a player would and checks that the level finishes; with
 // --shortest, that no shorter solution exists. --search prints a shortest solution for a
 // designer, in the solutions file's format.
-//   verify_levels [--level NAME]... [--solutions PATH] [--shortest]
+//   verify_levels [--levels DIR] [--level NAME]... [--solutions PATH] [--shortest]
 //   verify_levels --search NAME [--states N] [--seconds S] [--cells N] [--depth N]
 #include <cstdio>
 #include <cstdlib>
@@ -20,10 +20,11 @@ namespace {
 
 void Usage() {
   std::cout
-      << "usage: verify_levels [--level NAME]... [--solutions PATH] [--shortest] [--verbose]\n"
-         "                     [--trace]\n"
+      << "usage: verify_levels [--levels DIR] [--level NAME]... [--solutions PATH] [--shortest]\n"
+         "                     [--verbose] [--trace]\n"
          "       verify_levels --search NAME [--states N] [--seconds S] [--cells N] [--depth N]\n"
          "  --level NAME      verify only these levels (default: every level of the play order)\n"
+         "  --levels DIR      the levels folder with its levels.json (default: the shipped one)\n"
          "  --solutions PATH  the solutions file (default: solutions.json in the levels folder)\n"
          "  --shortest        also prove each stored solution shortest with the solver\n"
          "  --verbose         print the board of a level that fails\n"
@@ -106,6 +107,8 @@ int main(int argc, char** argv) {
       verbose = true;
     } else if (arg == "--solutions" && hasValue) {
       solutionsPath = argv[++i];
+    } else if (arg == "--levels" && hasValue) {
+      content::SetLevelsFolder(argv[++i]);
     } else if (arg == "--search" && hasValue) {
       search = argv[++i];
     } else if (arg == "--shortest") {
