@@ -2,6 +2,8 @@
 
 #include "engine/Audio.h"
 #include "engine/Camera.h"
+#include "engine/LevelSelect.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
@@ -94,8 +96,21 @@ void LoadLevelInitScript::HandleLevelLoad(LevelSelectIcon* icon) {
   Invoke(kClickDelay, [chosen] {
     engine::Time::SetTimeScale(0);
     engine::tween::KillAll(false);
-    if (chosen) chosen->Load();
+    if (!chosen) return;
+    chosen->Load();
+    if (LoadLevelInitScript* glue = Get()) glue->StartRoutine(glue->RecoverUnstartedLevel());
   });
+}
+
+engine::Routine LoadLevelInitScript::RecoverUnstartedLevel() {
+  // A level that starts clears the latch within its first frames; one whose file could not be
+  // built never does, and would leave time stopped and every icon refusing clicks.
+  for (int i = 0; i < kFramesToStart && clickHandled; ++i) co_await engine::NextFrame{};
+  if (!clickHandled) co_return;
+  engine::Log::Warning("the level " + engine::LevelSelect::CurrentLevel() +
+                       " could not be started; the level-select screen stays open");
+  clickHandled = false;
+  engine::Time::SetTimeScale(1);
 }
 
 engine::Routine LoadLevelInitScript::ClickCooldown() {

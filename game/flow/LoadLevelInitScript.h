@@ -19,6 +19,7 @@ class LoadLevelInitScript : public engine::Component {
   static constexpr float kSlideSeconds = 0.3f;
   static constexpr float kDeactivateAfter = 0.5f;
   static constexpr float kClickDelay = 0.3f;
+  static constexpr int kFramesToStart = 3;
 
   engine::Ref<engine::GameObject> levelSelectRoot;
   engine::Ref<engine::GameObject> camera2D;
@@ -35,6 +36,8 @@ class LoadLevelInitScript : public engine::Component {
   void HandleLevelLoad(LevelSelectIcon* icon);
   void SetClickHandled(bool state) { clickHandled = state; }
   engine::Routine ClickCooldown();
+  // After an icon's load: a level that did not start lets the player choose again.
+  engine::Routine RecoverUnstartedLevel();
 
  private:
   void FindParts();

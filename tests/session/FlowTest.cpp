@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -382,6 +383,37 @@ TEST_F(FlowTest, TheGameSavesWhenTheSystemMayTakeItAway) {
     engine::Prefs::file().Load();
     EXPECT_EQ(engine::Prefs::file().GetInt("probe", 0), n);
   }
+}
+
+// A level file broken after the game was built: its icon must not leave the game frozen on the
+// level-select screen (time stopped, every icon refusing clicks).
+TEST_F(FlowTest, AnIconWhoseLevelCannotBeBuiltLeavesTheMenuUsable) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "flow_broken";
+  std::filesystem::remove_all(folder);
+  std::filesystem::copy(TILEFOLD_TEST_DATA "/chain", folder);
+  {
+    std::ofstream broken(folder / "c3.json", std::ios::trunc);
+    broken << "{\"name\": \"c3\", \"boards\": 7}";
+  }
+  game.reset();
+  session::SessionOptions options;
+  options.levelsFolder = folder;
+  options.services = platform;
+  game = std::make_unique<Session>(options);
+  engine::Prefs::file().SetInt(PrefsConfig::LEVEL_PROGRESS, 3);
+  Launch();
+  Back();
+  Seconds(0.5f);
+  Click(*Icon("c3")->tile);
+  Seconds(1);
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_FALSE(game::LoadLevelInitScript::Get()->clickHandled);
+  EXPECT_TRUE(Menu().IsMenuOpened()) << "the player picks another level";
+  Click(*Icon("c2")->tile);
+  ASSERT_TRUE(game->WaitUntilPlayable());
+  EXPECT_EQ(Level(), "c2");
+  EXPECT_FALSE(Menu().IsMenuOpened());
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
