@@ -2,6 +2,7 @@
 
 #include "engine/Input.h"
 #include "engine/Time.h"
+#include "game/flow/UIScript.h"
 
 namespace game {
 
@@ -21,7 +22,16 @@ void CameraScrollScript::Update() {
   engine::Camera* cam = engine::Camera::main();
   if (!cam) return;
   const engine::Vector2 pointer = engine::Input::mousePosition();
-  if (engine::Input::GetMouseButton(1)) {
+  const bool held = engine::Input::GetMouseButton(1);
+  const float wheel = engine::Input::mouseScrollDelta().y;
+  // The menu covers the level: its wheel scrolls the level list, and the view stays put.
+  const UIScript* menu = held || wheel != 0 ? UIScript::Get() : nullptr;
+  if (menu && menu->IsMenuOpened()) {
+    panning_ = false;
+    lastPointer_ = pointer;
+    return;
+  }
+  if (held) {
     if (panning_ && engine::Screen::height() > 0) {
       // Pixels to world units of the view, so the board keeps pace with the pointer.
       const float perPixel =
@@ -35,7 +45,6 @@ void CameraScrollScript::Update() {
     panning_ = false;
   }
   lastPointer_ = pointer;
-  const float wheel = engine::Input::mouseScrollDelta().y;
   if (wheel > 0 && cam->orthographicSize > minZoom) cam->orthographicSize -= kZoomStep;
   if (wheel < 0 && cam->orthographicSize < maxZoom) cam->orthographicSize += kZoomStep;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/Audio.h"
+#include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/LevelSelect.h"
 #include "engine/Platform.h"
@@ -28,6 +29,8 @@
 #include "game/flow/MuteButtonMusic.h"
 #include "game/flow/RestartButton.h"
 #include "game/flow/UIScript.h"
+#include "game/presentation/CameraScrollScript.h"
+#include "game/presentation/MenuCameraColorScript.h"
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileScript.h"
 #include "session/Session.h"
@@ -202,6 +205,68 @@ TEST_F(FlowTest, TheMenuButtonTogglesAndTheBackKeyOpensThenSendsTheGameAway) {
   EXPECT_TRUE(game->TakeBackgroundRequest()) << "open, the back key leaves the game";
   EXPECT_TRUE(Menu().IsMenuOpened());
   EXPECT_FALSE(game->QuitRequested());
+}
+
+// With a mouse the secondary button drags the view (the board follows the pointer) and the
+// wheel zooms in steps of 0.5 within the level's limits; under the menu the wheel scrolls the
+// level list and the view stays put. The menu's tint comes and goes with the menu.
+TEST_F(FlowTest, TheMouseDragsAndZoomsTheViewButNotUnderTheMenu) {
+  Open("c1");
+  engine::Camera* cam = engine::Camera::main();
+  auto* scroll = cam->GetComponent<game::CameraScrollScript>();
+  ASSERT_TRUE(scroll);
+  const engine::Vector3 tile = game->Manager()->Tiles[0]->transform().position();
+  auto pixel = [&] { return game->ViewportToPixels(game->WorldToViewport(tile)); };
+  const engine::Vector2 at = pixel();
+  game->SecondaryDown(at.x, at.y);
+  game->Step();
+  for (int i = 1; i <= 4; ++i) {
+    game->PointerMove(at.x + 30.0f * i, at.y + 10.0f * i);
+    game->Step();
+  }
+  game->SecondaryUp(at.x + 120, at.y + 40);
+  game->Step();
+  EXPECT_NEAR(pixel().x, at.x + 120, 0.5f) << "the board keeps pace with the pointer";
+  EXPECT_NEAR(pixel().y, at.y + 40, 0.5f);
+  EXPECT_TRUE(game->Manager()->Tiles[0]->transform().position() == tile) << "no tile moved";
+
+  const float framed = cam->orthographicSize;
+  scroll->minZoom = framed - 1;
+  scroll->maxZoom = framed + 1.2f;
+  for (int i = 0; i < 6; ++i) {
+    game->Scroll(0, 1);
+    game->Step();
+  }
+  EXPECT_FLOAT_EQ(cam->orthographicSize, framed - 1) << "in to the smallest size, no further";
+  for (int i = 0; i < 8; ++i) {
+    game->Scroll(0, -1);
+    game->Step();
+  }
+  EXPECT_FLOAT_EQ(cam->orthographicSize, framed + 1.5f) << "out past the limit by one step";
+
+  auto* tint = game::MenuCameraColorScript::Get();
+  ASSERT_TRUE(tint && tint->spriteRenderer);
+  EXPECT_EQ(tint->spriteRenderer->color.a, 0);
+  Back();
+  Seconds(0.35f);
+  EXPECT_FLOAT_EQ(tint->spriteRenderer->color.a, 1) << "the menu darkens the level";
+  const float size = cam->orthographicSize;
+  const engine::Vector3 place = cam->transform().position();
+  game->Scroll(0, 1);
+  game->Step();
+  const engine::Vector2 mid = pixel();
+  game->SecondaryDown(mid.x, mid.y);
+  game->Step();
+  game->PointerMove(mid.x + 50, mid.y);
+  game->Step();
+  game->SecondaryUp(mid.x + 50, mid.y);
+  game->Step();
+  EXPECT_EQ(cam->orthographicSize, size);
+  EXPECT_TRUE(cam->transform().position() == place);
+  Click(*Menu().menuButton->GetComponent<engine::Image>());
+  Seconds(0.35f);
+  EXPECT_FALSE(Menu().IsMenuOpened());
+  EXPECT_FLOAT_EQ(tint->spriteRenderer->color.a, 0);
 }
 
 // The menu covers the board: a press there moves no tile, and the level does not finish.
