@@ -2,6 +2,7 @@
 // puts the board's places, tiles and symbols.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "app/GlDriver.h"
 #include "app/Renderer.h"
 #include "content/MeshBuilder.h"
+#include "content/SceneChain.h"
 #include "engine/Camera.h"
 #include "engine/Deform.h"
 #include "engine/Renderers.h"
@@ -19,6 +21,7 @@
 #include "game/core/IFeature.h"
 #include "game/input/MovePlaceTile.h"
 #include "game/input/TileGroupGhost.h"
+#include "game/networks/PlaneAreaScript.h"
 #include "game/presentation/BGGradientScript.h"
 #include "game/tiles/TileScript.h"
 #include "session/PlayHarness.h"
@@ -544,6 +547,85 @@ TEST_F(RenderTest, TheBackdropFollowsTheColourTheme) {
   EXPECT_GT(Distance(red, blue), 0.1f);
   EXPECT_GT(red.r, red.b) << "a red theme's backdrop";
   EXPECT_GT(blue.b, blue.r) << "a blue theme's backdrop";
+}
+
+}  // namespace
+
+namespace {
+
+// Every level of the play order, drawn at the four screen shapes (small pictures of the same
+// aspects): what its boards draw, found as the pixels that change when the boards' meshes are
+// switched off, stays clear of the picture's edges and inside the box the camera puts the
+// boards' geometry in.
+TEST_F(RenderTest, EveryLevelsBoardIsDrawnInsideThePictureOnEveryScreenShape) {
+  std::vector<std::string> levels;
+  ASSERT_TRUE(content::ReadLevelIndex(levels).ok());
+  struct Shape {
+    const char* name;
+    int width, height;
+  } shapes[] = {{"16:9 landscape", 256, 144},
+                {"9:16 portrait", 144, 256},
+                {"9:19.5 portrait", 120, 260},
+                {"4:3", 192, 144}};
+  for (const Shape& shape : shapes) {
+    ASSERT_TRUE(target_.Resize(shape.width, shape.height));
+    const int w = shape.width, h = shape.height;
+    session::PlayHarness play(1, w, h);
+    for (const std::string& level : levels) {
+      SCOPED_TRACE(level + " at " + shape.name);
+      ASSERT_TRUE(play.LoadLevel(level).ok());
+      play.Step(240);  // past the intro
+      renderer_.Render(w, h, target_.fbo());
+      const std::vector<uint8_t> with = renderer_.ReadPixels(w, h, target_.fbo());
+
+      // The boards' meshes (their shadows hang below on purpose and fade: they stay), and the
+      // box their vertices make on screen.
+      engine::Camera* cam = engine::Camera::main();
+      float gx0 = 1e9f, gy0 = 1e9f, gx1 = -1e9f, gy1 = -1e9f;
+      for (auto* plane : engine::GameObject::FindObjectsOfType<game::PlaneAreaScript>())
+        for (engine::MeshRenderer* r : plane->GetComponentsInChildren<engine::MeshRenderer>()) {
+          bool shadow = false;
+          for (const engine::Transform* t = &r->transform(); t && !shadow; t = t->parent())
+            shadow = t->gameObject().name() == "ShadowParent";
+          if (shadow || !r->enabled() || !r->mesh) continue;
+          const engine::Matrix4x4& m = r->transform().localToWorldMatrix();
+          for (const Vector3& v : r->mesh->vertices) {
+            const Vector3 p = cam->WorldToScreenPoint(m.MultiplyPoint3x4(v));
+            gx0 = std::min(gx0, p.x);
+            gx1 = std::max(gx1, p.x);
+            gy0 = std::min(gy0, p.y);
+            gy1 = std::max(gy1, p.y);
+          }
+          r->SetEnabled(false);
+        }
+      renderer_.Render(w, h, target_.fbo());
+      const std::vector<uint8_t> without = renderer_.ReadPixels(w, h, target_.fbo());
+
+      int x0 = w, y0 = h, x1 = -1, y1 = -1;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const size_t i = static_cast<size_t>((y * w + x) * 4);
+          int d = 0;
+          for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(with[i + c] - without[i + c]));
+          if (d <= 12) continue;
+          x0 = std::min(x0, x);
+          x1 = std::max(x1, x);
+          y0 = std::min(y0, y);
+          y1 = std::max(y1, y);
+        }
+      ASSERT_LE(x0, x1) << "no board drawn";
+      const float margin = 0.03f;
+      EXPECT_GE(x0, margin * w);
+      EXPECT_LE(x1, (1 - margin) * w);
+      EXPECT_GE(y0, margin * h);
+      EXPECT_LE(y1, (1 - margin) * h);
+      // What shows is what the geometry says, to a pixel or two of smoothing and deformation.
+      EXPECT_GE(x0, gx0 - 2);
+      EXPECT_LE(x1, gx1 + 2);
+      EXPECT_GE(y0, gy0 - 2);
+      EXPECT_LE(y1, gy1 + 2);
+    }
+  }
 }
 
 }  // namespace
