@@ -166,4 +166,15 @@ SolveResult SearchSolution(const std::string& level, const SolveLimits& limits) 
   return result;
 }
 
+ExploreResult ExploreLevel(const std::string& level, int maxBoards) {
+  Session s;
+  std::string error;
+  if (!StartOn(s, level, error)) {
+    ExploreResult result;
+    result.message = "does not load: " + error;
+    return result;
+  }
+  return Explore(s, maxBoards);
+}
+
 }  // namespace session

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "session/Explore.h"
 #include "session/Move.h"
 #include "session/Solver.h"
 
@@ -39,5 +40,8 @@ VerifyResult VerifyLevel(const std::string& level, const Solution& solution, boo
 // found, replays it from a fresh start as a player would: a fault of the instant moves or the
 // snapshots cannot pass for a solution.
 SolveResult SearchSolution(const std::string& level, const SolveLimits& limits = {});
+
+// Loads the level and visits every board it can reach from its start (session/Explore.h).
+ExploreResult ExploreLevel(const std::string& level, int maxBoards = 20000);
 
 }  // namespace session

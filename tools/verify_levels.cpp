@@ -4,6 +4,7 @@
 // designer, in the solutions file's format.
 //   verify_levels [--levels DIR] [--level NAME]... [--solutions PATH] [--shortest]
 //   verify_levels --search NAME [--states N] [--seconds S] [--cells N] [--depth N]
+//   verify_levels --dead-ends NAME [--states N]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "content/LevelLoader.h"
 #include "content/SceneChain.h"
 #include "session/LevelVerifier.h"
 #include "session/Solver.h"
@@ -23,6 +25,7 @@ void Usage() {
       << "usage: verify_levels [--levels DIR] [--level NAME]... [--solutions PATH] [--shortest]\n"
          "                     [--verbose] [--trace]\n"
          "       verify_levels --search NAME [--states N] [--seconds S] [--cells N] [--depth N]\n"
+         "       verify_levels --dead-ends NAME [--states N]\n"
          "  --level NAME      verify only these levels (default: every level of the play order)\n"
          "  --levels DIR      the levels folder with its levels.json (default: the shipped one)\n"
          "  --solutions PATH  the solutions file (default: solutions.json in the levels folder)\n"
@@ -34,6 +37,8 @@ void Usage() {
          "  --seconds S       the solver stops after this long per level (default 120)\n"
          "  --cells N         longest drag the solver tries, in cells (default 4)\n"
          "  --depth N         no solution within this many actions counts as none (default 60)\n"
+         "  --dead-ends NAME  visit every board the level can reach (at most --states, default\n"
+         "                    20000) and count those from which it cannot be finished\n"
          "Exit code 0 when every level is solved, 1 when one is not, 2 on bad arguments.\n";
 }
 
@@ -64,6 +69,14 @@ int Search(const std::string& level, const session::SolveLimits& limits) {
   return 0;
 }
 
+// Exit code 0 when every board the level reaches can still be finished.
+int DeadEnds(const std::string& level, int maxBoards) {
+  const session::ExploreResult r = session::ExploreLevel(level, maxBoards);
+  std::cout << "dead ends " << level << ": " << r.message << ", " << Seconds(r.seconds) << "\n";
+  if (!r.toDeadEnd.empty()) std::cout << "  the nearest:\n" << session::MoveListText(r.toDeadEnd);
+  return r.complete && r.deadEnds == 0 ? 0 : 1;
+}
+
 // The stored solution is as short as the solver's shortest.
 bool ProveShortest(const std::string& level, const session::Solution& stored,
                    const session::SolveLimits& limits) {
@@ -90,9 +103,9 @@ bool ProveShortest(const std::string& level, const session::Solution& stored,
 
 int main(int argc, char** argv) {
   std::vector<std::string> only;
-  std::string solutionsPath, search;
+  std::string solutionsPath, search, deadEnds;
   session::SolveLimits limits;
-  bool verbose = false, trace = false, shortest = false;
+  bool verbose = false, trace = false, shortest = false, explicitStates = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -111,9 +124,12 @@ int main(int argc, char** argv) {
       content::SetLevelsFolder(argv[++i]);
     } else if (arg == "--search" && hasValue) {
       search = argv[++i];
+    } else if (arg == "--dead-ends" && hasValue) {
+      deadEnds = argv[++i];
     } else if (arg == "--shortest") {
       shortest = true;
     } else if ((arg == "--states" || arg == "--budget") && hasValue) {
+      explicitStates = true;
       if (!ParseCount(argv[++i], 1, 100000000, limits.maxStates)) {
         std::cerr << "verify_levels: " << arg << " needs a whole number from 1 to 100000000\n";
         return 2;
@@ -142,6 +158,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!search.empty()) return Search(search, limits);
+  if (!deadEnds.empty()) return DeadEnds(deadEnds, explicitStates ? limits.maxStates : 20000);
 
   std::vector<std::string> levels;
   const content::LoadResult index = content::ReadLevelIndex(levels);
