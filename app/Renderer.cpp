@@ -246,6 +246,21 @@ Color SpriteColor(const engine::SpriteRenderer& s) {
 // Sprites below this render queue are backdrops: drawn first, behind the scene.
 constexpr int kFirstSceneQueue = 2000;
 
+// Below this alpha a blended draw changes no pixel by a visible step.
+constexpr float kClear = 0.001f;
+
+// Whether a model squashes its local `axis` flat: a sprite's quad squashed along x or y, or a
+// mesh along two axes, covers no pixel (glow pillars at rest, parts scaled in from nothing).
+bool Flattens(const Matrix4x4& model, Vector3 axis) {
+  return model.MultiplyVector(axis).sqrMagnitude() < 1e-12f;
+}
+
+bool MeshCoversNothing(const Matrix4x4& model) {
+  const int flat = Flattens(model, Vector3::right()) + Flattens(model, Vector3::up()) +
+                   Flattens(model, Vector3::forward());
+  return flat >= 2;
+}
+
 Kind MeshKind(const engine::Material& m, const GpuMesh& g) {
   if (m.shader == "unlit" || m.shader == "sprite") return Kind::UNLIT;
   if (m.shader == "fog") return Kind::FOG;
@@ -330,6 +345,9 @@ struct Renderer::Impl {
   GpuMesh stream;         // UI geometry, rewritten per element
   GLuint fontTex = 0;
   GLuint whiteTex = 0;
+  // Samples without mipmaps, for textures only ever magnified on screen: the same picture,
+  // and a software renderer skips the level of detail and the second level's reads.
+  GLuint magnifiedSampler = 0;
   std::unordered_map<const engine::Mesh*, GpuMesh> meshes;
   std::unordered_map<uint64_t, GpuMesh> deformed;  // by mesh renderer id
   std::unordered_map<const engine::Sprite*, GpuTexture> textures;
@@ -354,6 +372,7 @@ struct Renderer::Impl {
     stream.Release();
     if (fontTex) glDeleteTextures(1, &fontTex);
     if (whiteTex) glDeleteTextures(1, &whiteTex);
+    if (magnifiedSampler) glDeleteSamplers(1, &magnifiedSampler);
     ReleaseMultisample();
     for (Program& p : programs)
       if (p.id) glDeleteProgram(p.id);
@@ -602,6 +621,22 @@ struct Renderer::Impl {
       }
   }
 
+  // Whether a sprite's texture is magnified all over its quad (by two at least, a margin for
+  // drivers that estimate the level of detail): through an orthographic camera a quad's
+  // texels map to pixels by one linear map, whose inverse gives the texels per pixel.
+  bool Magnified(const Matrix4x4& model, const engine::Sprite* s, int w, int h) const {
+    if (!s || s->width <= 0 || s->height <= 0) return false;
+    const Matrix4x4 mvp = viewProj * model;
+    // Pixels per texel along the texture's u and v.
+    const float ax = mvp.m[0][0] * 0.5f * w / s->width, ay = mvp.m[0][1] * 0.5f * h / s->width;
+    const float bx = mvp.m[1][0] * 0.5f * w / s->height, by = mvp.m[1][1] * 0.5f * h / s->height;
+    const float det = ax * by - ay * bx;
+    if (std::fabs(det) < 1e-9f) return false;
+    // Squared texels per pixel along the screen's x and y, times det^2.
+    const float alongX = by * by + ay * ay, alongY = bx * bx + ax * ax;
+    return std::max(alongX, alongY) <= 0.25f * det * det;
+  }
+
   static void SetColors(const Program& p, Color c, Color emission = Color(0, 0, 0, 0)) {
     glUniform4f(p.uColor, c.r, c.g, c.b, c.a);
     if (p.uEmission >= 0) glUniform3f(p.uEmission, emission.r, emission.g, emission.b);
@@ -694,6 +729,12 @@ bool Renderer::Init(const std::string& fontPath) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+  glGenSamplers(1, &I.magnifiedSampler);
+  glSamplerParameteri(I.magnifiedSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glSamplerParameteri(I.magnifiedSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(I.magnifiedSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(I.magnifiedSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
   if (font_.Load(fontPath)) {
     glGenTextures(1, &I.fontTex);
     glBindTexture(GL_TEXTURE_2D, I.fontTex);
@@ -749,6 +790,7 @@ void Renderer::Render(int width, int height, unsigned target) {
         if (auto* mr = dynamic_cast<const engine::MeshRenderer*>(c.get())) {
           if (!mr->enabled() || !mr->mesh || mr->mesh->vertices.empty()) continue;
           const Matrix4x4& model = g.transform().localToWorldMatrix();
+          if (MeshCoversNothing(model)) continue;
           Vector3 centre =
               model.MultiplyPoint3x4((mr->mesh->boundsMin + mr->mesh->boundsMax) * 0.5f);
           float depth = view.MultiplyPoint3x4(centre).z;
@@ -757,6 +799,8 @@ void Renderer::Render(int width, int height, unsigned target) {
           for (size_t s = 0; s < submeshes && s < mr->materialCount(); ++s) {
             const engine::Material* mat = mr->drawnMaterial(s);
             if (!mat) continue;
+            const float alpha = MaterialColor(*mat).a;
+            if (alpha <= kClear) continue;
             if (!gpu) gpu = I.MeshFor(*mr);
             Item it;
             it.kind = ItemKind::MESH;
@@ -764,7 +808,7 @@ void Renderer::Render(int width, int height, unsigned target) {
             it.sortingOrder = mr->sortingOrder;
             it.depth = depth;
             it.order = order++;
-            it.blend = mat->renderQueue >= 3000 || MaterialColor(*mat).a < 0.999f;
+            it.blend = mat->renderQueue >= 3000 || alpha < 0.999f;
             it.meshRenderer = mr;
             it.material = mat;
             it.submesh = s;
@@ -773,7 +817,8 @@ void Renderer::Render(int width, int height, unsigned target) {
             items.push_back(it);
           }
         } else if (auto* sr = dynamic_cast<const engine::SpriteRenderer*>(c.get())) {
-          if (!sr->enabled() || sr->color.a <= 0.001f) continue;
+          const float alpha = sr->enabled() ? SpriteColor(*sr).a : 0;
+          if (alpha <= kClear) continue;
           const Matrix4x4& world = g.transform().localToWorldMatrix();
           engine::Vector2 pivot = sr->sprite ? sr->sprite->pivot : engine::Vector2{0.5f, 0.5f};
           Matrix4x4 local =
@@ -783,9 +828,10 @@ void Renderer::Render(int width, int height, unsigned target) {
           it.kind = ItemKind::SPRITE;
           it.queue = sr->material ? sr->material->renderQueue : 3000;
           it.sortingOrder = sr->sortingOrder;
-          it.blend = it.queue >= kFirstSceneQueue || SpriteColor(*sr).a < 0.999f;
+          it.blend = it.queue >= kFirstSceneQueue || alpha < 0.999f;
           it.order = order++;
           it.model = world * local;
+          if (Flattens(it.model, Vector3::right()) || Flattens(it.model, Vector3::up())) continue;
           it.depth = view.MultiplyPoint3x4(world.MultiplyPoint3x4(Vector3::zero())).z;
           it.spriteRenderer = sr;
           items.push_back(it);
@@ -803,6 +849,7 @@ void Renderer::Render(int width, int height, unsigned target) {
       return a.order < b.order;
     });
 
+    const bool orthographic = cam->orthographic;
     const bool ownBackdrop = std::any_of(items.begin(), items.end(), [](const Item& it) {
       return it.kind == ItemKind::SPRITE && it.queue < kFirstSceneQueue;
     });
@@ -854,6 +901,8 @@ void Renderer::Render(int width, int height, unsigned target) {
         else
           glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glBindTexture(GL_TEXTURE_2D, I.TextureFor(s.sprite));
+        const bool magnified = orthographic && I.Magnified(it.model, s.sprite, width, height);
+        glBindSampler(0, magnified ? I.magnifiedSampler : 0);
         const Program& p = I.Use(Kind::TEXTURED);
         I.SetModel(p, it.model);
         I.SetColors(p, SpriteColor(s));
@@ -862,6 +911,7 @@ void Renderer::Render(int width, int height, unsigned target) {
         ++drawCalls_;
       }
     }
+    glBindSampler(0, 0);
   }
 
   // UI: screen space in pixels, origin bottom left, in sorting order.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,24 @@ class RenderTest : public ::testing::Test {
 
   Rgb AtWorld(Vector3 world) const {
     return At(engine::Camera::main()->WorldToScreenPoint(world).xy());
+  }
+
+  // An empty scene with an orthographic camera 2 units high at the origin, looking along +z
+  // at a black backdrop: 100 pixels a unit, world x = 0 on the pixel edge at kWidth / 2.
+  engine::Scene* HandBuiltScene(const char* name) {
+    engine::Screen::SetSize(kWidth, kHeight);
+    engine::Scene* scene = engine::SceneManager::CreateScene(name);
+    engine::GameObject* camObj = scene->CreateObject("Main Camera");
+    camObj->SetTag("MainCamera");
+    auto* cam = camObj->AddComponent<engine::Camera>();
+    cam->orthographicSize = 2;
+    cam->backgroundColor = engine::Color(0, 0, 0, 1);
+    return scene;
+  }
+
+  void Frame() {
+    renderer_.Render(kWidth, kHeight, target_.fbo());
+    pixels_ = renderer_.ReadPixels(kWidth, kHeight, target_.fbo());
   }
 
   app::OffscreenContext context_;
@@ -547,6 +566,93 @@ TEST_F(RenderTest, TheBackdropFollowsTheColourTheme) {
   EXPECT_GT(Distance(red, blue), 0.1f);
   EXPECT_GT(red.r, red.b) << "a red theme's backdrop";
   EXPECT_GT(blue.b, blue.r) << "a blue theme's backdrop";
+}
+
+// What covers no pixel costs no draw: sprites squashed flat or clear (by their colour or their
+// material's), meshes squashed to a line, clear meshes. A sprite on an object flat along its
+// own z still shows.
+TEST_F(RenderTest, DrawsOnlyWhatCoversPixels) {
+  engine::Scene* scene = HandBuiltScene("hidden_draws");
+  engine::Mesh square;
+  square.vertices = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+  square.indices = {0, 1, 2, 0, 2, 3};
+  square.RecalculateBounds();
+  engine::Material clear("clear");
+  clear.shader = "unlit";
+  clear.SetColor("_MainColor", engine::Color(1, 1, 1, 0));
+  auto object = [&](Vector3 at, Vector3 scale) {
+    engine::GameObject* g = scene->CreateObject("Part");
+    g->transform().SetPosition(at);
+    g->transform().SetLocalScale(scale);
+    return g;
+  };
+  auto sprite = [&](Vector3 at, Vector3 scale, float alpha) {
+    auto* s = object(at, scale)->AddComponent<engine::SpriteRenderer>();
+    s->color = engine::Color(1, 1, 1, alpha);
+    return s;
+  };
+  sprite({-1, 0, 2}, {0.5f, 0.5f, 0}, 1);  // flat along z only: shows
+  sprite({0, 0, 2}, {0.5f, 0, 1}, 1);      // no height
+  sprite({0, 0.5f, 2}, {0, 0.5f, 1}, 1);   // no width
+  sprite({0, -0.5f, 2}, {0.5f, 0.5f, 1}, 0);
+  sprite({1, 0, 2}, {0.5f, 0.5f, 1}, 1)->material = clear.Clone();
+  auto mesh = [&](Vector3 scale, engine::Material* m) {
+    auto* r = object({1, 1, 2}, scale)->AddComponent<engine::MeshRenderer>();
+    r->mesh = &square;
+    r->sharedMaterials = {m};
+  };
+  engine::Material white("white");
+  white.shader = "unlit";
+  white.SetColor("_MainColor", engine::Color(1, 1, 1, 1));
+  mesh({0, 0, 1}, &white);
+  mesh({0.5f, 0, 0}, &white);
+  mesh({0.5f, 0.5f, 1}, &clear);
+  Frame();
+  EXPECT_EQ(renderer_.drawCalls(), 1);
+  EXPECT_GT(AtWorld({-1, 0, 2}).r, 0.95f) << "a sprite flat along z is left out";
+}
+
+// A texture shrunk on screen reads as its mipmaps' average; one only ever magnified is read
+// without them, clamped at its edges like every sprite's.
+TEST_F(RenderTest, SpritesSampleTheirTexturesAsTheirSizeOnScreenNeeds) {
+  engine::Scene* scene = HandBuiltScene("sampling");
+  auto sprite = [&](engine::Sprite& texture, Vector3 at, engine::Vector2 size) {
+    auto* s = scene->CreateObject("Sprite")->AddComponent<engine::SpriteRenderer>();
+    s->transform().SetPosition(at);
+    s->sprite = &texture;
+    s->size = size;
+  };
+  auto texture = [](int w, int h, auto colourAt) {
+    auto t = std::make_unique<engine::Sprite>();
+    t->width = w;
+    t->height = h;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const engine::Color c = colourAt(x);
+        for (float v : {c.r, c.g, c.b, c.a}) t->rgba.push_back(static_cast<uint8_t>(v * 255));
+      }
+    return t;
+  };
+  // Stripes four texels wide, 128 texels on 8 pixels; its left edge an eighth of a pixel past
+  // a pixel's, so that every pixel's centre falls on the middle of a dark stripe.
+  std::unique_ptr<engine::Sprite> stripes = texture(128, 8, [](int x) {
+    return (x / 4) % 2 ? engine::Color(0, 0, 0, 1) : engine::Color(1, 1, 1, 1);
+  });
+  sprite(*stripes, {0.00125f + 0.04f, 0, 2}, {0.08f, 0.08f});
+  // Red and green halves over 2 by 1 units, the left edge on pixel 20.
+  std::unique_ptr<engine::Sprite> halves = texture(
+      2, 1, [](int x) { return x ? engine::Color(0, 1, 0, 1) : engine::Color(1, 0, 0, 1); });
+  sprite(*halves, {-2, -1, 2}, {2, 1});
+  Frame();
+
+  const Rgb shrunk = At({324, kHeight / 2.0f});
+  EXPECT_NEAR(shrunk.r, 0.5f, 0.1f) << "a shrunk texture is read without its mipmaps";
+  const Rgb edge = At({22, 100});
+  EXPECT_GT(edge.r, 0.95f);
+  EXPECT_LT(edge.g, 0.05f) << "a magnified texture wraps round at its edge";
+  const Rgb half = At({70, 100});
+  EXPECT_GT(half.r, 0.95f);
+  EXPECT_LT(half.g, 0.05f);
 }
 
 }  // namespace
