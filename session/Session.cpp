@@ -15,6 +15,7 @@
 #include "engine/LevelSelect.h"
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "engine/Prefs.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
@@ -28,6 +29,7 @@
 #include "game/input/TouchManager.h"
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileScript.h"
+#include "session/ActionRecorder.h"
 #include "session/BoardState.h"
 #include "session/Solver.h"
 #include "session/Targets.h"
@@ -43,7 +45,6 @@ constexpr int kMaxIntroFrames = 1200;
 // The boot flow reaches the level within a few frames: the root scene loads in the background.
 constexpr int kMaxBootFrames = 30;
 // A player's drag is written as a move of at most this many cells.
-constexpr int kRecognisedCells = 8;
 const std::string kSfxBus = "sfx";
 
 // Scratch folders differ per session: sessions side by side never share a save.
@@ -87,6 +88,7 @@ Session::Session(const SessionOptions& options) {
   const std::filesystem::path levels =
       options.levelsFolder.empty() ? content::LevelsFolder() : options.levelsFolder;
   world_ = engine::World::Create(options.seed);
+  recorder_ = std::make_unique<ActionRecorder>();
   world_->SetPlatform(std::move(services));
   liveSessions.push_back(this);
   MakeCurrent();
@@ -299,6 +301,12 @@ void Session::Observe() {
   } else if (sawPlay_) {
     finished_ = true;
     ++levelsFinished_;
+    // The finishing action belongs to the recording too.
+    if (actionOpen_ && !busy_ && !historyPaused_) {
+      journal_.push_back(WriteDownAction());
+      SaveRecording();
+    }
+    actionOpen_ = false;
   }
   if (!finished_) TrackHistory();
 }
@@ -316,15 +324,14 @@ void Session::TrackHistory() {
     content::ClearHintMarker();
     const game::TouchManager* touch = game::TouchManager::Get();
     const game::TileTouchCollider* pressed = touch ? touch->touchedTileCollider.get() : nullptr;
-    const game::TileScript* tile = pressed ? pressed->TileParent.get() : nullptr;
-    const game::TileGroupScript* group = tile ? tile->TileGroupParent.get() : nullptr;
-    pressedGroup_ = group ? group->gameObject().name() : "";
+    recorder_->Begin(pressed ? pressed->TileParent.get() : nullptr);
   }
-  if (!actionOpen_ || !AtRest()) return;
+  if (!actionOpen_) return;
+  recorder_->Observe();
+  if (!AtRest()) return;
   actionOpen_ = false;
   if (StateKey() == history_[cursor_].key()) return;
-  const Move move = RecognisePlayerAction(history_[cursor_]);
-  journal_.push_back(move);
+  journal_.push_back(WriteDownAction());
   Push(TakeSnapshot());
 }
 
@@ -363,35 +370,29 @@ bool Session::Restart() {
   return true;
 }
 
-Move Session::RecognisePlayerAction(const Snapshot& before) {
-  const std::string after = StateKey();
-  const Snapshot now = TakeSnapshot();
-  const MoveList candidates = CandidateMoves(kRecognisedCells);
-  ++busy_;
-  // Played again at once and in silence; the player sees only the board they made.
-  const bool muted = engine::AudioManager::IsBusMuted(kSfxBus);
-  engine::AudioManager::MuteBus(kSfxBus, true);
-  Move found;
-  bool matched = false;
-  for (const Move& m : candidates) {
-    if (m.group != pressedGroup_) continue;
-    if (!Restore(before)) break;
-    if (Apply(m, nullptr, Pace::INSTANT) && RestKey() == after) {
-      found = m;
-      matched = true;
-      break;
-    }
-  }
-  if (now.valid()) Restore(now);
-  engine::AudioManager::MuteBus(kSfxBus, muted);
-  --busy_;
-  journal_ = before.journal();
-  if (!matched) {
-    // Beyond the moves a search tries (a drag that turned midway): its group, noted.
-    found = Move::Click(pressedGroup_.empty() ? "?" : pressedGroup_);
-    engine::Log::Warning("an action on " + found.group + " could not be written as a move");
-  }
-  return found;
+Move Session::WriteDownAction() {
+  bool exact = false;
+  const Move move = recorder_->Finish(exact);
+  if (!exact)
+    engine::Log::Warning("an action on " + move.group + " turned midway: written down as " +
+                         move.ToString());
+  return move;
+}
+
+std::filesystem::path Session::RecordingPath(const std::string& level) const {
+  return dataFolder_ / "recordings" / (level + ".json");
+}
+
+void Session::SaveRecording() const {
+  if (journal_.empty() || levelName_.empty()) return;
+  const nlohmann::json name = levelName_;
+  std::string text = "{\n  " + name.dump() + ": [\n";
+  for (size_t i = 0; i < journal_.size(); ++i)
+    text += "    " + journal_[i].ToString() + (i + 1 < journal_.size() ? ",\n" : "\n");
+  text += "  ]\n}\n";
+  const std::filesystem::path file = RecordingPath(levelName_);
+  if (!world_->platform().WriteFileAtomically(file.parent_path(), file.filename().string(), text))
+    engine::Log::Warning("the recording of " + levelName_ + " could not be saved");
 }
 
 void Session::PointerDown(float x, float y, bool touch) {

@@ -39,6 +39,7 @@ class GameManagerScript;
 namespace session {
 
 struct BoardState;
+class ActionRecorder;
 
 // How a move is played: frame by frame as a player sees it, or with every animation and wait
 // of the move completed at once (the same end state, for the solver, hints and undo checks).
@@ -141,10 +142,14 @@ class Session {
   bool Apply(const Move& move, std::string* error = nullptr, Pace pace = Pace::PLAYED);
   // The same for a move's text, a line of the solutions file.
   bool Apply(const std::string& moveText, std::string* error = nullptr, Pace pace = Pace::PLAYED);
-  // The moves played on the current level, in order; as text, a list the solutions file
-  // format reads.
+  // The moves played on the current level, in order, the player's own actions written down
+  // as moves (the finishing one too); as text, a list the solutions file format reads. A
+  // finished level's journal is also saved as a recording, RecordingPath.
   const MoveList& Journal() const { return journal_; }
   std::string JournalText() const { return MoveListText(journal_); }
+  // Where a finished level's recording goes, in the solutions file's format
+  // ({"<level>": [move, ...]}): the data folder's "recordings" folder.
+  std::filesystem::path RecordingPath(const std::string& level) const;
 
   // The undo chain: a snapshot of the board before the first action and after every action
   // completed since, whether played through Apply or by the player's pointer. Undo goes back
@@ -239,9 +244,10 @@ class Session {
   void TrackHistory();
   void Push(Snapshot snapshot);
   bool GoTo(size_t index);
-  // The player's action that led from `before` to the board now, as a move that plays it
-  // again (the first of the pressed group's moves that ends on the same board).
-  Move RecognisePlayerAction(const Snapshot& before);
+  // The player's action that just ended, written down from what it did.
+  Move WriteDownAction();
+  // The journal of a finished level into the data folder's recordings.
+  void SaveRecording() const;
   void HandleKey(engine::Key key);
 
   std::unique_ptr<engine::World> world_;
@@ -264,7 +270,7 @@ class Session {
   // Board key -> the hint's move from it.
   std::unordered_map<std::string, Move> hints_;
   bool actionOpen_ = false;
-  std::string pressedGroup_;  // the group the player's open action pressed
+  std::unique_ptr<ActionRecorder> recorder_;  // the player's open action, move by move
 };
 
 // What a front end or a tool opens: a level of the play order or a level file, and moves to

@@ -201,7 +201,11 @@ bool Session::Apply(const Move& move, std::string* error, Pace pace) {
     return false;
   }
   journal_.push_back(move);
-  if (!busy_ && !historyPaused_ && !finished_) Push(TakeSnapshot());
+  if (busy_ || historyPaused_) return true;
+  if (finished_)
+    SaveRecording();
+  else
+    Push(TakeSnapshot());
   return true;
 }
 

@@ -173,8 +173,19 @@ TEST(SessionMoves, TextMovesAndThePointerReachTheSameBoardOnEveryShippedLevel) {
       ASSERT_EQ(s.StateKey(), byText[i + 1]);
     }
     EXPECT_TRUE(s.Finished());
-    // The player's own actions are written down as moves too, all but the finishing one.
-    EXPECT_EQ(s.Journal().size() + 1, level.solution.size()) << s.JournalText();
+    // The player's own actions are written down as moves, the finishing one too, and the
+    // recording plays the same boards again.
+    ASSERT_EQ(s.Journal().size(), level.solution.size()) << s.JournalText();
+    EXPECT_EQ(s.Journal(), level.solution) << s.JournalText();
+    const session::MoveList recorded = s.Journal();
+    Session again;
+    StartPlayable(again, level.level);
+    for (size_t i = 0; i < recorded.size(); ++i) {
+      std::string error;
+      ASSERT_TRUE(again.Apply(recorded[i], &error)) << recorded[i].ToString() << ": " << error;
+      EXPECT_EQ(again.StateKey(), byText[i + 1]) << recorded[i].ToString();
+    }
+    EXPECT_TRUE(again.Finished());
   }
 }
 

@@ -2,14 +2,20 @@
 // through Apply and after a player's own drags, which the journal writes down as moves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "content/BoardCheck.h"
+#include "engine/Deform.h"
 #include "engine/Input.h"
+#include "engine/Prefs.h"
 #include "engine/Time.h"
+#include "game/core/PrefsConfig.h"
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileScript.h"
+#include "game/tiles/TileTwistTest.h"
 #include "session/PlayHarness.h"
 #include "session/Session.h"
 
@@ -133,6 +139,80 @@ TEST(SessionUndo, APlayersDragsAreJournalledAsMovesAndUndone) {
   ASSERT_TRUE(s.Undo());
   EXPECT_EQ(s.StateKey(), start);
   EXPECT_TRUE(s.Journal().empty());
+}
+
+// What the player sees of a drag and a character's grip, frame by frame: the moved tile's
+// stretch and the character's swell, each written down by the undo chain (`record`) or not.
+struct SoftBodyRun {
+  std::vector<float> frames;
+  session::MoveList journal;
+};
+
+SoftBodyRun PlayDragAndGrip(bool record, bool undoAfter) {
+  session::PlayHarness play;
+  // A fast device in high quality: every tile keeps its soft body.
+  engine::BuiltinPreferenceStore& prefs = engine::Prefs::builtin();
+  prefs.SetInt(game::PrefsConfig::ANDROID_FPS_MIN, 60);
+  prefs.SetInt(game::PrefsConfig::ANDROID_FPS_MAX, 60);
+  prefs.SetInt(game::PrefsConfig::BATTERY_SAVE_STATE, 0);
+  SoftBodyRun run;
+  EXPECT_TRUE(play.LoadLevelFile(TILEFOLD_TEST_DATA "/levels/undo_soft.json").ok());
+  if (!play.WaitUntilPlayable()) {
+    ADD_FAILURE() << "never playable";
+    return run;
+  }
+  Session& s = play.session();
+  std::optional<Session::HistoryPause> pause;
+  if (!record) pause.emplace(s);
+  const std::string start = s.StateKey();
+  game::TileTwistTest* single = play.GroupNamed("Single")->Tiles[0]->tileTwistTest.get();
+  game::TileTwistTest* hero = play.GroupNamed("Hero")->Tiles[0]->tileTwistTest.get();
+  if (!single || !single->stretch || !hero || !hero->melt) {
+    ADD_FAILURE() << "no soft bodies";
+    return run;
+  }
+  auto watch = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      play.Step();
+      run.frames.push_back(single->stretch->amount);
+      run.frames.push_back(hero->melt->amount);
+    }
+  };
+  play.DragTile(play.GroupNamed("Single")->Tiles[0].get(), {1.4f, 0, 0}, 10);
+  watch(50);
+  play.ClickTile(play.GroupNamed("Hero")->Tiles[0].get());
+  watch(30);
+  run.journal = s.Journal();
+  ExpectBoardConsistent();
+  if (undoAfter && record) {
+    const std::string end = s.StateKey();
+    EXPECT_TRUE(s.Undo());
+    EXPECT_TRUE(s.Undo());
+    EXPECT_EQ(s.StateKey(), start);
+    ExpectBoardConsistent();
+    EXPECT_TRUE(s.Redo());
+    EXPECT_TRUE(s.Redo());
+    EXPECT_EQ(s.StateKey(), end);
+    ExpectBoardConsistent();
+  }
+  return run;
+}
+
+// Writing a player's action down leaves its animations running: the stretch of a drag and a
+// character's swell play frame for frame as they do with no undo chain, and undo still gives
+// back the exact boards.
+TEST(SessionUndo, WritingAPlayersActionDownLeavesItsAnimationsRunning) {
+  const SoftBodyRun unrecorded = PlayDragAndGrip(false, false);
+  const SoftBodyRun recorded = PlayDragAndGrip(true, true);
+  EXPECT_TRUE(unrecorded.journal.empty());
+  const session::MoveList expected{Move::Drag("Single", "+x"), Move::Click("Hero")};
+  EXPECT_EQ(recorded.journal, expected) << session::MoveListText(recorded.journal);
+  ASSERT_EQ(recorded.frames.size(), unrecorded.frames.size());
+  for (size_t i = 0; i < recorded.frames.size(); ++i)
+    ASSERT_EQ(recorded.frames[i], unrecorded.frames[i])
+        << (i % 2 ? "swell" : "stretch") << " at frame " << i / 2;
+  // The animations did run: something to compare.
+  EXPECT_GT(*std::max_element(recorded.frames.begin(), recorded.frames.end()), 0.05f);
 }
 
 }  // namespace
