@@ -36,10 +36,8 @@ constexpr const char* kFogBandMesh = "Models/fog_band";
 constexpr const char* kColourForm = "expected a colour like \"#F69FD9\" or \"F69FD905\"";
 constexpr const char* kFogKeys[4] = {"red", "blue", "green", "yellow"};
 
-// Local depth (along the board's forward) of a place plate's underside, and of the nearest
-// point of a tile standing on a place (a tall tile's top, towards the camera).
+// Local depth (along the board's forward) of a place plate's underside.
 constexpr float kPlateBottomZ = 0.64f;
-constexpr float kTileTopZ = -0.35f;
 
 bool ReadColour(const json& obj, std::string_view key, Color& out, ErrorSink& at) {
   std::string text;
