@@ -71,8 +71,19 @@ std::string NameOf(E value, const Table& table) {
 }
 
 // This thread's sessions in the order they were made: when one goes while its world is
-// current, the one made last before it takes over.
-thread_local std::vector<const Session*> liveSessions;
+// current, the one made last before it takes over. A session held by a static goes after the
+// thread's storage has ended; it finds no list then.
+constinit thread_local bool liveSessionsEnded = false;
+struct LiveSessionList {
+  std::vector<const Session*> list;
+  ~LiveSessionList() { liveSessionsEnded = true; }
+};
+
+std::vector<const Session*>* LiveSessions() {
+  if (liveSessionsEnded) return nullptr;
+  thread_local LiveSessionList sessions;
+  return &sessions.list;
+}
 
 }  // namespace
 
@@ -90,7 +101,7 @@ Session::Session(const SessionOptions& options) {
   world_ = engine::World::Create(options.seed);
   recorder_ = std::make_unique<ActionRecorder>();
   world_->SetPlatform(std::move(services));
-  liveSessions.push_back(this);
+  if (auto* live = LiveSessions()) live->push_back(this);
   MakeCurrent();
   content::SetLevelsFolder(levels);
   scratchData_ = options.dataFolder.empty();
@@ -105,10 +116,11 @@ Session::Session(const SessionOptions& options) {
 }
 
 Session::~Session() {
-  std::erase(liveSessions, this);
+  std::vector<const Session*>* live = LiveSessions();
+  if (live) std::erase(*live, this);
   if (&engine::World::Current() == world_.get()) {
     // The world goes with the session; it is not left current behind it.
-    engine::World::MakeCurrent(liveSessions.empty() ? nullptr : liveSessions.back()->world_.get());
+    engine::World::MakeCurrent(live && !live->empty() ? live->back()->world_.get() : nullptr);
   }
   world_.reset();
   if (!scratchData_) return;

@@ -458,6 +458,23 @@ TEST(SessionWorlds, TwoSessionsInOneThreadKeepTheirOwnGames) {
   EXPECT_NE(engine::GameObject::Find("Slider"), nullptr) << "a is current again";
 }
 
+// A session held in storage that ends after the thread's own (as a fuzzer's global one ends at
+// exit) goes cleanly, its scratch folder with it. The sanitizer build reads freed memory here
+// if the session looks up the thread's list of sessions after that list has gone.
+TEST(SessionThreads, ASessionThatOutlivesItsThreadsStorageGoesCleanly) {
+  std::filesystem::path scratch;
+  std::thread t([&] {
+    // Made before the session, so destroyed after everything the session makes in the thread.
+    thread_local std::unique_ptr<Session> held;
+    held = std::make_unique<Session>();
+    ASSERT_TRUE(held->StartLevel("1x").ok());
+    scratch = held->dataFolder();
+  });
+  t.join();
+  ASSERT_FALSE(scratch.empty());
+  EXPECT_FALSE(std::filesystem::exists(scratch));
+}
+
 // Two sessions in two threads at once end as each does alone: each thread has a world of its
 // own.
 TEST(SessionThreads, TwoSessionsInTwoThreadsEndAsEachDoesAlone) {
