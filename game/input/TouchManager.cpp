@@ -11,6 +11,7 @@
 #include "game/core/Enums.h"
 #include "game/core/GameManagerScript.h"
 #include "game/core/LayersAndTags.h"
+#include "game/core/UtilHelper.h"
 #include "game/flow/UIScript.h"
 #include "game/input/TileTouchCollider.h"
 #include "game/tiles/TileGroupScript.h"
@@ -40,7 +41,9 @@ TileTouchCollider* TouchManager::RaycastForTile() {
   const engine::Ray ray = cam->ScreenPointToRay(Vector3(engine::Input::mousePosition()));
   TileTouchCollider* result = nullptr;
   float best = 100;
-  for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(ray)) {
+  // Nearest first, so the pick depends on what the ray meets, not on which tile was made first.
+  for (const engine::RaycastHit& hit :
+       UtilHelper::GetSortedListFromArray(engine::Physics::RaycastAll(ray))) {
     engine::GameObject& object = hit.gameObject();
     if (object.CompareTag(Tag::TOUCH_COLLIDER)) {
       TileTouchCollider* candidate = object.GetComponent<TileTouchCollider>();
@@ -59,17 +62,12 @@ TileTouchCollider* TouchManager::RaycastForTile() {
           parent->gameObject().GetComponentInChildren<TileTouchCollider>();
       TileScript* tile = candidate ? candidate->TileParent.get() : nullptr;
       if (!tile) continue;
-      if (IsNotMovable(tile->tileMovingType) && candidate->isUnmovable) {
-        if (candidate->featureTouch.gripsWhenUnmovable) {
-          result = candidate;
-          best = d;
-        } else {
-          result = nullptr;
-        }
-      } else {
-        result = candidate;
-        best = d;
-      }
+      // A fixed tile nearest to the press takes it too, for nothing: a movable tile further
+      // from where the ray meets it must not win through it.
+      const bool refused = IsNotMovable(tile->tileMovingType) && candidate->isUnmovable &&
+                           !candidate->featureTouch.gripsWhenUnmovable;
+      result = refused ? nullptr : candidate;
+      best = d;
     }
   }
   return result;

@@ -27,8 +27,8 @@ using game::TouchManager;
 
 using TouchDispatchTest = InputScenarioTest;
 
-// The movable tile comes first in the hit order, so only stopping at it keeps the stationary
-// tile in front from spoiling the pick.
+// The stationary tile is nearer along the ray; only stopping at the movable tile's own collider
+// keeps it from spoiling the pick.
 TEST_F(TouchDispatchTest, AMovableTileBehindAStationaryOneIsPicked) {
   Load("pick");
   game::TileScript* behind = Tile("Behind");
@@ -36,6 +36,34 @@ TEST_F(TouchDispatchTest, AMovableTileBehindAStationaryOneIsPicked) {
   EXPECT_EQ(TouchManager::Get()->touchedTileCollider.get(), behind->tileTouchCollider.get());
   EXPECT_TRUE(Group("Behind")->isDrag);
   EXPECT_FALSE(Group("Stationary")->isDrag);
+  Release();
+}
+
+// The mover stands on the cell behind the rock as the camera looks: a ray through the rock's
+// middle goes on into the mover's shape, made later and met further from its centre. A press
+// there, or a finger's width around it, belongs to the rock and moves nothing.
+TEST_F(TouchDispatchTest, APressOnAFixedTileNeverPicksTheMovableTileBehindIt) {
+  Load("pick_behind");
+  game::TileScript* rock = Tile("Rock");
+  game::TileScript* mover = Tile("Mover");
+  const Vector3 moverAt = mover->transform().position();
+  const Vector3 around[] = {{0, 0, 0}, {0.2f, 0, 0}, {-0.2f, 0, 0}, {0, 0, 0.2f}, {0, 0, -0.2f}};
+  for (const Vector3 offset : around) {
+    SCOPED_TRACE("a press at the rock's centre + (" + std::to_string(offset.x) + ", " +
+                 std::to_string(offset.z) + ")");
+    const Vector3 at = rock->transform().position() + offset;
+    PressOn(at);
+    EXPECT_FALSE(play->Manager()->isTileDrag);
+    EXPECT_FALSE(Group("Mover")->isDrag);
+    Release();
+    // The way the mover could go, were it picked.
+    play->DragWorld(at, at + Vector3(1.4f, 0, 0), 10);
+    play->StepSeconds(1);
+    ExpectAt(mover->transform().position(), moverAt, "the mover");
+  }
+  // The mover itself still takes a press.
+  PressOn(moverAt);
+  EXPECT_TRUE(Group("Mover")->isDrag);
   Release();
 }
 
