@@ -67,6 +67,30 @@ TEST_F(TouchDispatchTest, APressOnAFixedTileNeverPicksTheMovableTileBehindIt) {
   Release();
 }
 
+// Two boards one behind the other on the camera's line: the tile in front covers the hidden
+// one, which was made first. Every drag of the tile in front moves it, never the hidden tile.
+TEST_F(TouchDispatchTest, OnBoardsOneBehindTheOtherADragMovesTheTileInFront) {
+  Load("stacked_boards");
+  game::TileScript* front = Tile("Front");
+  game::TileScript* hidden = Tile("Hidden");
+  const Vector3 hiddenAt = hidden->transform().position();
+  struct Case {
+    Vector3 drag;
+    Vector3 frontAfter;
+  };
+  const Case cases[] = {{{1.4f, 0, 0}, {1, 0, 0}},
+                        {{0, 0, -1.4f}, {1, 0, -1}},
+                        {{-1.4f, 0, 0}, {0, 0, -1}},
+                        {{0, 0, 1.4f}, {0, 0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("a drag by (" + std::to_string(c.drag.x) + ", " + std::to_string(c.drag.z) + ")");
+    play->DragTile(front, c.drag, 20);
+    play->StepSeconds(1);
+    ExpectAt(front->transform().position(), c.frontAfter, "the tile in front");
+    ExpectAt(hidden->transform().position(), hiddenAt, "the hidden tile");
+  }
+}
+
 TEST_F(TouchDispatchTest, AnUnmovableTileIsPickedOnlyWhenItCarriesTheCharacter) {
   struct Case {
     const char* group;
