@@ -255,6 +255,15 @@ void BuildRootScene(engine::Scene& scene) {
   };
   screen->topBand = band("TopBand");
   screen->bottomBand = band("BottomBand");
+  auto more = [&](const char* name, const char* sprite) {
+    engine::Image* img = AddImage(*Child(name, root->transform()), Sprite(sprite), {0.5f, 1},
+                                  {0.5f, 0.5f}, {0, 0}, {90, 90}, kScreenOrder + 21);
+    img->raycastTarget = false;
+    img->color = Color(0.6f, 0.64f, 0.76f, 1);
+    return img;
+  };
+  screen->moreAbove = more("MoreAbove", ui_sprite::kMoreAbove);
+  screen->moreBelow = more("MoreBelow", ui_sprite::kMoreBelow);
 }
 
 }  // namespace content

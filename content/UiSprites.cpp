@@ -187,8 +187,22 @@ void FillTable() {
     return White("level_tile", [](Vector2 p) { return Box(p, {0.47f, 0.47f}, 0.12f); });
   });
   Add(kLevelFrame, [] {
-    return White("level_frame",
-                 [](Vector2 p) { return std::fabs(Box(p, {0.47f, 0.47f}, 0.14f)) - 0.025f; });
+    return White("level_frame", [](Vector2 p) {
+      return std::fabs(Box(p, {0.47f, 0.47f}, 0.14f)) - 0.025f;
+    });
+  });
+  // Chevrons at the level list's cut edges: there are more levels that way.
+  Add(kMoreAbove, [] {
+    return White("more_above", [](Vector2 p) {
+      return Union({Capsule(p, {-0.3f, -0.1f}, {0, 0.12f}, 0.05f),
+                    Capsule(p, {0, 0.12f}, {0.3f, -0.1f}, 0.05f)});
+    });
+  });
+  Add(kMoreBelow, [] {
+    return White("more_below", [](Vector2 p) {
+      return Union({Capsule(p, {-0.3f, 0.1f}, {0, -0.12f}, 0.05f),
+                    Capsule(p, {0, -0.12f}, {0.3f, 0.1f}, 0.05f)});
+    });
   });
   Add(kLogo, [] {
     // A square tile with one corner folded over.

@@ -25,6 +25,8 @@ inline constexpr const char* kLock = "Sprites/UI/lock";
 inline constexpr const char* kCheck = "Sprites/UI/check";
 inline constexpr const char* kLevelTile = "Sprites/UI/level_tile";
 inline constexpr const char* kLevelFrame = "Sprites/UI/level_frame";
+inline constexpr const char* kMoreAbove = "Sprites/UI/more_above";
+inline constexpr const char* kMoreBelow = "Sprites/UI/more_below";
 inline constexpr const char* kLogo = "Sprites/UI/logo";
 inline constexpr const char* kEmblem = "Sprites/UI/emblem";
 }  // namespace ui_sprite

@@ -107,6 +107,18 @@ void LevelSelectScreen::Layout() {
   band(background.get(), 0, size.y, {0.5f, 0}, {0.5f, 0});
   band(topBand.get(), 0, kTopBand, {0.5f, 1}, {0.5f, 1});
   band(bottomBand.get(), 0, kBottomBand, {0.5f, 0}, {0.5f, 0});
+  // On the bands, by the list's cut edges.
+  const float chevron = kIconGap * 1.6f;
+  if (moreAbove) {
+    moreAbove->anchor = {0.5f, 1};
+    moreAbove->offset = {0, -(kTopBand - chevron / 2)};
+    moreAbove->size = {chevron * 2, chevron};
+  }
+  if (moreBelow) {
+    moreBelow->anchor = {0.5f, 0};
+    moreBelow->offset = {0, kBottomBand - chevron / 2};
+    moreBelow->size = {chevron * 2, chevron};
+  }
   SetScroll(scroll);
 }
 
@@ -119,8 +131,11 @@ float LevelSelectScreen::maxScroll() const {
 }
 
 void LevelSelectScreen::SetScroll(float value) {
-  scroll = std::clamp(value, 0.0f, maxScroll());
+  const float most = maxScroll();
+  scroll = std::clamp(value, 0.0f, most);
   if (list) list->offset = {0, scroll};
+  if (moreAbove) moreAbove->SetEnabled(scroll > 0.5f);
+  if (moreBelow) moreBelow->SetEnabled(scroll < most - 0.5f);
 }
 
 void LevelSelectScreen::Scroll() {

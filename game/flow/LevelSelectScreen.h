@@ -26,6 +26,8 @@ class LevelSelectScreen : public engine::Component {
   engine::Ref<engine::Transform> camera2D;
   engine::Ref<engine::UIGroup> list;  // holds the icons; its offset is the scroll
   engine::Ref<engine::Image> background, topBand, bottomBand;
+  // Shown at the list's edge while more levels lie beyond it that way.
+  engine::Ref<engine::Image> moreAbove, moreBelow;
   std::vector<engine::Ref<LevelSelectIcon>> icons;
   // How far the list is scrolled up, in reference pixels (0: the first row at the top).
   float scroll = 0;

@@ -190,4 +190,31 @@ TEST_F(LevelSelectScreenTest, OpeningTheMenuBringsTheLevelInPlayIntoView) {
   EXPECT_EQ(screen->scroll, scrolled);
 }
 
+TEST_F(LevelSelectScreenTest, ChevronsShowWhereMoreLevelsLieBeyondTheEdge) {
+  ASSERT_TRUE(screen->moreAbove && screen->moreBelow);
+  const engine::Vector2 middle{360, 640};
+  struct Case {
+    const char* what;
+    float drag;  // pixels up
+    bool above, below;
+  } cases[] = {
+      {"at the top", 0, false, true},
+      {"in the middle", 200, true, true},
+      {"at the end", 9000, true, false},
+      {"back at the top", -9000, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.drag != 0) Drag(middle, middle + engine::Vector2{0, c.drag});
+    EXPECT_EQ(screen->moreAbove->enabled(), c.above);
+    EXPECT_EQ(screen->moreBelow->enabled(), c.below);
+  }
+  // A list that fits shows neither.
+  screen->icons.resize(5);
+  engine::Runtime::Step();
+  EXPECT_EQ(screen->maxScroll(), 0.0f);
+  EXPECT_FALSE(screen->moreAbove->enabled());
+  EXPECT_FALSE(screen->moreBelow->enabled());
+}
+
 }  // namespace
