@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <tuple>
 
 #include "app/Deformer.h"
 #include "app/GlDriver.h"
@@ -49,10 +51,16 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
+// Per instance (or one value for a whole draw): what one renderer's draw differs in.
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in mat3 iNormalMat;
+layout(location = 11) in vec4 iColor;
+layout(location = 12) in vec3 iEmission;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
 out vec4 vColor;
+#ifndef NO_EMISSION
+flat out vec3 vEmission;
+#endif
 #if defined(LIT) || defined(FOG)
 out vec3 vWorld;
 #endif
@@ -63,13 +71,16 @@ out vec3 vNormal;
 out vec2 vUv;
 #endif
 void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
-  vColor = aColor;
+  vec4 w = iModel * vec4(aPos, 1.0);
+  vColor = iColor * aColor;
+#ifndef NO_EMISSION
+  vEmission = iEmission;
+#endif
 #if defined(LIT) || defined(FOG)
   vWorld = w.xyz;
 #endif
 #ifdef LIT
-  vNormal = uNormalMat * aNormal;
+  vNormal = iNormalMat * aNormal;
 #endif
 #if defined(TEXTURED) || defined(TEXT)
   vUv = aUv;
@@ -81,6 +92,9 @@ void main() {
 const char* kFragmentShader = R"(
 precision highp float;
 in vec4 vColor;
+#ifndef NO_EMISSION
+flat in vec3 vEmission;
+#endif
 #if defined(LIT) || defined(FOG)
 in vec3 vWorld;
 #endif
@@ -99,11 +113,9 @@ uniform float uFogStart;
 uniform float uFogHeight;
 uniform float uFogFade;
 #endif
-uniform vec4 uColor;
-uniform vec3 uEmission;
 out vec4 oColor;
 void main() {
-  vec4 c = uColor * vColor;
+  vec4 c = vColor;
 #ifdef TEXTURED
   c *= texture(uTex, vUv);
 #endif
@@ -138,7 +150,7 @@ void main() {
   c.a *= 1.0 - f * uFogFade;
 #endif
 #ifndef NO_EMISSION
-  c.rgb += uEmission;
+  c.rgb += vEmission;
 #endif
   oColor = c;
 }
@@ -201,6 +213,61 @@ void SetupLayout() {
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<void*>(offsetof(Vertex, c)));
+}
+
+// What one draw of a mesh differs in from the next, read per instance: every renderer of one
+// mesh and program in a row of the draw list is one draw call.
+struct Instance {
+  float model[16];    // column-major
+  float normal[9];    // the normal matrix, column-major
+  float color[4];     // the tint, times the vertex colour
+  float emission[3];  // added after lighting
+};
+
+constexpr GLuint kModelAttrib = 4, kNormalAttrib = 8, kColorAttrib = 11, kEmissionAttrib = 12;
+
+void NormalMatrix(const Matrix4x4& model, float out[9]);
+
+Instance MakeInstance(const Matrix4x4& model, Color color, Color emission, bool lit) {
+  Instance in;
+  std::memcpy(in.model, model.data(), sizeof in.model);
+  if (lit) {
+    NormalMatrix(model, in.normal);
+  } else {
+    const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    std::memcpy(in.normal, identity, sizeof in.normal);
+  }
+  const float c[4] = {color.r, color.g, color.b, color.a},
+              e[3] = {emission.r, emission.g, emission.b};
+  std::memcpy(in.color, c, sizeof c);
+  std::memcpy(in.emission, e, sizeof e);
+  return in;
+}
+
+// Points the bound vertex array's instance attributes at the bound array buffer's instances
+// from `first` on.
+void PointInstances(size_t first) {
+  const GLsizei stride = sizeof(Instance);
+  auto attrib = [&](GLuint loc, GLint n, size_t offset) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(first * sizeof(Instance) + offset));
+    glVertexAttribDivisor(loc, 1);
+  };
+  for (GLuint c = 0; c < 4; ++c)
+    attrib(kModelAttrib + c, 4, offsetof(Instance, model) + c * 4 * sizeof(float));
+  for (GLuint c = 0; c < 3; ++c)
+    attrib(kNormalAttrib + c, 3, offsetof(Instance, normal) + c * 3 * sizeof(float));
+  attrib(kColorAttrib, 4, offsetof(Instance, color));
+  attrib(kEmissionAttrib, 3, offsetof(Instance, emission));
+}
+
+// One instance for draws without instance arrays (sprites, the UI, the backdrop).
+void SetPlainInstance(const Instance& in) {
+  for (GLuint c = 0; c < 4; ++c) glVertexAttrib4fv(kModelAttrib + c, in.model + c * 4);
+  for (GLuint c = 0; c < 3; ++c) glVertexAttrib3fv(kNormalAttrib + c, in.normal + c * 3);
+  glVertexAttrib4fv(kColorAttrib, in.color);
+  glVertexAttrib3fv(kEmissionAttrib, in.emission);
 }
 
 std::vector<Vertex> Interleave(const engine::Mesh& m, const std::vector<Vector3>* positions,
@@ -269,9 +336,8 @@ Kind MeshKind(const engine::Material& m, const GpuMesh& g) {
 
 struct Program {
   GLuint id = 0;
-  GLint uModel = -1, uViewProj = -1, uNormalMat = -1, uColor = -1, uEmission = -1, uTex = -1,
-        uLightDir = -1, uViewDir = -1, uFogColor = -1, uFogStart = -1, uFogHeight = -1,
-        uFogFade = -1;
+  GLint uViewProj = -1, uTex = -1, uLightDir = -1, uViewDir = -1, uFogColor = -1, uFogStart = -1,
+        uFogHeight = -1, uFogFade = -1;
   uint64_t viewStamp = 0;  // the view its camera uniforms were set for
 };
 
@@ -297,11 +363,7 @@ bool Link(Program& p, Kind kind) {
     return false;
   }
   auto u = [&](const char* n) { return glGetUniformLocation(p.id, n); };
-  p.uModel = u("uModel");
   p.uViewProj = u("uViewProj");
-  p.uNormalMat = u("uNormalMat");
-  p.uColor = u("uColor");
-  p.uEmission = u("uEmission");
   p.uTex = u("uTex");
   p.uLightDir = u("uLightDir");
   p.uViewDir = u("uViewDir");
@@ -327,6 +389,9 @@ struct Item {
   const engine::SpriteRenderer* spriteRenderer = nullptr;
   const engine::Material* material = nullptr;
   size_t submesh = 0;
+  Kind program = Kind::UNLIT;  // of a mesh
+  size_t instance = 0;         // of a mesh, in the frame's instance buffer
+  size_t rank = 0;             // of its opaque group
   Matrix4x4 model;
   const GpuMesh* gpu = nullptr;
 };
@@ -340,9 +405,11 @@ struct Renderer::Impl {
   uint64_t viewStamp = 0;
   Matrix4x4 viewProj;
   Vector3 lightDir, viewDir;
-  bool software = false;  // no GPU: multisampling costs the CPU
-  GpuMesh quad;           // unit sprite quad in the x-y plane
-  GpuMesh stream;         // UI geometry, rewritten per element
+  bool software = false;   // no GPU: multisampling costs the CPU
+  GpuMesh quad;            // unit sprite quad in the x-y plane
+  GpuMesh stream;          // UI geometry, rewritten per element
+  GLuint instanceVbo = 0;  // the frame's mesh instances
+  std::vector<Instance> instances;
   GLuint fontTex = 0;
   GLuint whiteTex = 0;
   // Samples without mipmaps, for textures only ever magnified on screen: the same picture,
@@ -370,6 +437,7 @@ struct Renderer::Impl {
     for (auto& [k, t] : textures) glDeleteTextures(1, &t.tex);
     quad.Release();
     stream.Release();
+    if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
     if (fontTex) glDeleteTextures(1, &fontTex);
     if (whiteTex) glDeleteTextures(1, &whiteTex);
     if (magnifiedSampler) glDeleteSamplers(1, &magnifiedSampler);
@@ -637,17 +705,52 @@ struct Renderer::Impl {
     return std::max(alongX, alongY) <= 0.25f * det * det;
   }
 
-  static void SetColors(const Program& p, Color c, Color emission = Color(0, 0, 0, 0)) {
-    glUniform4f(p.uColor, c.r, c.g, c.b, c.a);
-    if (p.uEmission >= 0) glUniform3f(p.uEmission, emission.r, emission.g, emission.b);
+  // Gives every mesh draw its program and instance, in the frame's instance buffer. Opaque
+  // draws of one mesh part and program are gathered into one instanced draw, placed where the
+  // nearest of them was, front to back within it: the depth test keeps the picture, and
+  // hidden pixels are still mostly turned away before shading. Blended draws keep their order
+  // (a row of one mesh part becomes one draw).
+  void PrepareInstances(std::vector<Item>& items) {
+    std::map<std::tuple<const GpuMesh*, size_t, Kind>, size_t> groups;
+    for (size_t i = 0; i < items.size(); ++i) {
+      Item& it = items[i];
+      it.rank = i;
+      if (it.kind != ItemKind::MESH) continue;
+      it.program = MeshKind(*it.material, *it.gpu);
+      if (!it.blend && it.program != Kind::FOG)
+        it.rank = groups.emplace(std::tuple(it.gpu, it.submesh, it.program), i).first->second;
+    }
+    const auto opaqueEnd =
+        std::find_if(items.begin(), items.end(), [](const Item& it) { return it.blend; });
+    std::stable_sort(items.begin(), opaqueEnd, [](const Item& a, const Item& b) {
+      if (a.queue != b.queue) return a.queue < b.queue;
+      return a.rank < b.rank;
+    });
+    instances.clear();
+    for (Item& it : items) {
+      if (it.kind != ItemKind::MESH) continue;
+      const engine::Material& m = *it.material;
+      const Color emission =
+          m.HasProperty(kEmissionColor) ? m.GetColor(kEmissionColor) : Color(0, 0, 0, 0);
+      it.instance = instances.size();
+      const bool lit = it.program == Kind::LIT || it.program == Kind::LIT_FLAT;
+      instances.push_back(MakeInstance(it.model, MaterialColor(m), emission, lit));
+    }
+    if (!instanceVbo) glGenBuffers(1, &instanceVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
+                 instances.data(), GL_STREAM_DRAW);
   }
 
-  static void SetModel(const Program& p, const Matrix4x4& model) {
-    glUniformMatrix4fv(p.uModel, 1, GL_FALSE, model.data());
-    if (p.uNormalMat < 0) return;
-    float nm[9];
-    NormalMatrix(model, nm);
-    glUniformMatrix3fv(p.uNormalMat, 1, GL_FALSE, nm);
+  // Whether `next` draws as one more instance of `it`'s draw.
+  static bool SameBatch(const Item& it, const Item& next) {
+    return next.kind == ItemKind::MESH && next.gpu == it.gpu && next.submesh == it.submesh &&
+           next.program == it.program && next.blend == it.blend && it.program != Kind::FOG;
+  }
+
+  // For a draw without instance arrays: its model and tint.
+  static void SetPlain(const Matrix4x4& model, Color c) {
+    SetPlainInstance(MakeInstance(model, c, Color(0, 0, 0, 0), false));
   }
 
   void DrawUiQuad(float x, float y, float w, float h, float u0, float v0, float u1, float v1,
@@ -675,9 +778,8 @@ struct Renderer::Impl {
     const Matrix4x4 vp = viewProj;
     const Vector3 light = lightDir, forward = viewDir;
     SetView(Matrix4x4::identity(), Vector3::zero(), Vector3::zero());
-    const Program& p = Use(Kind::UNLIT);
-    SetModel(p, Matrix4x4::identity());
-    SetColors(p, Color::white());
+    Use(Kind::UNLIT);
+    SetPlain(Matrix4x4::identity(), Color::white());
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     DrawStream(backdrop);
@@ -855,10 +957,13 @@ void Renderer::Render(int width, int height, unsigned target) {
     });
     if (!ownBackdrop) I.DrawDefaultBackdrop(bg);
 
+    I.PrepareInstances(items);
+
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     bool blending = false;
-    for (const Item& it : items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+      const Item& it = items[i];
       if (it.blend != blending) {
         blending = it.blend;
         if (blending) {
@@ -870,18 +975,17 @@ void Renderer::Render(int width, int height, unsigned target) {
         }
       }
       if (it.kind == ItemKind::MESH) {
+        size_t count = 1;
+        while (i + count < items.size() && Impl::SameBatch(it, items[i + count])) ++count;
+        i += count - 1;
         const GpuMesh& g = *it.gpu;
         if (!g.valid || it.submesh + 1 >= g.starts.size()) continue;
         uint32_t first = g.starts[it.submesh], last = g.starts[it.submesh + 1];
         if (last <= first) continue;
         const engine::Material& m = *it.material;
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        const Kind kind = MeshKind(m, g);
+        const Kind kind = it.program;
         const Program& p = I.Use(kind);
-        I.SetModel(p, it.model);
-        Color emission =
-            m.HasProperty(kEmissionColor) ? m.GetColor(kEmissionColor) : Color(0, 0, 0, 0);
-        I.SetColors(p, MaterialColor(m), emission);
         if (kind == Kind::FOG) {
           Color fog = m.GetColor(kFogColor);
           glUniform4f(p.uFogColor, fog.r, fog.g, fog.b, fog.a);
@@ -891,8 +995,12 @@ void Renderer::Render(int width, int height, unsigned target) {
           glUniform1f(p.uFogFade, m.GetFloat(kFogFade));
         }
         glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(last - first), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+        glBindBuffer(GL_ARRAY_BUFFER, I.instanceVbo);
+        PointInstances(it.instance);
+        glDrawElementsInstanced(
+            GL_TRIANGLES, static_cast<GLsizei>(last - first), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)),
+            static_cast<GLsizei>(count));
         ++drawCalls_;
       } else {
         const engine::SpriteRenderer& s = *it.spriteRenderer;
@@ -903,9 +1011,8 @@ void Renderer::Render(int width, int height, unsigned target) {
         glBindTexture(GL_TEXTURE_2D, I.TextureFor(s.sprite));
         const bool magnified = orthographic && I.Magnified(it.model, s.sprite, width, height);
         glBindSampler(0, magnified ? I.magnifiedSampler : 0);
-        const Program& p = I.Use(Kind::TEXTURED);
-        I.SetModel(p, it.model);
-        I.SetColors(p, SpriteColor(s));
+        I.Use(Kind::TEXTURED);
+        I.SetPlain(it.model, SpriteColor(s));
         glBindVertexArray(I.quad.vao);
         glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
         ++drawCalls_;
@@ -952,18 +1059,16 @@ void Renderer::Render(int width, int height, unsigned target) {
         color.a *= groupAlpha;
         if (color.a <= 0.001f) continue;
         glBindTexture(GL_TEXTURE_2D, I.TextureFor(img->sprite));
-        const Program& p = I.Use(Kind::TEXTURED);
-        I.SetModel(p, Matrix4x4::identity());
-        I.SetColors(p, color);
+        I.Use(Kind::TEXTURED);
+        I.SetPlain(Matrix4x4::identity(), color);
         I.DrawUiQuad(x, y, w, h, 0, 0, 1, 1, verts);
       } else if (auto* text = dynamic_cast<const engine::Text*>(u.element)) {
         Color color = text->color;
         color.a *= groupAlpha;
         if (!font_.loaded() || color.a <= 0.001f || text->text.empty()) continue;
         glBindTexture(GL_TEXTURE_2D, I.fontTex);
-        const Program& p = I.Use(Kind::TEXT);
-        I.SetModel(p, Matrix4x4::identity());
-        I.SetColors(p, color);
+        I.Use(Kind::TEXT);
+        I.SetPlain(Matrix4x4::identity(), color);
         for (const GlyphQuad& q :
              font_.Layout(text->text, text->fontSize * uiScale, x, y, w, h, text->align))
           I.DrawUiQuad(q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0, q.u0, q.v0, q.u1, q.v1, verts);

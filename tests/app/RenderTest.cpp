@@ -734,4 +734,60 @@ TEST_F(RenderTest, EveryLevelsBoardIsDrawnInsideThePictureOnEveryScreenShape) {
   }
 }
 
+// Renderers of one mesh and program are drawn together, whatever their materials, and each
+// keeps its own place, size, tint and glow.
+TEST_F(RenderTest, RenderersOfOneMeshDrawTogetherEachAsItsOwn) {
+  engine::Scene* scene = HandBuiltScene("instances");
+  engine::Mesh square;
+  square.vertices = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+  square.indices = {0, 1, 2, 0, 2, 3};
+  square.RecalculateBounds();
+  struct Case {
+    Vector3 at;
+    float size;
+    engine::Color color, emission;
+  };
+  const Case cases[] = {
+      {{-1.5f, 0, 2}, 0.4f, {1, 0, 0, 1}, {0, 0, 0, 0}},
+      {{-0.5f, 0, 3}, 0.6f, {0, 1, 0, 1}, {0, 0, 0, 0}},
+      {{0.5f, 0, 4}, 0.8f, {0, 0, 0.5f, 1}, {0.5f, 0, 0, 0}},  // blue with a red glow
+      {{1.5f, 0, 5}, 0.3f, {1, 1, 1, 1}, {0, 0, 0, 0}},
+  };
+  std::vector<std::unique_ptr<engine::Material>> materials;
+  for (const Case& c : cases) {
+    auto& m = materials.emplace_back(std::make_unique<engine::Material>("m"));
+    m->shader = "unlit";
+    m->SetColor("_MainColor", c.color);
+    if (c.emission.r > 0) m->SetColor("_EmissionColor", c.emission);
+    engine::GameObject* g = scene->CreateObject("Square");
+    g->transform().SetPosition(c.at);
+    g->transform().SetLocalScale({c.size, c.size, 1});
+    auto* r = g->AddComponent<engine::MeshRenderer>();
+    r->mesh = &square;
+    r->sharedMaterials = {m.get()};
+  }
+  // Another mesh, nearest, drawn first: the squares' instances follow its own.
+  engine::Mesh corner;
+  corner.vertices = {{0, 0, 0}, {0.2f, 0, 0}, {0, 0.2f, 0}};
+  corner.indices = {0, 1, 2};
+  corner.RecalculateBounds();
+  engine::GameObject* g = scene->CreateObject("Corner");
+  g->transform().SetPosition({-1.9f, -1.9f, 1});
+  auto* r = g->AddComponent<engine::MeshRenderer>();
+  r->mesh = &corner;
+  r->sharedMaterials = {materials.back().get()};
+  Frame();
+  EXPECT_EQ(renderer_.drawCalls(), 2);
+  EXPECT_GT(AtWorld({-1.85f, -1.85f, 1}).r, 0.95f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    const Rgb in = AtWorld(c.at + Vector3(c.size * 0.4f, c.size * 0.4f, 0));
+    EXPECT_NEAR(in.r, std::min(1.0f, c.color.r + c.emission.r), 0.02f);
+    EXPECT_NEAR(in.g, c.color.g, 0.02f);
+    EXPECT_NEAR(in.b, c.color.b, 0.02f);
+    const Rgb out = AtWorld(c.at + Vector3(c.size * 0.6f, 0, 0));
+    EXPECT_LT(out.r + out.g + out.b, 0.05f) << "a square drawn at another's size";
+  }
+}
+
 }  // namespace
