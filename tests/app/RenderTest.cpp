@@ -44,6 +44,13 @@ float Distance(Rgb a, Rgb b) {
                    (a.b - b.b) * (a.b - b.b));
 }
 
+// A unit square in the local x-y plane, without normals.
+void UnitSquare(engine::Mesh& square) {
+  square.vertices = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+  square.indices = {0, 1, 2, 0, 2, 3};
+  square.RecalculateBounds();
+}
+
 class RenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -297,9 +304,7 @@ TEST_F(RenderTest, DrawsWhatTheSceneHoldsInQueueOrder) {
 
   // A unit square facing the camera (local x-y plane), with no normals: shaded face by face.
   engine::Mesh square;
-  square.vertices = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
-  square.indices = {0, 1, 2, 0, 2, 3};
-  square.RecalculateBounds();
+  UnitSquare(square);
   engine::Material blue("blue"), red("red"), hidden("hidden");
   blue.shader = "unlit";
   blue.SetColor("_MainColor", engine::Color(0, 0, 1, 1));
@@ -574,9 +579,7 @@ TEST_F(RenderTest, TheBackdropFollowsTheColourTheme) {
 TEST_F(RenderTest, DrawsOnlyWhatCoversPixels) {
   engine::Scene* scene = HandBuiltScene("hidden_draws");
   engine::Mesh square;
-  square.vertices = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
-  square.indices = {0, 1, 2, 0, 2, 3};
-  square.RecalculateBounds();
+  UnitSquare(square);
   engine::Material clear("clear");
   clear.shader = "unlit";
   clear.SetColor("_MainColor", engine::Color(1, 1, 1, 0));
@@ -739,9 +742,7 @@ TEST_F(RenderTest, EveryLevelsBoardIsDrawnInsideThePictureOnEveryScreenShape) {
 TEST_F(RenderTest, RenderersOfOneMeshDrawTogetherEachAsItsOwn) {
   engine::Scene* scene = HandBuiltScene("instances");
   engine::Mesh square;
-  square.vertices = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
-  square.indices = {0, 1, 2, 0, 2, 3};
-  square.RecalculateBounds();
+  UnitSquare(square);
   struct Case {
     Vector3 at;
     float size;
