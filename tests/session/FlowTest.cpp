@@ -481,4 +481,39 @@ TEST_F(FlowTest, AnIconWhoseLevelCannotBeBuiltLeavesTheMenuUsable) {
   std::filesystem::remove_all(folder);
 }
 
+// What the player did reaches the disk: a relaunch on the same folder starts where they were.
+TEST_F(FlowTest, ProgressAndMutesSurviveQuittingAndRelaunching) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "flow_relaunch";
+  std::filesystem::remove_all(folder);
+  auto launchOn = [&] {
+    game.reset();
+    session::SessionOptions options;
+    options.levelsFolder = TILEFOLD_TEST_DATA "/chain";
+    options.services = platform;
+    options.dataFolder = folder;
+    game = std::make_unique<Session>(options);
+  };
+  launchOn();
+  Open("c2");
+  Back();
+  Seconds(0.5f);
+  Click(*Menu().muteButton->GetComponent<engine::Image>());
+  Click(*Menu().menuButton->GetComponent<engine::Image>());
+  Seconds(0.5f);
+  ASSERT_TRUE(game->Apply(session::Move::Drag("C", "-x")));
+  ASSERT_TRUE(game->Apply(session::Move::Drag("Mover", "+x")));
+  Seconds(5);
+  ASSERT_EQ(Level(), "c3");
+  game->Quit();
+
+  launchOn();
+  Launch();
+  EXPECT_EQ(Level(), "c3");
+  EXPECT_TRUE(engine::LevelSelect::IsCompleted("c2"));
+  EXPECT_FALSE(engine::LevelSelect::IsLocked("c3"));
+  EXPECT_TRUE(engine::AudioManager::IsBusMuted("sfx"));
+  game.reset();
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
