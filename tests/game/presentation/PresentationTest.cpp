@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Audio.h"
+#include "engine/Deform.h"
 #include "engine/Prefs.h"
 #include "engine/Renderers.h"
 #include "game/core/AudioConfig.h"
@@ -16,6 +17,7 @@
 #include "game/presentation/BGGradientScript.h"
 #include "game/presentation/BGSpriteOne.h"
 #include "game/presentation/ColorUtil.h"
+#include "game/presentation/MPTCombinedMovableArea.h"
 #include "game/presentation/MPTCombinedShadow.h"
 #include "session/PlayHarness.h"
 
@@ -220,6 +222,60 @@ TEST_F(PresentationScenario, OnMidAndHighEndDevicesTheSaverLeavesFogAndShadows) 
     EXPECT_FALSE(fog->hidden());
     for (MPTCombinedShadow* s : engine::GameObject::FindObjectsOfType<MPTCombinedShadow>())
       EXPECT_FALSE(s->hidden());
+  }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+using engine::Vector3;
+
+// The move area flies in along its board's forward for 2 s and wobbles with a ripple that
+// settles and goes; after two level loads 10 s apart (the in-animation override) on a level
+// that allows it, it still flies in, without the ripple.
+TEST(MoveAreaTest, TheAreaFliesInAndWobblesUntilItSettlesAndUnderTheOverrideOnlyFlies) {
+  for (const bool overridden : {false, true}) {
+    SCOPED_TRACE(overridden ? "override" : "no override");
+    session::PlayHarness play;
+    engine::Prefs::file().SetInt(PrefsConfig::OVERRIDE_LEVEL_IN_ANIMATION, overridden ? 1 : 0);
+    ASSERT_TRUE(
+        play.LoadLevelText(R"({ "name": "area", "flags": { "overrideLevelInAnimation": true },
+      "boards": [{ "name": "Top", "places": ["...", "..."] }],
+      "groups": [{ "name": "A", "tiles": [{ "cell": [0, 0] }] }] })")
+            .ok());
+    auto* area = engine::GameObject::FindObjectOfType<MPTCombinedMovableArea>();
+    ASSERT_TRUE(area);
+    const engine::Transform* board = area->transform().parent();
+    const Vector3 home = area->originalLocalPosition;
+    EXPECT_NEAR(Vector3::Distance(area->transform().localPosition(), home), 10, 1e-4f)
+        << "it starts ten units off";
+    EXPECT_GT(Vector3::Dot(area->transform().position() - area->originalPosition, board->forward()),
+              9.9f)
+        << "behind its board, as it is not from above";
+    EXPECT_EQ(area->ripple.get() != nullptr, !overridden);
+
+    play.Step();
+    float lastFlex = area->ripple ? area->ripple->flex : 0;
+    if (!overridden) {
+      EXPECT_GT(lastFlex, 5) << "the wobble starts strong";
+    }
+    play.StepSeconds(1);
+    const float left = Vector3::Distance(area->transform().localPosition(), home);
+    EXPECT_GT(left, 0.001f);
+    EXPECT_LT(left, 2) << "OutCirc: most of the way after half the time";
+    if (!overridden) {
+      ASSERT_TRUE(area->ripple);
+      EXPECT_LT(area->ripple->flex, lastFlex);
+      EXPECT_TRUE(area->ripple->animate);
+    }
+    play.StepSeconds(1.1f);
+    EXPECT_LT(Vector3::Distance(area->transform().localPosition(), home), 1e-4f);
+    EXPECT_FALSE(area->ripple) << "settled: the deformers are gone";
+    EXPECT_FALSE(area->GetComponent<engine::RippleModifier>());
+    EXPECT_FALSE(area->GetComponent<engine::ModifierHost>());
   }
 }
 
