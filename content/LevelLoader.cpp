@@ -22,12 +22,12 @@
 #include "game/core/GameManagerScript.h"
 #include "game/core/LayersAndTags.h"
 #include "game/flow/FigureAnimator.h"
+#include "game/flow/FrameRate.h"
 #include "game/flow/LevelAnimationManager.h"
 #include "game/flow/LevelProgressAnimator.h"
 #include "game/flow/ObjectAnimator.h"
-#include "game/flow/RateAppScript.h"
-#include "game/flow/FrameRate.h"
 #include "game/flow/QualityManager.h"
+#include "game/flow/RateAppScript.h"
 #include "game/input/MovePlaceCollider.h"
 #include "game/input/MovePlaceTile.h"
 #include "game/input/MovePlaceTileHighlight.h"
@@ -1087,6 +1087,7 @@ class Builder {
     go->AddComponent<game::TileGroupScript>();
     context_.groups[group.name] = go;
     for (const auto& tile : group.tiles) BuildTile(tile, &go->transform());
+    BuildSeparators(*go);
   }
 
   void BuildTile(const TileData& t, engine::Transform* group) {

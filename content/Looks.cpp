@@ -23,6 +23,8 @@
 #include "game/presentation/MPTCombinedMovableArea.h"
 #include "game/presentation/MPTCombinedShadow.h"
 #include "game/presentation/MenuCameraColorScript.h"
+#include "game/presentation/SeparatorScript.h"
+#include "game/tiles/TileScript.h"
 
 namespace content {
 
@@ -377,6 +379,38 @@ void BuildLooks(const LevelData& level, LevelBuildContext& context, engine::Game
       renderer->mesh = script->shadowMesh.get();
     }
   }
+}
+
+void BuildSeparators(engine::GameObject& group) {
+  const std::vector<game::TileScript*> tiles = group.GetComponentsInChildren<game::TileScript>();
+  for (size_t i = 0; i < tiles.size(); ++i)
+    for (size_t j = i + 1; j < tiles.size(); ++j) {
+      engine::Transform& a = tiles[i]->transform();
+      const Vector3 forward = a.forward(), gap = tiles[j]->transform().position() - a.position();
+      if (std::fabs(gap.magnitude() - 1) > 0.01f || std::fabs(Vector3::Dot(gap, forward)) > 0.01f ||
+          Vector3::Dot(forward, tiles[j]->transform().forward()) < 0.99f ||
+          tiles[i]->GetTileMovingType() != tiles[j]->GetTileMovingType())
+        continue;
+      engine::GameObject* go = engine::GameObject::Create("Separator", &a);
+      go->transform().SetPosition(a.position() + gap * 0.5f);
+      // Its right vector across the gap, its forward into the body like the tiles'.
+      go->transform().SetRotation(
+          engine::Quaternion::LookRotation(forward, Vector3::Cross(forward, gap.normalized())));
+      auto add = [go](const char* name, const char* mesh) {
+        engine::GameObject* part = engine::GameObject::Create(name, &go->transform());
+        part->transform().SetLocalEulerAngles(kModelEuler);  // models are authored y-up
+        auto* r = part->AddComponent<engine::MeshRenderer>();
+        r->mesh = engine::Resources::LoadMesh(mesh);
+        r->sharedMaterials.push_back(engine::Resources::LoadMaterial("Materials/SymbolBGMat"));
+        // Shown only by the mobilities that have a body to join.
+        r->SetEnabled(false);
+        return part;
+      };
+      add("Background", "Models/separator_bg")->AddComponent<game::SeparatorBGScript>();
+      add("Outline", "Models/separator_outline")->AddComponent<game::SeparatorOutlineScript>();
+      go->AddComponent<game::SeparatorScript>()->SetMovingTypeAndActivate(
+          tiles[i]->GetTileMovingType());
+    }
 }
 
 void RegisterLooksAssets() {

@@ -55,6 +55,10 @@ float FramedSize(const BoardView& view);
 void BuildLooks(const LevelData& level, LevelBuildContext& context, engine::GameObject& camera,
                 const std::function<engine::GameObject*(const std::string&)>& root);
 
+// Joins every two neighbouring tiles of one face of a group with a separator in the face
+// colour of their mobility (they move as one body); tiles of different mobility stay apart.
+void BuildSeparators(engine::GameObject& group);
+
 // Meshes and materials the looks share between levels.
 void RegisterLooksAssets();
 

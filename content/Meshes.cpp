@@ -36,6 +36,9 @@ void Add(const std::string& path, Factory f) {
 using ShapeFn = std::function<Outline(float inset)>;
 
 constexpr float kFootHeight = 0.1f;
+// A separator reaches a little into both tiles' bodies, and as far across as their straight
+// sides run.
+constexpr float kSeparatorHalf = 0.1f, kSeparatorWidth = 0.25f;
 
 std::unique_ptr<engine::Mesh> TileBody(const std::string& name, const ShapeFn& shape, int style) {
   MeshBuilder b(name);
@@ -422,6 +425,25 @@ void FillTable() {
   Add("Models/domino_solid_complex_double_joiner",
       [] { return TileBody("domino_solid_complex_double_joiner", SquareShape, 2); });
   Add("Models/domino_circle", [] { return TileBody("domino_circle", RoundShape, 0); });
+  // A separator fills the gap between two tiles of a group (model x runs across the gap), so
+  // they read as one body: its sides in the face colour, its foot and rims dark like theirs.
+  Add("Models/separator_bg", [] {
+    MeshBuilder b("separator_bg");
+    b.Box({-kSeparatorHalf, kTileBack + kFootHeight, -kSeparatorWidth},
+          {kSeparatorHalf, kTileFace - 0.03f, kSeparatorWidth});
+    return b.Build();
+  });
+  Add("Models/separator_outline", [] {
+    MeshBuilder b("separator_outline");
+    b.Box({-kSeparatorHalf, kTileBack, -kSeparatorWidth - 0.04f},
+          {kSeparatorHalf, kTileBack + kFootHeight, kSeparatorWidth + 0.04f});
+    for (float side : {-1.0f, 1.0f})
+      b.Box({-kSeparatorHalf, kTileFace - 0.035f,
+             side > 0 ? kSeparatorWidth : -kSeparatorWidth - 0.04f},
+            {kSeparatorHalf, kTileFace - 0.005f,
+             side > 0 ? kSeparatorWidth + 0.04f : -kSeparatorWidth});
+    return b.Build();
+  });
   // The tile's background block (hidden in play): a plain rounded slab.
   Add("Models/domino_bg", [] {
     MeshBuilder b("domino_bg");
