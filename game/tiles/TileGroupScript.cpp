@@ -182,6 +182,10 @@ void TileGroupScript::GroupCascade(bool clickDown) {
     for (const engine::Ref<TileGroupScript>& group : partners)
       if (group) group->AddToCascadingParent(this);
   } else {
+    // The linked action is over: the ghosts it planned here and the way it dragged go with the
+    // link, since the action ends on whichever tile's own group it was handed to.
+    RemoveRotationGhostTiles();
+    lastDragDirection = Vector3::zero();
     for (const engine::Ref<TileGroupScript>& group : partners)
       if (group) group->RemoveFromCascadingParent();
     std::vector<engine::Ref<TileScript>> tiles = Tiles;

@@ -74,6 +74,33 @@ TEST_F(ActionCloseTest, AButtonClickWhoseDragCameBackLeavesNoActionOpen) {
   }
 }
 
+// The hero has gripped the crate beside it: a drag moves both, led by the hero's group, and the
+// action ends on the crate's own group once the release unlinks them. What the drag planned
+// with the crate at the board's edge, next to the fixed partner, must go with it.
+TEST_F(ActionCloseTest, ALinkedDragToTheBoardsEdgeLeavesNoGhost) {
+  Load("linked_drag");
+  game::TileScript* hero = Tile("Hero");
+  play->ClickTile(hero);
+  play->StepSeconds(1);
+  ASSERT_TRUE(Group("Hero")->IsGroupped()) << "the hero holds nothing";
+  const Vector3 heroAt = hero->transform().position();
+  // The finger goes on past the edge and rests there a moment before it lets go.
+  PressOn(heroAt);
+  for (int i = 1; i <= 24; ++i)
+    PointerTo(heroAt + Vector3(4.2f * static_cast<float>(i) / 24, 0, 0));
+  play->Step(12);
+  Release();
+  play->StepSeconds(1);
+  ExpectAt(hero->transform().position(), heroAt + Vector3(2, 0, 0), "the hero");
+  ExpectAt(Tile("Crate")->transform().position(), heroAt + Vector3(3, 0, 0), "the crate");
+  for (const char* group : {"Hero", "Crate"}) {
+    SCOPED_TRACE(group);
+    EXPECT_TRUE(Group(group)->tileGroupGhostsNew.empty());
+    EXPECT_EQ(Group(group)->lastDragDirection, Vector3::zero());
+  }
+  ExpectInputFree(hero);
+}
+
 // A tap shorter than a frame: the press and the release arrive before the same frame.
 TEST_F(ActionCloseTest, APressAndReleaseWithinOneFrameAreAClick) {
   struct Case {
