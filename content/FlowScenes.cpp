@@ -258,12 +258,19 @@ void BuildRootScene(engine::Scene& scene) {
   auto more = [&](const char* name, const char* sprite) {
     engine::Image* img = AddImage(*Child(name, root->transform()), Sprite(sprite), {0.5f, 1},
                                   {0.5f, 0.5f}, {0, 0}, {90, 90}, kScreenOrder + 21);
-    img->raycastTarget = false;
     img->color = Color(0.6f, 0.64f, 0.76f, 1);
     return img;
   };
   screen->moreAbove = more("MoreAbove", ui_sprite::kMoreAbove);
   screen->moreBelow = more("MoreBelow", ui_sprite::kMoreBelow);
+  // A tap on one turns a page that way.
+  engine::Ref<game::LevelSelectScreen> pager = screen;
+  screen->moreAbove->gameObject().AddComponent<engine::Button>()->onClick = [pager] {
+    if (pager) pager->TurnPage(-1);
+  };
+  screen->moreBelow->gameObject().AddComponent<engine::Button>()->onClick = [pager] {
+    if (pager) pager->TurnPage(1);
+  };
 }
 
 }  // namespace content

@@ -138,6 +138,13 @@ void LevelSelectScreen::SetScroll(float value) {
   if (moreBelow) moreBelow->SetEnabled(scroll < most - 0.5f);
 }
 
+void LevelSelectScreen::TurnPage(int direction) {
+  const float pitch = kIconSize + kIconGap;
+  const float room = laidOutFor_.y - kTopBand - kBottomBand;
+  const float rows = std::max(1.0f, std::floor(room / pitch));
+  SetScroll(scroll + static_cast<float>(direction) * rows * pitch);
+}
+
 void LevelSelectScreen::Scroll() {
   const float scale = engine::UIElement::Scale();
   const Vector2 pointer = engine::Input::mousePosition();

@@ -42,6 +42,8 @@ class LevelSelectScreen : public engine::Component {
   // Lays out the grid for the screen's size now; done again whenever the size or the number of
   // icons changes.
   void Layout();
+  // Scrolls by the rows that fit on the screen, down the list (1) or up it (-1).
+  void TurnPage(int direction);
   int columns() const { return columns_; }
   float maxScroll() const;
 

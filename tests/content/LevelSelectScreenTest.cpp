@@ -209,6 +209,32 @@ TEST_F(LevelSelectScreenTest, ChevronsShowWhereMoreLevelsLieBeyondTheEdge) {
     EXPECT_EQ(screen->moreAbove->enabled(), c.above);
     EXPECT_EQ(screen->moreBelow->enabled(), c.below);
   }
+  // A tap on one turns a page of whole rows (on a landscape screen: three rows of nine).
+  engine::Screen::SetSize(1280, 720);
+  engine::Runtime::Step();
+  const float page = 3 * (game::LevelSelectScreen::kIconSize + game::LevelSelectScreen::kIconGap);
+  ASSERT_GT(screen->maxScroll(), page);
+  auto tap = [&](const engine::Image& chevron) {
+    float x, y, w, h;
+    chevron.ScreenRect(x, y, w, h);
+    engine::Input::SetPointerPosition({x + w / 2, y + h / 2});
+    engine::Input::PressPointer();
+    engine::Runtime::Step();
+    engine::Input::ReleasePointer();
+    engine::Runtime::Step();
+  };
+  struct Tap {
+    bool down;
+    float scroll;  // after it; -1: the end
+  } taps[] = {{true, page}, {true, -1}, {false, -2}, {false, 0}};
+  for (const Tap& t : taps) {
+    tap(t.down ? *screen->moreBelow : *screen->moreAbove);
+    const float want = t.scroll == -1   ? screen->maxScroll()
+                       : t.scroll == -2 ? screen->maxScroll() - page
+                                        : t.scroll;
+    EXPECT_NEAR(screen->scroll, want, 1e-3f);
+  }
+  EXPECT_FALSE(glue->clickHandled) << "a tap on a chevron opens no level";
   // A list that fits shows neither.
   screen->icons.resize(5);
   engine::Runtime::Step();
