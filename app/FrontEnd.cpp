@@ -29,7 +29,7 @@ bool FrontEnd::Start(const Options& o, const Display& display, std::string& erro
   options.antiAliasing = kStartAntiAliasing;
   options.dataFolder = o.dataDir.empty() ? display.dataFolder : std::filesystem::path(o.dataDir);
   session_ = std::make_unique<session::Session>(options);
-  if (!session::Open(*session_, {o.level, o.file, o.moves}, error)) return false;
+  if (!session::Open(*session_, {o.level, o.file, o.moves, o.replay}, error)) return false;
   session_->MakeCurrent();
   renderer_ = std::make_unique<Renderer>();
   if (!renderer_->Init()) {

@@ -20,7 +20,7 @@ constexpr int kHeadlessFrames = 600;
 
 int RunHeadless(const Options& o) {
   session::HeadlessRun run;
-  run.opening = {o.level, o.file, o.moves};
+  run.opening = {o.level, o.file, o.moves, o.replay};
   run.frames = o.frames < 0 ? kHeadlessFrames : o.frames;
   run.seed = o.seed.value_or(1);
   run.width = o.width;

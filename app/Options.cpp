@@ -45,9 +45,12 @@ Options ParseOptions(int argc, const char* const* argv) {
       if (!needValue("a level name")) break;
       o.level = value;
       ++i;
-    } else if (arg == "--file" || arg == "--moves" || arg == "--data-dir") {
+    } else if (arg == "--file" || arg == "--moves" || arg == "--replay" || arg == "--data-dir") {
       if (!needValue(arg == "--data-dir" ? "a folder" : "a file name")) break;
-      (arg == "--file" ? o.file : arg == "--moves" ? o.moves : o.dataDir) = value;
+      (arg == "--file"     ? o.file
+       : arg == "--moves"  ? o.moves
+       : arg == "--replay" ? o.replay
+                           : o.dataDir) = value;
       ++i;
     } else if (arg == "--seed") {
       if (!needValue("a number")) break;
@@ -83,12 +86,16 @@ Options ParseOptions(int argc, const char* const* argv) {
 
 std::string UsageText() {
   return "usage: tilefold [--level NAME | --file LEVEL.json] [--moves MOVES.json]\n"
+         "                [--replay RECORDING.json]\n"
          "                [--headless | --screenshot FILE.png] [--frames N] [--size WxH]\n"
          "                [--data-dir DIR] [--seed N] [--fps]\n"
          "  --level NAME       open one level of the play order, past the logo and the splash\n"
          "                     (default: the game from its logo to the player's level)\n"
          "  --file LEVEL.json  open a level file anywhere instead\n"
          "  --moves FILE       play these moves first (a list in the solutions format)\n"
+         "  --replay FILE      play a recording (the solutions file's format, as the game\n"
+         "                     saves in its data folder's recordings) at a readable pace;\n"
+         "                     --level picks one of several levels in it\n"
          "  --headless         run without a window (600 frames unless --frames) and print\n"
          "                     the board\n"
          "  --screenshot FILE  render offscreen and write a PNG after --frames frames\n"

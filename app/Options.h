@@ -11,6 +11,7 @@ struct Options {
   std::string level;       // empty: the game from its logo
   std::string file;        // a level file anywhere instead
   std::string moves;       // a list of moves (the solutions format) played first
+  std::string replay;      // a recording (the solutions file's format) played at a readable pace
   std::string dataDir;     // where saves go; empty: the player's folder in the window, a
                            // scratch folder for headless runs and screenshots
   bool headless = false;   // no window, no GL

@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "session/ReplayPlayer.h"
+
 namespace session {
 
 int RunHeadless(const HeadlessRun& run, std::ostream& out, std::ostream& err) {
@@ -23,6 +25,16 @@ int RunHeadless(const HeadlessRun& run, std::ostream& out, std::ostream& err) {
   out << game.StateSummary() << "ran " << game.levelName() << " for " << ran
       << " frames; levels finished: " << game.levelsFinished() << "\n";
   if (!saved) err << "the saves could not be written to " << game.dataFolder().string() << "\n";
+  if (const ReplayPlayer* replay = game.replay()) {
+    if (!replay->error().empty()) {
+      err << "replay: " << replay->error() << "\n";
+      return 1;
+    }
+    if (!replay->done()) {
+      err << "replay: " << replay->played() << " moves played in " << ran << " frames, not all\n";
+      return 1;
+    }
+  }
   return 0;
 }
 

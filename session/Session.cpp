@@ -1,6 +1,7 @@
 #include "session/Session.h"
 
 #include <cmath>
+#include <map>
 #include <random>
 #include <sstream>
 #include <vector>
@@ -31,6 +32,8 @@
 #include "game/tiles/TileScript.h"
 #include "session/ActionRecorder.h"
 #include "session/BoardState.h"
+#include "session/LevelVerifier.h"
+#include "session/ReplayPlayer.h"
 #include "session/Solver.h"
 #include "session/Targets.h"
 
@@ -282,6 +285,8 @@ void Session::Step(int frames) {
 void Session::StepBy(float dt) {
   MakeCurrent();
   restKey_.clear();
+  // A search's or a move's own steps are not the replay's.
+  if (replay_ && !busy_) replay_->BeforeStep(*this);
   engine::Runtime::Step(dt);
   Observe();
 }
@@ -389,6 +394,10 @@ Move Session::WriteDownAction() {
     engine::Log::Warning("an action on " + move.group + " turned midway: written down as " +
                          move.ToString());
   return move;
+}
+
+void Session::StartReplay(MoveList moves) {
+  replay_ = std::make_unique<ReplayPlayer>(std::move(moves));
 }
 
 std::filesystem::path Session::RecordingPath(const std::string& level) const {
@@ -629,9 +638,25 @@ engine::Vector2 Session::ViewportToPixels(engine::Vector2 viewport) const {
 bool Open(Session& session, const Opening& opening, std::string& error) {
   MoveList moves;
   if (!opening.moves.empty() && !ReadMoveListFile(opening.moves, moves, error)) return false;
-  const content::LoadResult loaded = !opening.file.empty()    ? session.StartFile(opening.file)
-                                     : !opening.level.empty() ? session.StartLevel(opening.level)
-                                                              : session.StartGame();
+  std::string level = opening.level;
+  MoveList replay;
+  if (!opening.replay.empty()) {
+    std::map<std::string, Solution> recorded;
+    if (!ReadSolutionsFile(opening.replay, recorded, error)) return false;
+    auto it = level.empty() && recorded.size() == 1 ? recorded.begin() : recorded.find(level);
+    if (it == recorded.end()) {
+      error = opening.replay.string() + ": " +
+              (level.empty()
+                   ? "holds " + std::to_string(recorded.size()) + " levels: name the one to play"
+                   : "has no level \"" + level + "\"");
+      return false;
+    }
+    level = it->first;
+    replay = it->second;
+  }
+  const content::LoadResult loaded = !opening.file.empty() ? session.StartFile(opening.file)
+                                     : !level.empty()      ? session.StartLevel(level)
+                                                           : session.StartGame();
   if (!loaded.ok()) {
     error = loaded.Message();
     return false;
@@ -643,6 +668,7 @@ bool Open(Session& session, const Opening& opening, std::string& error) {
       return false;
     }
   }
+  if (!opening.replay.empty()) session.StartReplay(std::move(replay));
   return true;
 }
 

@@ -40,6 +40,7 @@ namespace session {
 
 struct BoardState;
 class ActionRecorder;
+class ReplayPlayer;
 
 // How a move is played: frame by frame as a player sees it, or with every animation and wait
 // of the move completed at once (the same end state, for the solver, hints and undo checks).
@@ -147,6 +148,11 @@ class Session {
   // finished level's journal is also saved as a recording, RecordingPath.
   const MoveList& Journal() const { return journal_; }
   std::string JournalText() const { return MoveListText(journal_); }
+  // Plays `moves` (a recording) from the next step on at a pace a watcher follows, one
+  // pointer event a step (ReplayPlayer); the replay is done once every move has been played
+  // or one could not be.
+  void StartReplay(MoveList moves);
+  const ReplayPlayer* replay() const { return replay_.get(); }
   // Where a finished level's recording goes, in the solutions file's format
   // ({"<level>": [move, ...]}): the data folder's "recordings" folder.
   std::filesystem::path RecordingPath(const std::string& level) const;
@@ -270,7 +276,8 @@ class Session {
   // Board key -> the hint's move from it.
   std::unordered_map<std::string, Move> hints_;
   bool actionOpen_ = false;
-  std::unique_ptr<ActionRecorder> recorder_;  // the player's open action, move by move
+  std::unique_ptr<ActionRecorder> recorder_;
+  std::unique_ptr<ReplayPlayer> replay_;  // the player's open action, move by move
 };
 
 // What a front end or a tool opens: a level of the play order or a level file, and moves to
@@ -279,10 +286,13 @@ struct Opening {
   std::string level;            // empty, and no file: the game from its logo
   std::filesystem::path file;   // a level file anywhere instead
   std::filesystem::path moves;  // a list of moves in the solutions format
+  // A recording in the solutions file's format, played at a watcher's pace once the level is
+  // in play (Session::StartReplay); its level is `level`, or the recording's only one.
+  std::filesystem::path replay;
 };
 
-// Starts the opening's level on `session` and plays its moves. False and `error` when the
-// level, the moves file or a move fails.
+// Starts the opening's level on `session`, plays its moves and starts its replay. False and
+// `error` when the level, the moves file, the recording or a move fails.
 bool Open(Session& session, const Opening& opening, std::string& error);
 
 }  // namespace session

@@ -20,13 +20,7 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
-// The pointer ends this far beyond the last cell: far enough ahead for every move of the
-// drag, too close to start one more.
-constexpr float kPointerBeyond = 0.2f;
 constexpr int kFramesPerCell = 6;
-// A held drag is over once nothing has moved for longer than a move's cooldown.
-constexpr int kQuietFramesHeld = 12;
-constexpr int kQuietFramesReleased = 3;
 constexpr int kMaxWaitFrames = 900;
 // Once the pointer rests, an instant move's frames are this long: every tween and timed wait
 // ends within the frame after it starts. While the pointer travels, its frames are a player's:
@@ -55,11 +49,8 @@ class Session::MovePlayer {
       Release();
       Settle();
     } else {
-      Vector3 axis;
-      if (!ResolveAxis(m.dir, tile, axis, error)) return false;
-      const Vector3 start = tile->transform().position();
-      const Vector2 to =
-          s_.WorldToViewport(start + axis * (static_cast<float>(m.cells) + kPointerBeyond));
+      Vector2 to;
+      if (!DragEnd(s_, m, *tile, to, error)) return false;
       Press(from);
       if (!PressTaken(pressed, error)) return false;
       MoveTo(from);  // the drag's start is taken on the first frame after the press
@@ -142,30 +133,6 @@ class Session::MovePlayer {
     Release();
     Settle();
     return false;
-  }
-
-  // A world axis, or the axis the game reads from a screen direction for this tile.
-  bool ResolveAxis(const std::string& dir, game::TileScript* tile, Vector3& axis,
-                   std::string& error) const {
-    if (std::optional<Vector3> world = WorldAxis(dir)) {
-      axis = *world;
-    } else if (std::optional<Vector2> screen = ScreenDirection(dir)) {
-      // The game measures drag angles in viewport units, each screen axis mapped to 0..1.
-      const float w = static_cast<float>(std::max(1, engine::Screen::width()));
-      const float h = static_cast<float>(std::max(1, engine::Screen::height()));
-      const float angle = std::atan2(screen->y / h, screen->x / w);
-      axis = s_.Manager()->is3D ? game::UtilHelper::DetectMoveVector3D(angle, tile->facingDirection)
-                                : game::UtilHelper::DetectMoveVector2D(angle);
-    } else {
-      error = "unknown direction \"" + dir + "\"";
-      return false;
-    }
-    if (axis == Vector3::zero() ||
-        std::fabs(Vector3::Dot(axis, tile->transform().forward())) > 0.1f) {
-      error = "direction \"" + dir + "\" does not run along the tile's face";
-      return false;
-    }
-    return true;
   }
 
   void WaitQuiet(int quietFrames, bool released) {

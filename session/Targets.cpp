@@ -1,17 +1,24 @@
 #include "session/Targets.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "engine/Math.h"
 #include "engine/SceneGraph.h"
+#include "engine/Time.h"
 #include "game/core/Enums.h"
+#include "game/core/GameManagerScript.h"
+#include "game/core/UtilHelper.h"
 #include "game/input/TileTouchCollider.h"
 #include "game/networks/PlaneAreaScript.h"
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileScript.h"
+#include "session/Session.h"
 
 namespace session {
 
+using engine::Vector2;
 using engine::Vector3;
 
 game::TileScript* TileAt(Vector3 world) {
@@ -74,6 +81,32 @@ game::TileScript* FindMoveTarget(const Move& m, std::string& error) {
     for (const auto& t : g->Tiles)
       if (t && IsClickable(*t)) return t.get();
   return g->Tiles[0].get();
+}
+
+bool DragEnd(const Session& s, const Move& m, const game::TileScript& tile, Vector2& end,
+             std::string& error) {
+  Vector3 axis;
+  if (std::optional<Vector3> world = WorldAxis(m.dir)) {
+    axis = *world;
+  } else if (std::optional<Vector2> screen = ScreenDirection(m.dir)) {
+    // The game measures drag angles in viewport units, each screen axis mapped to 0..1.
+    const float w = static_cast<float>(std::max(1, engine::Screen::width()));
+    const float h = static_cast<float>(std::max(1, engine::Screen::height()));
+    const float angle = std::atan2(screen->y / h, screen->x / w);
+    const game::GameManagerScript* gm = s.Manager();
+    axis = gm && gm->is3D ? game::UtilHelper::DetectMoveVector3D(angle, tile.facingDirection)
+                          : game::UtilHelper::DetectMoveVector2D(angle);
+  } else {
+    error = "unknown direction \"" + m.dir + "\"";
+    return false;
+  }
+  if (axis == Vector3::zero() || std::fabs(Vector3::Dot(axis, tile.transform().forward())) > 0.1f) {
+    error = "direction \"" + m.dir + "\" does not run along the tile's face";
+    return false;
+  }
+  end = s.WorldToViewport(tile.transform().position() +
+                          axis * (static_cast<float>(m.cells) + kPointerBeyond));
+  return true;
 }
 
 MoveList CandidateMoves(int maxCells) {

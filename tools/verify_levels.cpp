@@ -3,8 +3,10 @@
 // --shortest, that no shorter solution exists. --search prints a shortest solution for a
 // designer, in the solutions file's format.
 //   verify_levels [--levels DIR] [--level NAME]... [--solutions PATH] [--shortest]
+//   verify_levels --replay RECORDING [--level NAME]...
 //   verify_levels --search NAME [--states N] [--seconds S] [--cells N] [--depth N]
 //   verify_levels --dead-ends NAME [--states N]
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,12 +28,15 @@ void Usage() {
          "                     [--verbose] [--trace]\n"
          "       verify_levels --search NAME [--states N] [--seconds S] [--cells N] [--depth N]\n"
          "       verify_levels --dead-ends NAME [--states N]\n"
+         "       verify_levels --replay RECORDING [--level NAME]...\n"
          "  --level NAME      verify only these levels (default: every level of the play order)\n"
          "  --levels DIR      the levels folder with its levels.json (default: the shipped one)\n"
          "  --solutions PATH  the solutions file (default: solutions.json in the levels folder)\n"
          "  --shortest        also prove each stored solution shortest with the solver\n"
          "  --verbose         print the board of a level that fails\n"
          "  --trace           print the board after every action\n"
+         "  --replay FILE     play a recording (the solutions file's format, as the game saves\n"
+         "                    in its data folder's recordings) and say whether it finishes\n"
          "  --search NAME     find a shortest solution and print it in the solutions format\n"
          "  --states N        the solver stops after this many distinct boards (default 300000)\n"
          "  --seconds S       the solver stops after this long per level (default 120)\n"
@@ -99,11 +104,35 @@ bool ProveShortest(const std::string& level, const session::Solution& stored,
   return false;
 }
 
+// Plays a recording's levels (or the ones named) headless, as a player would, and says
+// whether each finished on its last action.
+int Replay(const std::string& path, const std::vector<std::string>& only) {
+  std::map<std::string, session::Solution> recorded;
+  std::string error;
+  if (!session::ReadSolutionsFile(path, recorded, error)) {
+    std::cout << "FAIL recording: " << error << "\n";
+    return 1;
+  }
+  int failed = 0, played = 0;
+  for (const auto& [level, moves] : recorded) {
+    if (!only.empty() && std::find(only.begin(), only.end(), level) == only.end()) continue;
+    ++played;
+    const session::VerifyResult r = session::VerifyLevel(level, moves);
+    std::cout << (r.ok ? "finished " : "FAIL ") << level << ": " << r.message << "\n";
+    failed += r.ok ? 0 : 1;
+  }
+  if (played == 0) {
+    std::cout << "FAIL recording: no level of it to play\n";
+    return 1;
+  }
+  return failed == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> only;
-  std::string solutionsPath, search, deadEnds;
+  std::string solutionsPath, search, deadEnds, replayPath;
   session::SolveLimits limits;
   bool verbose = false, trace = false, shortest = false, explicitStates = false;
   for (int i = 1; i < argc; ++i) {
@@ -120,6 +149,8 @@ int main(int argc, char** argv) {
       verbose = true;
     } else if (arg == "--solutions" && hasValue) {
       solutionsPath = argv[++i];
+    } else if (arg == "--replay" && hasValue) {
+      replayPath = argv[++i];
     } else if (arg == "--levels" && hasValue) {
       content::SetLevelsFolder(argv[++i]);
     } else if (arg == "--search" && hasValue) {
@@ -159,6 +190,8 @@ int main(int argc, char** argv) {
   }
   if (!search.empty()) return Search(search, limits);
   if (!deadEnds.empty()) return DeadEnds(deadEnds, explicitStates ? limits.maxStates : 20000);
+
+  if (!replayPath.empty()) return Replay(replayPath, only);
 
   std::vector<std::string> levels;
   const content::LoadResult index = content::ReadLevelIndex(levels);
