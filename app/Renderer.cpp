@@ -487,15 +487,16 @@ struct Renderer::Impl {
   }
 
   // The framebuffer to draw into: a multisampled one when anti-aliasing is on, 0 for the
-  // target itself. A software renderer draws a window's frame in a framebuffer of ours and
-  // copies it: drawing into the window's own buffers costs it far more memory.
+  // target itself. A window's frame is always drawn in a framebuffer of ours and copied: the
+  // window has no depth buffer of its own, and a software renderer's own buffers cost it far
+  // more memory.
   GLuint PrepareMultisample(int w, int h, int requested, unsigned target) {
     GLint maxSamples = 0;
     if (requested > 1) glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     int samples = MultisampleCount(requested, maxSamples, software);
     if (samples == refusedSamples) samples = 0;
     if (samples <= 1) {
-      if (!software || target != 0) {
+      if (target != 0) {
         if (msFbo) ReleaseMultisample();
         return 0;
       }
