@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Audio.h"
+#include "engine/Camera.h"
 #include "engine/Deform.h"
 #include "engine/Prefs.h"
 #include "engine/Renderers.h"
@@ -16,6 +17,7 @@
 #include "game/presentation/BGFogAnimationScript.h"
 #include "game/presentation/BGGradientScript.h"
 #include "game/presentation/BGSpriteOne.h"
+#include "game/presentation/CameraRatioScript.h"
 #include "game/presentation/ColorUtil.h"
 #include "game/presentation/MPTCombinedMovableArea.h"
 #include "game/presentation/MPTCombinedShadow.h"
@@ -277,6 +279,45 @@ TEST(MoveAreaTest, TheAreaFliesInAndWobblesUntilItSettlesAndUnderTheOverrideOnly
     EXPECT_FALSE(area->GetComponent<engine::RippleModifier>());
     EXPECT_FALSE(area->GetComponent<engine::ModifierHost>());
   }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// A level that gives its camera size keeps it on screens as wide as 16:9 or wider; a narrower
+// screen widens the view by 16:9 over its aspect; the tall-phone mode widens it further and
+// stays when switched off again.
+TEST(CameraRatioTest, NarrowScreensWidenTheAuthoredViewAndTheTallModeStays) {
+  const std::string level = R"({ "name": "camera", "camera": { "orthographicSize": 3 },
+    "boards": [{ "name": "Top", "places": ["..."] }],
+    "groups": [{ "name": "A", "tiles": [{ "cell": [0, 0] }] }] })";
+  struct Case {
+    int width, height;
+    float size;
+  };
+  for (const Case c :
+       {Case{1280, 720, 3}, Case{2560, 1080, 3}, Case{1024, 768, 3 * 1.7777778f / (1024.0f / 768)},
+        Case{720, 1280, 3 * 1.7777778f / (720.0f / 1280)}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    session::PlayHarness play(1, c.width, c.height);
+    ASSERT_TRUE(play.LoadLevelText(level).ok());
+    play.Step(2);
+    EXPECT_NEAR(engine::Camera::main()->orthographicSize, c.size, 1e-3f);
+  }
+  session::PlayHarness phone(1, 390, 844);
+  ASSERT_TRUE(phone.LoadLevelText(level).ok());
+  phone.Step(2);
+  auto* ratio = engine::Camera::main()->GetComponent<CameraRatioScript>();
+  ASSERT_TRUE(ratio);
+  const float tall = 2.1666667f / (390.0f / 844) * 3;
+  ratio->ToggleIPhoneX();
+  EXPECT_NEAR(engine::Camera::main()->orthographicSize, tall, 1e-3f);
+  ratio->ToggleIPhoneX();
+  phone.Step(2);
+  EXPECT_NEAR(engine::Camera::main()->orthographicSize, tall, 1e-3f) << "switched off, it stays";
 }
 
 }  // namespace
