@@ -16,6 +16,7 @@ namespace game {
 
 namespace {
 constexpr float kInitRootDepth = -48;
+constexpr int kBootIndex = 1;  // the levels lie between it and the root scene, the last
 }  // namespace
 
 BootstrapScript* BootstrapScript::Get() {
@@ -31,7 +32,8 @@ std::string BootstrapScript::RestoreLevelFlags(int progress, int last) {
   const int n = static_cast<int>(names.size());
   std::string toLoad;
   for (int i = 0; i < n; ++i) {
-    if (i == last && i >= 1) toLoad = names[static_cast<size_t>(last)];
+    // Only a level: a damaged save naming the boot or the root scene would start no level.
+    if (i == last && i > kBootIndex && i + 1 < n) toLoad = names[static_cast<size_t>(last)];
     engine::LevelSelect::SetLocked(names[static_cast<size_t>(i)], true);
     engine::LevelSelect::SetCompleted(names[static_cast<size_t>(i)], false);
   }

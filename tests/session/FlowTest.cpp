@@ -132,6 +132,17 @@ TEST_F(FlowTest, TheBootRestoresEveryLevelsLockAndTickAndStartsTheLastLevelPlaye
        42,
        "c1",
        {DONE, DONE, OPEN, LOCKED, LOCKED, LOCKED, LOCKED, LOCKED, LOCKED}},
+      // A damaged save naming a scene that is not a level starts at the first level.
+      {"a last level naming the boot scene",
+       1,
+       1,
+       "c1",
+       {DONE, DONE, OPEN, LOCKED, LOCKED, LOCKED, LOCKED, LOCKED, LOCKED}},
+      {"a last level naming the root scene",
+       1,
+       9,
+       "c1",
+       {DONE, DONE, OPEN, LOCKED, LOCKED, LOCKED, LOCKED, LOCKED, LOCKED}},
       // The last entries exist only up to the root scene; nothing beyond it is touched.
       {"progress at the end", 8, 8, "c7", {DONE, DONE, DONE, DONE, DONE, DONE, DONE, DONE, DONE}},
   };
