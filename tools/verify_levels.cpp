@@ -6,6 +6,7 @@
 //   verify_levels --replay RECORDING [--level NAME]...
 //   verify_levels --search NAME [--states N] [--seconds S] [--cells N] [--depth N]
 //   verify_levels --dead-ends NAME [--states N]
+//   verify_levels --table        (docs/level_table.md)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 
 #include "content/LevelLoader.h"
 #include "content/SceneChain.h"
+#include "session/LevelTable.h"
 #include "session/LevelVerifier.h"
 #include "session/Solver.h"
 
@@ -29,6 +31,7 @@ void Usage() {
          "       verify_levels --search NAME [--states N] [--seconds S] [--cells N] [--depth N]\n"
          "       verify_levels --dead-ends NAME [--states N]\n"
          "       verify_levels --replay RECORDING [--level NAME]...\n"
+         "       verify_levels --table\n"
          "  --level NAME      verify only these levels (default: every level of the play order)\n"
          "  --levels DIR      the levels folder with its levels.json (default: the shipped one)\n"
          "  --solutions PATH  the solutions file (default: solutions.json in the levels folder)\n"
@@ -44,6 +47,8 @@ void Usage() {
          "  --depth N         no solution within this many actions counts as none (default 60)\n"
          "  --dead-ends NAME  visit every board the level can reach (at most --states, default\n"
          "                    20000) and count those from which it cannot be finished\n"
+         "  --table           print the play order's table of mechanics and solution lengths\n"
+         "                    (docs/level_table.md)\n"
          "Exit code 0 when every level is solved, 1 when one is not, 2 on bad arguments.\n";
 }
 
@@ -134,7 +139,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> only;
   std::string solutionsPath, search, deadEnds, replayPath;
   session::SolveLimits limits;
-  bool verbose = false, trace = false, shortest = false, explicitStates = false;
+  bool verbose = false, trace = false, shortest = false, table = false, explicitStates = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -157,6 +162,8 @@ int main(int argc, char** argv) {
       search = argv[++i];
     } else if (arg == "--dead-ends" && hasValue) {
       deadEnds = argv[++i];
+    } else if (arg == "--table") {
+      table = true;
     } else if (arg == "--shortest") {
       shortest = true;
     } else if ((arg == "--states" || arg == "--budget") && hasValue) {
@@ -187,6 +194,15 @@ int main(int argc, char** argv) {
       Usage();
       return 2;
     }
+  }
+  if (table) {
+    std::string text, error;
+    if (!session::LevelTableMarkdown(text, error)) {
+      std::cerr << "verify_levels: " << error << "\n";
+      return 1;
+    }
+    std::cout << text;
+    return 0;
   }
   if (!search.empty()) return Search(search, limits);
   if (!deadEnds.empty()) return DeadEnds(deadEnds, explicitStates ? limits.maxStates : 20000);
