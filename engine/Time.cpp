@@ -2,6 +2,7 @@
 
 #include "engine/Internal.h"
 #include "engine/Platform.h"
+#include "engine/Runtime.h"
 
 namespace engine {
 
@@ -11,6 +12,7 @@ struct TimeState {
   float time = 0, unscaledTime = 0;
   float timeScale = 1;
   int64_t frameCount = 0;
+  float displayDeltaTime = kFixedStep;
 };
 
 struct AppState {
@@ -66,6 +68,13 @@ int64_t Time::frameCount() {
 
 double Time::realtimeSinceStartup() {
   return World::Current().platform().Now() - M().clockStart;
+}
+
+float Time::displayDeltaTime() {
+  return M().time.displayDeltaTime;
+}
+void Time::SetDisplayDeltaTime(float seconds) {
+  if (seconds > 0) M().time.displayDeltaTime = seconds;
 }
 
 void Time::Advance(float unscaledDt) {

@@ -16,6 +16,11 @@ class Time {
   static void SetTimeScale(float s);  // negative values clamp to 0
   static int64_t frameCount();
   static double realtimeSinceStartup();  // wall clock, for diagnostics only
+  // Real seconds between the last two pictures the front end showed. The game steps at a
+  // fixed rate whatever the display's, so a frame-rate meter reads the display's rate here;
+  // the fixed step where nothing measures it (headless runs, tests).
+  static float displayDeltaTime();
+  static void SetDisplayDeltaTime(float seconds);  // not positive: ignored
 
   // Driven by the main loop.
   static void Advance(float unscaledDt);

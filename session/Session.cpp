@@ -265,7 +265,10 @@ bool Session::WaitUntilPlayable() {
 int Session::Frame(double realSeconds) {
   MakeCurrent();
   if (paused_) return 0;
-  if (realSeconds > 0) pending_ += realSeconds;
+  if (realSeconds > 0) {
+    pending_ += realSeconds;
+    engine::Time::SetDisplayDeltaTime(static_cast<float>(realSeconds));
+  }
   int steps = 0;
   while (pending_ >= engine::kFixedStep && steps < kMaxStepsPerFrame) {
     Step();
