@@ -125,7 +125,12 @@ class Session {
   void Scroll(float dx, float dy);
   void KeyDown(engine::Key key);
   void KeyUp(engine::Key key);
-  void Back() { KeyDown(engine::Key::ESCAPE); }
+  // The back key pressed and let go at once (a phone's back button, a browser's back): both
+  // show in the coming step, so the next back is heard too.
+  void Back() {
+    KeyDown(engine::Key::ESCAPE);
+    KeyUp(engine::Key::ESCAPE);
+  }
   void Resize(int width, int height, float dpi = 96);
   // What the system tells the game: the game's save listener saves on each. Pausing (the
   // app sent to the background) also stops time.
@@ -143,6 +148,11 @@ class Session {
   bool Apply(const Move& move, std::string* error = nullptr, Pace pace = Pace::PLAYED);
   // The same for a move's text, a line of the solutions file.
   bool Apply(const std::string& moveText, std::string* error = nullptr, Pace pace = Pace::PLAYED);
+  // Where a finger presses for `move` on the board as it is now and where its drag ends, in
+  // viewport points (a click ends where it pressed), as Apply plays it. False and `error` when
+  // the move has no target or direction here.
+  bool MoveGesture(const Move& move, engine::Vector2& from, engine::Vector2& to,
+                   std::string* error = nullptr) const;
   // The moves played on the current level, in order, the player's own actions written down
   // as moves (the finishing one too); as text, a list the solutions file format reads. A
   // finished level's journal is also saved as a recording, RecordingPath.

@@ -153,6 +153,20 @@ class Session::MovePlayer {
   Vector2 pointer_;
 };
 
+bool Session::MoveGesture(const Move& move, Vector2& from, Vector2& to, std::string* error) const {
+  MakeCurrent();
+  std::string why;
+  game::TileScript* tile = Manager() ? FindMoveTarget(move, why) : nullptr;
+  if (!Manager()) why = "the level has no level manager";
+  if (tile) {
+    from = WorldToViewport(tile->transform().position());
+    to = from;
+    if (move.kind == Move::Kind::CLICK || DragEnd(*this, move, *tile, to, why)) return true;
+  }
+  if (error) *error = why;
+  return false;
+}
+
 bool Session::Apply(const Move& move, std::string* error, Pace pace) {
   MakeCurrent();
   std::string why;

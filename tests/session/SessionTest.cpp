@@ -14,8 +14,10 @@
 #include "content/BoardCheck.h"
 #include "content/SceneChain.h"
 #include "engine/Camera.h"
+#include "engine/Input.h"
 #include "engine/Platform.h"
 #include "engine/Prefs.h"
+#include "engine/Runtime.h"
 #include "engine/World.h"
 #include "game/core/GameManagerScript.h"
 #include "game/networks/ConnectorCascadeLine.h"
@@ -391,6 +393,45 @@ TEST(SessionClock, FramesStepFixedStepsForRealTimeAndDropStalls) {
   s.SetPaused(false);
   EXPECT_EQ(s.Frame(-1.0), 0);
   EXPECT_EQ(engine::Time::frameCount() - start, 7);
+}
+
+TEST(SessionClock, TheGameKeepsItsSpeedAtAnyDisplayRateAndMetersSeeTheDisplaysRate) {
+  Session s;
+  ASSERT_TRUE(s.StartLevel("1x").ok());
+  EXPECT_FLOAT_EQ(engine::Time::displayDeltaTime(), engine::kFixedStep) << "nothing measured";
+  // A software renderer, a phone, a fast phone, an uneven browser.
+  const std::vector<std::vector<double>> displays = {
+      {1 / 25.0}, {1 / 60.0}, {1 / 120.0}, {1 / 144.0}, {0.010, 0.030, 0.020}};
+  double dt = 0;
+  for (const std::vector<double>& frameTimes : displays) {
+    SCOPED_TRACE(frameTimes.front());
+    const float before = engine::Time::unscaledTime();
+    double real = 0;
+    for (size_t i = 0; real < 3.0; ++i) {
+      dt = frameTimes[i % frameTimes.size()];
+      s.Frame(dt);
+      real += dt;
+      EXPECT_FLOAT_EQ(engine::Time::displayDeltaTime(), static_cast<float>(dt));
+    }
+    EXPECT_NEAR(engine::Time::unscaledTime() - before, real, 1.5 * engine::kFixedStep);
+    EXPECT_FLOAT_EQ(engine::Time::unscaledDeltaTime(), engine::kFixedStep)
+        << "the steps stay fixed";
+  }
+  s.Step();
+  EXPECT_FLOAT_EQ(engine::Time::displayDeltaTime(), static_cast<float>(dt))
+      << "steps alone measure nothing";
+}
+
+TEST(SessionInput, EveryBackIsHeardOnTheStepAfterIt) {
+  Session s;
+  ASSERT_TRUE(s.StartLevel("1x").ok());
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    s.Back();
+    EXPECT_TRUE(engine::Input::GetKeyDown(engine::Key::ESCAPE));
+    s.Step();
+    EXPECT_FALSE(engine::Input::GetKey(engine::Key::ESCAPE)) << "not left held";
+  }
 }
 
 TEST(SessionSaves, ASessionSavesOnlyInItsFolderAndAScratchFolderGoesWithIt) {
