@@ -39,11 +39,7 @@ bool FrontEnd::Start(const Options& o, const Display& display, std::string& erro
   if (o.fps) ShowFrameCounter();
   // Progress restored from the backup, or lost: the player hears of it.
   ShowSaveNotice(engine::Prefs::file().loadOutcome());
-  sound_ = display.sound;
-  if (sound_) {
-    audio_ = CreateDeviceAudio();
-    if (audio_) engine::AudioManager::SetBackend(audio_);
-  }
+  if (display.sound) StartSound();
   return true;
 }
 
@@ -62,14 +58,27 @@ void FrontEnd::ShowFrameCounter() {
   go->AddComponent<game::NewHUDFPS>();
 }
 
+void FrontEnd::StartSound() {
+  if (sound_) return;
+  sound_ = true;
+  session_->MakeCurrent();
+  audio_ = CreateDeviceAudio();
+  if (audio_) engine::AudioManager::SetBackend(audio_);
+}
+
 int FrontEnd::Frame(double realSeconds, int width, int height, unsigned framebuffer) {
+  const int steps = Advance(realSeconds);
+  Draw(width, height, framebuffer);
+  return steps;
+}
+
+int FrontEnd::Advance(double realSeconds) {
   const int steps = session_->Frame(realSeconds);
   // Music once the level has run its first frames: it may bring playlists of its own.
   if (sound_ && !musicStarted_ && engine::Time::frameCount() >= 2) {
     StartMusic();
     musicStarted_ = true;
   }
-  Draw(width, height, framebuffer);
   return steps;
 }
 

@@ -49,11 +49,17 @@ class FrontEnd {
   // backup or was lost. False and `error` on failure.
   bool Start(const Options& options, const Display& display, std::string& error);
   bool started() const { return static_cast<bool>(session_); }
+  // The device's sound and the music beds, when the display did not ask for them at start (a
+  // browser opens its sound only once the player has touched the page). Once.
+  void StartSound();
+  bool soundStarted() const { return sound_; }
 
   // One frame: the game's steps for `realSeconds`, the music once the level has begun, the
   // picture drawn at `width` x `height` into `framebuffer` (0: the window). Returns the steps.
   int Frame(double realSeconds, int width, int height, unsigned framebuffer = 0);
-  // Only the drawing.
+  // The same without the drawing (a browser's canvas keeps its last picture when a frame
+  // took no step), and only the drawing.
+  int Advance(double realSeconds);
   void Draw(int width, int height, unsigned framebuffer = 0);
   // Tells the game it quits (it saves) and lets the sound device go.
   void Close();

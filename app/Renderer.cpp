@@ -489,8 +489,9 @@ struct Renderer::Impl {
   // The framebuffer to draw into: a multisampled one when anti-aliasing is on, 0 for the
   // target itself. A window's frame is always drawn in a framebuffer of ours and copied: the
   // window has no depth buffer of its own, and a software renderer's own buffers cost it far
-  // more memory.
-  GLuint PrepareMultisample(int w, int h, int requested, unsigned target) {
+  // more memory. `cap`: the front end's most samples per pixel (0: none).
+  GLuint PrepareMultisample(int w, int h, int requested, unsigned target, int cap) {
+    if (cap > 0) requested = std::min(requested, cap);
     GLint maxSamples = 0;
     if (requested > 1) glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     int samples = MultisampleCount(requested, maxSamples, software);
@@ -511,13 +512,14 @@ struct Renderer::Impl {
     const int asked = samples > 1 ? samples : 0;
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, asked, GL_RGBA8, w, h);
     // A driver may round the count up (llvmpipe offers 4 only): past a software renderer's
-    // cap the frame is drawn single-sampled.
+    // cap or the front end's, the frame is drawn single-sampled.
     GLint granted = 0;
     glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &granted);
-    if (software && granted > MultisampleCount(granted, granted, true)) {
+    if ((software && granted > MultisampleCount(granted, granted, true)) ||
+        (cap > 0 && granted > cap)) {
       ReleaseMultisample();
       refusedSamples = samples;
-      return PrepareMultisample(w, h, 0, target);
+      return PrepareMultisample(w, h, 0, target, cap);
     }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
     glGenRenderbuffers(1, &msDepth);
@@ -867,7 +869,8 @@ void Renderer::Render(int width, int height, unsigned target) {
   ++I.frame;
   drawCalls_ = 0;
 
-  GLuint fbo = I.PrepareMultisample(width, height, engine::QualitySettings::antiAliasing(), target);
+  GLuint fbo = I.PrepareMultisample(width, height, engine::QualitySettings::antiAliasing(), target,
+                                    maxSamples_);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo ? fbo : target);
   glViewport(0, 0, width, height);
 

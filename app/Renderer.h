@@ -37,6 +37,9 @@ class Renderer {
   int drawCalls() const { return drawCalls_; }
   // Samples per pixel of the last frame (0: not multisampled).
   int samples() const;
+  // At most this many samples per pixel, whatever the game's quality asks (a phone's fill
+  // rate); 0: as the quality asks.
+  void SetMaxSamples(int samples) { maxSamples_ = samples; }
 
   struct Impl;
 
@@ -44,6 +47,7 @@ class Renderer {
   std::unique_ptr<Impl> impl_;
   Font font_;
   int drawCalls_ = 0;
+  int maxSamples_ = 0;
 };
 
 // A framebuffer with a colour and a depth attachment, for offscreen frames.
