@@ -11,7 +11,8 @@ if(NOT SDL2_FOUND OR NOT OPENAL_FOUND OR NOT STB_INCLUDE_DIR OR NOT GLES3_INCLUD
   message(WARNING "SDL2, OpenAL, OpenGL ES/EGL or stb missing: the windowed front end is not built")
   return()
 endif()
-file(GLOB_RECURSE APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
+# The browser's front end (app/web) builds with emscripten only (cmake/Web.cmake).
+file(GLOB APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
 list(FILTER APP_SOURCES EXCLUDE REGEX ".*/app/main\\.cpp$")
 if(NOT APP_SOURCES)
   return()

@@ -67,7 +67,7 @@ add_custom_target(web_font DEPENDS ${WEB_FONT})
 file(GLOB WEB_LEVEL_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/levels/*.json)
 
 # tilefold_web_page(TARGET): a browser program and its page in build-web/TARGET/, with the
-# levels (at /levels: the program sets TILEFOLD_LEVELS_DIR) and the font (at its desktop path)
+# levels (at /levels: the program points its world there) and the font (at its desktop path)
 # packed into the program's data file.
 function(tilefold_web_page target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${target}
@@ -83,30 +83,65 @@ function(tilefold_web_page target)
   configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/${target}/index.html @ONLY)
 endfunction()
 
-# A throwaway loop that draws level 1x, to prove the page and the browser rig.
-add_executable(web_smoke web/test/smoke.cpp)
-target_link_libraries(web_smoke PRIVATE tilefold_web_app)
-tilefold_web_page(web_smoke)
+# The html5 front end (app/web) and the game's page, build-web/tilefold/.
+file(GLOB WEB_FRONT_SOURCES CONFIGURE_DEPENDS app/web/*.cpp)
+list(FILTER WEB_FRONT_SOURCES EXCLUDE REGEX "/app/web/main\\.cpp$")
+add_library(tilefold_web_front STATIC ${WEB_FRONT_SOURCES})
+target_link_libraries(tilefold_web_front PUBLIC tilefold_web_app)
+add_executable(tilefold app/web/main.cpp)
+target_link_libraries(tilefold PRIVATE tilefold_web_front)
+# Saves in IndexedDB, the address's options and the test hook (app/web/page.pre.js).
+# The WebGL context is the page's, made while the program loads.
+target_link_options(tilefold PRIVATE -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+                    -sGL_PREINITIALIZED_CONTEXT=1 --pre-js ${CMAKE_SOURCE_DIR}/app/web/page.pre.js)
+set_property(TARGET tilefold APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/page.pre.js)
+tilefold_web_page(tilefold)
 
-# Once the whole tree is known: node programs get their run options, and the browser tests
-# (web/test, Playwright and headless chromium) join the test programs.
+# The test programs made and run as wasm under node, by layer; CI makes a few (see .ci/run).
+set(TILEFOLD_WEB_SUITES "engine;game;content;session;tools" CACHE STRING
+    "Layers whose test programs the web build makes and runs under node")
+
+# Once the whole tree is known: node programs get their run options, the tools but the
+# verifier are made on request only, and the web's own tests join the test programs: the
+# front end's under node, every shipped level's stored solution replayed by the wasm build,
+# and the browser tests (web/test, Playwright and headless chromium).
 function(tilefold_web_finish)
+  if(TILEFOLD_TESTS)
+    file(GLOB web_test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/web/*.cpp)
+    add_executable(test_web ${web_test_sources})
+    target_link_libraries(test_web PRIVATE tilefold_web_front GTest::gtest GTest::gtest_main)
+  endif()
   get_property(targets DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(t ${targets})
     get_target_property(type ${t} TYPE)
     get_target_property(page ${t} TILEFOLD_WEB_PAGE)
     if(type STREQUAL "EXECUTABLE" AND NOT page)
-      target_link_options(${t} PRIVATE ${WEB_NODE_LINK_OPTIONS})
+      # Linked for node at -O1: a quarter of the link time of -Os, and about as fast to run.
+      target_link_options(${t} PRIVATE ${WEB_NODE_LINK_OPTIONS} -O1)
       set_property(TARGET ${t} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/node-env.js)
     endif()
   endforeach()
+  foreach(t ${TOOL_NAMES})
+    if(NOT t STREQUAL "verify_levels")
+      set_target_properties(${t} PROPERTIES EXCLUDE_FROM_ALL ON)
+    endif()
+  endforeach()
   if(TILEFOLD_TESTS)
-    # What node's view of the machine's files cannot stage: a process to kill mid-save (no
-    # fork), a named pipe (made as a plain file). A browser has neither.
-    set_tests_properties(test_engine PROPERTIES ENVIRONMENT
-      "GTEST_FILTER=-PrefsKillTest.*:DataFileTest.OnlyRegularFilesWithinTheSizeAreRead")
-    set_tests_properties(test_content PROPERTIES ENVIRONMENT
-      "GTEST_FILTER=-LevelLoaderTest.OnlyRegularFilesOfAtMostFourMiBAreRead")
+    # What this build cannot stage: a process to kill mid-save (no fork), a named pipe (node
+    # makes it a plain file), a second thread (the wasm has none). A browser has none either.
+    set(skip_engine "PrefsKillTest.*:DataFileTest.OnlyRegularFilesWithinTheSizeAreRead"
+        "PlatformTest.StdPlatformReadsOnlyRegularFilesWithinTheSize"
+        "WorldTest.ResetLeavesAnotherThreadsWorldAlone:WorldTest.EveryThreadStartsWithAWorldOfItsOwn")
+    set(skip_content "LevelLoaderTest.OnlyRegularFilesOfAtMostFourMiBAreRead")
+    set(skip_session "SessionThreads.*")
+    foreach(layer engine content session)
+      if(TEST test_${layer})
+        list(JOIN skip_${layer} ":" skip)
+        set_tests_properties(test_${layer} PROPERTIES ENVIRONMENT "GTEST_FILTER=-${skip}")
+      endif()
+    endforeach()
+    add_test(NAME test_web COMMAND test_web)
+    add_test(NAME web_replay_solutions COMMAND verify_levels)
     file(GLOB browser_tests ${CMAKE_SOURCE_DIR}/web/test/*.test.mjs)
     add_test(NAME web_browser COMMAND ${NODE_EXECUTABLE} --test ${browser_tests})
     set_tests_properties(web_browser PROPERTIES ENVIRONMENT TILEFOLD_WEB_BUILD=${CMAKE_BINARY_DIR})

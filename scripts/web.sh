@@ -4,7 +4,8 @@
 #   ./play --web [--port N]    build, print the download size, serve (port 8080 by default)
 #   ./play --web --build-only  build and print the download size
 #   ./play --web --test        build with the test programs and run them: every test suite
-#                              as wasm under node, and the browser tests in chromium
+#                              as wasm under node, every shipped level's solution replayed,
+#                              and the browser tests in chromium
 # JOBS=N sets the parallel jobs of the build and the tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,15 +21,14 @@ while [ $# -gt 0 ]; do
   shift
 done
 
-tests=OFF
-[ "$mode" = test ] && tests=ON
-"$root/scripts/setup-web.sh" build-web -DTILEFOLD_TESTS=$tests
+if [ "$mode" = test ]; then
+  "$root/scripts/setup-web.sh" build-web -DTILEFOLD_TESTS=ON \
+    "-DTILEFOLD_WEB_SUITES=engine;game;content;session;tools"
+else
+  "$root/scripts/setup-web.sh" build-web -DTILEFOLD_TESTS=OFF
+fi
 
 page=$root/build-web/tilefold
-if [ ! -f "$page/index.html" ]; then
-  echo "The game's web page is not built yet; using the rig's smoke page (level 1x, no input)." >&2
-  page=$root/build-web/web_smoke
-fi
 cmake -DPAGE_DIR="$page" -P "$root/cmake/WebSize.cmake"
 
 case $mode in

@@ -1,6 +1,6 @@
-// The rig itself: the smoke page (level 1x drawn by the game's renderer in a WebGL 2 canvas)
-// loads in headless chromium, signals its first frame and shows a board, at phone sizes in
-// both orientations.
+// The page: the game loads in headless chromium, says when its first frame is up, fills a
+// phone's screen in both orientations without scrolling, and tells the player why when it
+// cannot run.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -15,14 +15,15 @@ import {
   serve,
   startBrowser,
   waitForFirstFrame,
+  waitForState,
 } from './rig.mjs';
 
 const shots = buildDir('web-test');
 let site;
 
 before(async () => {
-  const dir = buildDir('web_smoke');
-  assert.ok(fs.existsSync(path.join(dir, 'index.html')), `${dir} is not built: run ./web --build-only`);
+  const dir = buildDir('tilefold');
+  assert.ok(fs.existsSync(path.join(dir, 'index.html')), `${dir} is not built: run ./play --web --build-only`);
   fs.mkdirSync(shots, { recursive: true });
   site = await serve(dir);
 });
@@ -35,7 +36,7 @@ for (const [name, width, height] of [
   ['portrait', 390, 844],
   ['landscape', 844, 390],
 ]) {
-  test(`the smoke page draws a board in ${name}`, async (t) => {
+  test(`the page fills a phone's screen in ${name} and draws the game`, async (t) => {
     const browser = await startBrowser({ width, height });
     try {
       const page = await browser.newPage();
@@ -47,9 +48,8 @@ for (const [name, width, height] of [
       } catch (e) {
         throw new Error(`${e.message}\n${log.join('\n')}`);
       }
-      // The board flies in during its first second.
-      await page.waitForTimeout(1500);
-      const file = path.join(shots, `smoke-${name}.png`);
+      await waitForState(page, (s) => s.atRest, { what: 'a level in play' });
+      const file = path.join(shots, `page-${name}.png`);
       const png = decodePng(await page.screenshot({ path: file }));
       assert.equal(png.width, width);
       assert.equal(png.height, height);
@@ -65,6 +65,21 @@ for (const [name, width, height] of [
       });
       assert.deepEqual(layout.canvas, [width, height]);
       assert.deepEqual(layout.scroll, [width, height]);
+      // Nor do fingers scroll or zoom it: a swipe and a pinch reach the game alone.
+      const cdp = await page.context().newCDPSession(page);
+      const fingers = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+      const [x, y] = [width / 2, height / 6];
+      await fingers('touchStart', [{ x, y: y * 4 }]);
+      for (let i = 1; i <= 10; ++i) await fingers('touchMove', [{ x, y: y * (4 - i / 4) }]);
+      await fingers('touchEnd', []);
+      await fingers('touchStart', [{ x: x - 20, y, id: 1 }, { x: x + 20, y, id: 2 }]);
+      for (let i = 1; i <= 10; ++i) {
+        await fingers('touchMove', [{ x: x - 20 - 10 * i, y, id: 1 }, { x: x + 20 + 10 * i, y, id: 2 }]);
+      }
+      await fingers('touchEnd', []);
+      await page.waitForTimeout(300);
+      const view = await page.evaluate(() => [window.scrollX, window.scrollY, window.visualViewport.scale]);
+      assert.deepEqual(view, [0, 0, 1]);
       const errors = log.filter((l) => l.startsWith('error') || l.startsWith('pageerror'));
       assert.deepEqual(errors, []);
       t.diagnostic(

@@ -1,12 +1,15 @@
 // The browser rig of the web build's tests: a static server on localhost for a built page,
-// Debian's chromium started headless through Playwright (no browser download), and checks on
-// the screenshots it takes.
+// Debian's chromium started headless through Playwright (no browser download), the game's
+// state and a finger on the screen through the page's test hook, and checks on the
+// screenshots it takes.
 //
-//   const site = await serve(buildDir('web_smoke'));
+//   const site = await serve(buildDir('tilefold'));
 //   const browser = await startBrowser();
 //   const page = await browser.newPage();
 //   await page.goto(site.url);
 //   const ms = await waitForFirstFrame(page);
+//   await waitForState(page, (s) => s.level === '1x' && s.atRest);
+//   await playMove(page, { drag: 'Circle', dir: '+x', cells: 3 });  // a finger's drag
 //   assertNotBlank(decodePng(await page.screenshot()));
 //   await browser.close(); await site.close();
 
@@ -52,7 +55,7 @@ export function chromiumPath() {
 // A headless chromium with a fresh profile of its own (removed on close). Pages of one
 // browser share that profile, so what a page stores survives its reload. `args` adds
 // switches.
-export async function startBrowser({ width = 390, height = 844, touch = true, args = [] } = {}) {
+export async function startBrowser({ width = 390, height = 844, touch = true, scale = 1, args = [] } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tilefold-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
@@ -61,7 +64,7 @@ export async function startBrowser({ width = 390, height = 844, touch = true, ar
     viewport: { width, height },
     hasTouch: touch,
     isMobile: touch,
-    deviceScaleFactor: 1,
+    deviceScaleFactor: scale,
   });
   const close = context.close.bind(context);
   context.close = async () => {
@@ -93,6 +96,61 @@ export async function waitForFirstFrame(page, timeout = 30000) {
     throw new Error(`the page failed: ${note}`);
   }
   return page.evaluate(() => window.tilefoldFirstFrameMs);
+}
+
+// The game's state as the page's test hook tells it (app/web/page.pre.js).
+export function gameState(page) {
+  return page.evaluate(() => window.tilefold.state());
+}
+
+// Resolves after the page has drawn its next animation frame.
+export function nextFrame(page) {
+  return page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+}
+
+// Waits until `predicate` holds for the game's state; returns that state.
+export async function waitForState(page, predicate, { timeout = 30000, what = 'the state' } = {}) {
+  const end = Date.now() + timeout;
+  let state;
+  for (;;) {
+    state = await gameState(page);
+    if (predicate(state)) return state;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}: ${JSON.stringify(state)}`);
+    await page.waitForTimeout(50);
+  }
+}
+
+// One finger on the touch screen, through chromium's own touch events.
+export async function touchScreen(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const send = (type, at) =>
+    cdp.send('Input.dispatchTouchEvent', { type, touchPoints: at ? [{ x: at.x, y: at.y }] : [] });
+  return {
+    down: (at) => send('touchStart', at),
+    move: (at) => send('touchMove', at),
+    up: () => send('touchEnd'),
+  };
+}
+
+// Plays one move (a line of levels/solutions.json) as a finger does: it comes down on the
+// tile the game names, travels a frame at a time to where the drag ends, rests there until
+// nothing moves and lifts; then the board comes to rest or the level finishes.
+export async function playMove(page, move, { framesPerStep = 1, steps = 18 } = {}) {
+  const gesture = await page.evaluate((m) => window.tilefold.moveGesture(m), move);
+  if (gesture.error) throw new Error(`${JSON.stringify(move)}: ${gesture.error}`);
+  const finger = await touchScreen(page);
+  const { from, to } = gesture;
+  const click = from.x === to.x && from.y === to.y;
+  await finger.down(from);
+  await nextFrame(page);
+  for (let i = 1; i <= (click ? 0 : steps); ++i) {
+    const t = i / steps;
+    await finger.move({ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t });
+    for (let f = 0; f < framesPerStep; ++f) await nextFrame(page);
+  }
+  await waitForState(page, (s) => !s.moving || s.finished, { what: 'the drag to end' });
+  await finger.up();
+  return waitForState(page, (s) => s.atRest || s.finished, { what: 'the board to rest' });
 }
 
 // Decodes the PNG files chromium writes (8 bits per channel, grey, RGB or RGBA, not

@@ -1,0 +1,171 @@
+// The game in a phone's browser, played by touch: level 1x to its finish from its stored
+// solution, the next level in play, the progress kept in IndexedDB across reloads and a damaged
+// save taken from its backup; the browser's back stays in the game; the canvas follows a
+// rotation and caps a phone's pixel ratio.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import {
+  assertNotBlank,
+  buildDir,
+  decodePng,
+  gameState,
+  nextFrame,
+  playMove,
+  recordConsole,
+  serve,
+  sourceDir,
+  startBrowser,
+  waitForFirstFrame,
+  waitForState,
+} from './rig.mjs';
+
+const shots = buildDir('web-test');
+const levels = JSON.parse(fs.readFileSync(path.join(sourceDir, 'levels/levels.json'), 'utf8')).levels;
+const solutions = JSON.parse(fs.readFileSync(path.join(sourceDir, 'levels/solutions.json'), 'utf8'));
+let site;
+
+before(async () => {
+  const dir = buildDir('tilefold');
+  assert.ok(fs.existsSync(path.join(dir, 'index.html')), `${dir} is not built: run ./play --web --build-only`);
+  fs.mkdirSync(shots, { recursive: true });
+  site = await serve(dir);
+});
+
+after(async () => {
+  await site?.close();
+});
+
+async function load(page, log) {
+  await page.goto(site.url);
+  try {
+    return await waitForFirstFrame(page);
+  } catch (e) {
+    throw new Error(`${e.message}\n${log.join('\n')}`);
+  }
+}
+
+function playable(level) {
+  return (s) => s.level === level && s.atRest && !s.finished;
+}
+
+async function screenshot(page, name) {
+  const file = path.join(shots, `${name}.png`);
+  assertNotBlank(decodePng(await page.screenshot({ path: file })), file);
+  return file;
+}
+
+// The page's saves as IndexedDB holds them (emscripten's IDBFS keeps one database per mount
+// point, a record per path). `damage` replaces the bytes of that record first.
+function storedFiles(page, damage = '') {
+  return page.evaluate(
+    (damage) =>
+      new Promise((resolve, reject) => {
+        const open = indexedDB.open('/save');
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const tx = open.result.transaction('FILE_DATA', 'readwrite');
+          const store = tx.objectStore('FILE_DATA');
+          if (damage) {
+            const get = store.get(damage);
+            get.onsuccess = () => store.put({ ...get.result, contents: new TextEncoder().encode('{"Check": 0}') }, damage);
+          }
+          const keys = store.getAllKeys();
+          tx.oncomplete = () => resolve(keys.result.map(String).sort());
+          tx.onerror = () => reject(tx.error);
+        };
+      }),
+    damage,
+  );
+}
+
+test('level 1x plays to its finish by touch, the next level starts and the progress survives reloads', async (t) => {
+  const browser = await startBrowser();
+  try {
+    const page = await browser.newPage();
+    const log = recordConsole(page);
+    const firstFrameMs = await load(page, log);
+    let state = await waitForState(page, playable(levels[0]), { what: `${levels[0]} in play` });
+    assert.equal(state.storage, 'indexeddb');
+    assert.equal(state.progress, 0);
+    assert.equal(state.sound, false, 'no sound before the player touched the page');
+    await screenshot(page, 'game-1x-start');
+
+    for (const move of solutions[levels[0]]) state = await playMove(page, move);
+    assert.ok(state.finished || state.levelsFinished === 1, `${levels[0]} finished: ${JSON.stringify(state)}`);
+    assert.equal(state.sound, true, 'sound opened on the first touch');
+    state = await waitForState(page, playable(levels[1]), { what: `${levels[1]} in play` });
+    assert.deepEqual(state.board, [], 'the board invariant');
+    assert.equal(state.progress, 1);
+    await screenshot(page, `game-${levels[1]}-start`);
+
+    // Losing the focus saves again: the save before becomes the backup.
+    await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+    await waitForState(page, (s) => s.savesSettled, { what: 'the saves to reach IndexedDB' });
+    assert.ok((await storedFiles(page)).includes('/save/saveData.txt.bak'));
+
+    await page.reload();
+    await waitForFirstFrame(page);
+    state = await waitForState(page, (s) => s.atRest, { what: 'a level in play after the reload' });
+    assert.equal(state.saveOutcome, 'save');
+    assert.equal(state.progress, 1, 'the progress survived the reload');
+
+    // A damaged save on the next load: its backup is read and the damaged file is kept aside.
+    await storedFiles(page, '/save/saveData.txt');
+    await page.reload();
+    await waitForFirstFrame(page);
+    state = await waitForState(page, (s) => s.atRest && s.savesSettled, { what: 'the game after a damaged save' });
+    assert.equal(state.saveOutcome, 'backup');
+    assert.equal(state.progress, 1, 'the progress came back from the backup');
+    assert.ok((await storedFiles(page)).includes('/save/saveData.txt.corrupt-1'));
+
+    const errors = log.filter((l) => l.startsWith('error') || l.startsWith('pageerror'));
+    assert.deepEqual(errors, []);
+    t.diagnostic(`first frame ${firstFrameMs.toFixed(0)} ms after the page started`);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("the browser's back stays in the game", async () => {
+  const browser = await startBrowser();
+  try {
+    const page = await browser.newPage();
+    const log = recordConsole(page);
+    await load(page, log);
+    await waitForState(page, (s) => s.atRest, { what: 'a level in play' });
+    const url = page.url();
+    for (let i = 0; i < 2; ++i) {
+      await page.goBack({ waitUntil: 'commit' }).catch(() => {});
+      const before = (await gameState(page)).frames;
+      await nextFrame(page);
+      assert.equal(page.url(), url);
+      assert.ok((await gameState(page)).frames > before, 'the game plays on');
+    }
+  } finally {
+    await browser.close();
+  }
+});
+
+test("the canvas follows a phone's rotation and caps its pixel ratio", async () => {
+  const browser = await startBrowser({ width: 390, height: 844, scale: 3 });
+  try {
+    const page = await browser.newPage();
+    const log = recordConsole(page);
+    await load(page, log);
+    let state = await waitForState(page, (s) => s.atRest, { what: 'a level in play' });
+    assert.deepEqual(state.canvas, { cssWidth: 390, cssHeight: 844, width: 780, height: 1688, ratio: 2 });
+    assert.ok(state.phone);
+    assert.ok(state.samples <= 2, `at most 2 samples on a phone, not ${state.samples}`);
+
+    await page.setViewportSize({ width: 844, height: 390 });
+    state = await waitForState(page, (s) => s.canvas.cssWidth === 844, { what: 'the canvas to follow' });
+    assert.deepEqual(state.canvas, { cssWidth: 844, cssHeight: 390, width: 1688, height: 780, ratio: 2 });
+    await nextFrame(page);
+    await screenshot(page, 'game-landscape');
+  } finally {
+    await browser.close();
+  }
+});
