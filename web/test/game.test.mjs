@@ -5,54 +5,34 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
   assertNotBlank,
-  buildDir,
   decodePng,
   gameState,
+  loadGame,
   nextFrame,
   playMove,
   recordConsole,
-  serve,
+  servedGame,
+  shotsDir,
   sourceDir,
   startBrowser,
   waitForFirstFrame,
   waitForState,
 } from './rig.mjs';
 
-const shots = buildDir('web-test');
 const levels = JSON.parse(fs.readFileSync(path.join(sourceDir, 'levels/levels.json'), 'utf8')).levels;
 const solutions = JSON.parse(fs.readFileSync(path.join(sourceDir, 'levels/solutions.json'), 'utf8'));
-let site;
-
-before(async () => {
-  const dir = buildDir('tilefold');
-  assert.ok(fs.existsSync(path.join(dir, 'index.html')), `${dir} is not built: run ./play --web --build-only`);
-  fs.mkdirSync(shots, { recursive: true });
-  site = await serve(dir);
-});
-
-after(async () => {
-  await site?.close();
-});
-
-async function load(page, log) {
-  await page.goto(site.url);
-  try {
-    return await waitForFirstFrame(page);
-  } catch (e) {
-    throw new Error(`${e.message}\n${log.join('\n')}`);
-  }
-}
+const site = servedGame();
 
 function playable(level) {
   return (s) => s.level === level && s.atRest && !s.finished;
 }
 
 async function screenshot(page, name) {
-  const file = path.join(shots, `${name}.png`);
+  const file = path.join(shotsDir, `${name}.png`);
   assertNotBlank(decodePng(await page.screenshot({ path: file })), file);
   return file;
 }
@@ -86,7 +66,7 @@ test('level 1x plays to its finish by touch, the next level starts and the progr
   try {
     const page = await browser.newPage();
     const log = recordConsole(page);
-    const firstFrameMs = await load(page, log);
+    const firstFrameMs = await loadGame(page, site, log);
     let state = await waitForState(page, playable(levels[0]), { what: `${levels[0]} in play` });
     assert.equal(state.storage, 'indexeddb');
     assert.equal(state.progress, 0);
@@ -134,7 +114,7 @@ test("the browser's back stays in the game", async () => {
   try {
     const page = await browser.newPage();
     const log = recordConsole(page);
-    await load(page, log);
+    await loadGame(page, site, log);
     await waitForState(page, (s) => s.atRest, { what: 'a level in play' });
     const url = page.url();
     for (let i = 0; i < 2; ++i) {
@@ -154,7 +134,7 @@ test("the canvas follows a phone's rotation and caps its pixel ratio", async () 
   try {
     const page = await browser.newPage();
     const log = recordConsole(page);
-    await load(page, log);
+    await loadGame(page, site, log);
     let state = await waitForState(page, (s) => s.atRest, { what: 'a level in play' });
     assert.deepEqual(state.canvas, { cssWidth: 390, cssHeight: 844, width: 780, height: 1688, ratio: 2 });
     assert.ok(state.phone);

@@ -2,35 +2,23 @@
 // phone's screen in both orientations without scrolling, and tells the player why when it
 // cannot run.
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
   assertNotBlank,
-  buildDir,
   colourStats,
   decodePng,
+  loadGame,
   recordConsole,
-  serve,
+  servedGame,
+  shotsDir,
   startBrowser,
   waitForFirstFrame,
   waitForState,
 } from './rig.mjs';
 
-const shots = buildDir('web-test');
-let site;
-
-before(async () => {
-  const dir = buildDir('tilefold');
-  assert.ok(fs.existsSync(path.join(dir, 'index.html')), `${dir} is not built: run ./play --web --build-only`);
-  fs.mkdirSync(shots, { recursive: true });
-  site = await serve(dir);
-});
-
-after(async () => {
-  await site?.close();
-});
+const site = servedGame();
 
 for (const [name, width, height] of [
   ['portrait', 390, 844],
@@ -41,15 +29,9 @@ for (const [name, width, height] of [
     try {
       const page = await browser.newPage();
       const log = recordConsole(page);
-      await page.goto(site.url);
-      let firstFrameMs;
-      try {
-        firstFrameMs = await waitForFirstFrame(page);
-      } catch (e) {
-        throw new Error(`${e.message}\n${log.join('\n')}`);
-      }
+      const firstFrameMs = await loadGame(page, site, log);
       await waitForState(page, (s) => s.atRest, { what: 'a level in play' });
-      const file = path.join(shots, `page-${name}.png`);
+      const file = path.join(shotsDir, `page-${name}.png`);
       const png = decodePng(await page.screenshot({ path: file }));
       assert.equal(png.width, width);
       assert.equal(png.height, height);

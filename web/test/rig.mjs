@@ -18,9 +18,12 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
-export { serve } from '../serve.mjs';
+import { serve } from '../serve.mjs';
+
+export { serve };
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const sourceDir = path.resolve(here, '../..');
@@ -30,6 +33,27 @@ export const sourceDir = path.resolve(here, '../..');
 export function buildDir(page = '') {
   const root = process.env.TILEFOLD_WEB_BUILD || path.join(sourceDir, 'build-web');
   return path.join(root, page);
+}
+
+// Where the tests' screenshots go.
+export const shotsDir = buildDir('web-test');
+
+// The built game page served for the tests of one file (from its `before` to its `after`);
+// `site.url` is its address.
+export function servedGame() {
+  const site = {};
+  before(async () => {
+    const dir = buildDir('tilefold');
+    if (!fs.existsSync(path.join(dir, 'index.html'))) {
+      throw new Error(`${dir} is not built: run ./play --web --build-only`);
+    }
+    fs.mkdirSync(shotsDir, { recursive: true });
+    Object.assign(site, await serve(dir));
+  });
+  after(async () => {
+    await site.close?.();
+  });
+  return site;
 }
 
 // What this machine's headless chromium needs: WebGL 2 through ANGLE on SwiftShader, no GPU
@@ -151,6 +175,17 @@ export async function playMove(page, move, { framesPerStep = 1, steps = 18 } = {
   await waitForState(page, (s) => !s.moving || s.finished, { what: 'the drag to end' });
   await finger.up();
   return waitForState(page, (s) => s.atRest || s.finished, { what: 'the board to rest' });
+}
+
+// Opens the game's page and waits for its first frame (milliseconds after the page started);
+// a page that fails says why, with what it printed (`log`, from recordConsole).
+export async function loadGame(page, site, log = []) {
+  await page.goto(site.url);
+  try {
+    return await waitForFirstFrame(page);
+  } catch (e) {
+    throw new Error(`${e.message}\n${log.join('\n')}`);
+  }
 }
 
 // Decodes the PNG files chromium writes (8 bits per channel, grey, RGB or RGBA, not
