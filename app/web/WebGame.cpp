@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "app/web/WebPlatform.h"
 #include "content/BoardCheck.h"
@@ -12,6 +13,7 @@
 #include "engine/Prefs.h"
 #include "engine/World.h"
 #include "game/core/PrefsConfig.h"
+#include "game/flow/UIScript.h"
 
 namespace app {
 
@@ -102,6 +104,7 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* userData) {
   const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
   const bool used = web.input().Key(e->key, down, web.session());
   if (down) web.Gesture();
+  if (down && used && std::string_view(e->key) == "Escape") web.EscapeKey();
   // The browser keeps its own shortcuts; keys that would scroll the page are the game's.
   const std::string key = e->key;
   return used && (key == " " || key == "Enter" || key == "Escape") ? EM_TRUE : EM_FALSE;
@@ -218,11 +221,21 @@ void WebGame::Frame() {
     if (++drawn_ == 1) EM_ASM(Module.onFirstFrame());
   }
   ++frames_;
-  if (session().TakeBackgroundRequest()) LeavePage();
+  // The game's "to the background" (the back key with the menu open): the browser's back
+  // leaves for the page before, saved; Escape on a keyboard keeps the page.
+  if (session().TakeBackgroundRequest() && backFromBrowser_) {
+    Save();
+    LeavePage();
+  }
 }
 
 void WebGame::Back() {
+  backFromBrowser_ = true;
   session().Back();
+}
+
+void WebGame::EscapeKey() {
+  backFromBrowser_ = false;
 }
 
 void WebGame::PageShown(bool shown) {
@@ -260,6 +273,7 @@ std::string WebGame::StateJson() {
       {"drawn", drawn_},
       {"steps", engine::Time::frameCount()},
       {"paused", s.paused()},
+      {"menu", game::UIScript::Get() && game::UIScript::Get()->IsMenuOpened()},
       {"sound", game_.soundStarted()},
       {"phone", phone_},
       {"canvas",

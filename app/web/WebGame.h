@@ -28,7 +28,8 @@ class WebGame {
   void Frame();
 
   // The page's events.
-  void Back();
+  void Back();       // the browser's
+  void EscapeKey();  // after the key went to the game as its back
   void PageShown(bool shown);
   void FocusChanged(bool focused);
   void Save();
@@ -55,6 +56,7 @@ class WebGame {
   double last_ = 0;  // the last frame's time, ms
   long frames_ = 0;
   long drawn_ = 0;
+  bool backFromBrowser_ = false;  // the last back key came from the browser's back
 };
 
 }  // namespace app

@@ -109,21 +109,32 @@ test('level 1x plays to its finish by touch, the next level starts and the progr
   }
 });
 
-test("the browser's back stays in the game", async () => {
+test("the browser's back opens the menu and, with the menu open, leaves for the page before; Escape never leaves", async () => {
   const browser = await startBrowser();
   try {
     const page = await browser.newPage();
     const log = recordConsole(page);
     await loadGame(page, site, log);
-    await waitForState(page, (s) => s.atRest, { what: 'a level in play' });
+    await waitForState(page, playable(levels[0]), { what: `${levels[0]} in play` });
     const url = page.url();
+    const back = () => page.goBack({ waitUntil: 'commit', timeout: 2000 }).catch(() => {});
+    const menuIs = (open, what) => waitForState(page, (s) => s.menu === open, { what });
+
+    await back();
+    await menuIs(true, 'the menu opened by the back');
+    assert.equal(page.url(), url);
+    // With the menu open the game's back key asks for the background, which a keyboard's
+    // Escape does not take the page to.
     for (let i = 0; i < 2; ++i) {
-      await page.goBack({ waitUntil: 'commit' }).catch(() => {});
+      await page.keyboard.press('Escape');
+      await menuIs(true, 'the menu still open after Escape');
       const before = (await gameState(page)).frames;
       await nextFrame(page);
       assert.equal(page.url(), url);
       assert.ok((await gameState(page)).frames > before, 'the game plays on');
     }
+    await back();
+    await page.waitForURL((u) => u.href !== url, { timeout: 10000 });
   } finally {
     await browser.close();
   }
