@@ -6,6 +6,7 @@
 #include "engine/Renderers.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "game/flow/ActionButton.h"
 #include "game/flow/BatterySaverScript.h"
 #include "game/flow/BootstrapScript.h"
 #include "game/flow/ExitButton.h"
@@ -92,6 +93,9 @@ void BuildMenu(engine::Scene& scene) {
   GameObject* menu = MakeMenuButtonObject(t, "MenuButton", ui_sprite::kMenu);
   PlaceInBar(*menu, 0);
   ui->menuButton = menu->AddComponent<game::MenuButton>();
+  // Beside it, undo and the hint: what runs the game gives them their actions.
+  AddBarButton<game::ActionButton>(*ui, "UndoButton", ui_sprite::kUndo);
+  AddBarButton<game::ActionButton>(*ui, "HintButton", ui_sprite::kHint);
 
   // Restart (from the fifth level on) in the top right corner, across from the menu button.
   GameObject* restart = MakeMenuButtonObject(t, "RestartButton", ui_sprite::kRestart);

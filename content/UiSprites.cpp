@@ -120,6 +120,21 @@ void FillTable() {
                     ConvexPolygon(p, {{0.06f, 0.26f}, {-0.06f, 0.18f}, {0.06f, 0.1f}})});
     });
   });
+  Add(kUndo, [] {
+    return Icon("undo", [](Vector2 p) {
+      // An arrow that turns back to the left.
+      return Union({Arc(p - Vector2{0.03f, -0.04f}, 0.15f, 0.034f, -60, 180),
+                    ConvexPolygon(p, {{-0.24f, -0.01f}, {-0.13f, -0.15f}, {-0.02f, -0.01f}})});
+    });
+  });
+  Add(kHint, [] {
+    return Icon("hint", [](Vector2 p) {
+      // A light bulb.
+      return Union({Circle(p - Vector2{0, 0.06f}, 0.135f),
+                    Box(p - Vector2{0, -0.11f}, {0.06f, 0.05f}, 0.012f),
+                    Box(p - Vector2{0, -0.2f}, {0.045f, 0.018f}, 0.012f)});
+    });
+  });
   Add(kSoundOn, [] {
     return Icon("sound_on", [](Vector2 p) {
       return Union({Speaker(p), Arc(p - Vector2{0.02f, 0}, 0.11f, 0.024f, -45, 45),

@@ -12,6 +12,8 @@ namespace content {
 namespace ui_sprite {
 inline constexpr const char* kMenu = "Sprites/UI/menu";
 inline constexpr const char* kRestart = "Sprites/UI/restart";
+inline constexpr const char* kUndo = "Sprites/UI/undo";
+inline constexpr const char* kHint = "Sprites/UI/hint";
 inline constexpr const char* kSoundOn = "Sprites/UI/sound_on";
 inline constexpr const char* kSoundOff = "Sprites/UI/sound_off";
 inline constexpr const char* kMusicOn = "Sprites/UI/music_on";

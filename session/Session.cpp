@@ -23,8 +23,10 @@
 #include "engine/World.h"
 #include "game/core/GameManagerScript.h"
 #include "game/core/IFeature.h"
+#include "game/flow/ActionButton.h"
 #include "game/flow/BootstrapScript.h"
 #include "game/flow/SaveListener.h"
+#include "game/flow/UIScript.h"
 #include "game/input/MovePlaceTile.h"
 #include "game/input/TileTouchCollider.h"
 #include "game/input/TouchManager.h"
@@ -292,6 +294,31 @@ void Session::StepBy(float dt) {
   if (replay_ && !busy_) replay_->BeforeStep(*this);
   engine::Runtime::Step(dt);
   Observe();
+  AnswerButton();
+}
+
+void Session::WireButtons() {
+  game::UIScript* ui = game::UIScript::Get();
+  if (!ui) return;
+  for (const auto& b : ui->barButtons) {
+    auto* button = dynamic_cast<game::ActionButton*>(b.get());
+    if (!button) continue;
+    const std::string& name = button->gameObject().name();
+    if (name == "UndoButton")
+      button->action = [this] { buttonPress_ = ButtonPress::UNDO; };
+    else if (name == "HintButton")
+      button->action = [this] { buttonPress_ = ButtonPress::HINT; };
+  }
+}
+
+void Session::AnswerButton() {
+  const ButtonPress press = buttonPress_;
+  buttonPress_ = ButtonPress::NONE;
+  if (press == ButtonPress::NONE || busy_) return;
+  if (press == ButtonPress::UNDO)
+    Undo();
+  else
+    Hint();
 }
 
 const std::string& Session::RestKey() {
@@ -304,6 +331,7 @@ void Session::Observe() {
   if (active && active != scene_) {
     // The game moved on to another level: a new one in play.
     scene_ = active;
+    WireButtons();
     levelName_ = active->name();
     journal_.clear();
     history_.clear();

@@ -265,6 +265,10 @@ class Session {
   // The journal of a finished level into the data folder's recordings.
   void SaveRecording() const;
   void HandleKey(engine::Key key);
+  // The undo and hint buttons beside the menu button ask the session; they are answered
+  // after the step that took the press, not inside it.
+  void WireButtons();
+  void AnswerButton();
 
   std::unique_ptr<engine::World> world_;
   std::filesystem::path dataFolder_;
@@ -286,6 +290,8 @@ class Session {
   // Board key -> the hint's move from it.
   std::unordered_map<std::string, Move> hints_;
   bool actionOpen_ = false;
+  enum class ButtonPress { NONE, UNDO, HINT };
+  ButtonPress buttonPress_ = ButtonPress::NONE;
   std::unique_ptr<ActionRecorder> recorder_;
   std::unique_ptr<ReplayPlayer> replay_;  // the player's open action, move by move
 };

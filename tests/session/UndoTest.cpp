@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "content/BoardCheck.h"
+#include "content/HintMarker.h"
 #include "engine/Deform.h"
 #include "engine/Input.h"
 #include "engine/Prefs.h"
+#include "engine/Renderers.h"
 #include "engine/Time.h"
 #include "game/core/PrefsConfig.h"
+#include "game/flow/UIButtonScript.h"
+#include "game/flow/UIScript.h"
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileScript.h"
 #include "game/tiles/TileTwistTest.h"
@@ -213,6 +217,44 @@ TEST(SessionUndo, WritingAPlayersActionDownLeavesItsAnimationsRunning) {
         << (i % 2 ? "swell" : "stretch") << " at frame " << i / 2;
   // The animations did run: something to compare.
   EXPECT_GT(*std::max_element(recorded.frames.begin(), recorded.frames.end()), 0.05f);
+}
+
+// The undo and hint buttons beside the menu button, pressed as a player would on a phone held
+// upright: undo takes the last action back, the hint shows on the board, and neither press
+// reaches the board as an action.
+TEST(SessionUndo, TheButtonsBesideTheMenuButtonUndoAndHint) {
+  session::SessionOptions options;
+  options.width = 720;
+  options.height = 1280;
+  Session s(options);
+  StartPlayable(s, "4x");
+  const std::string start = s.StateKey();
+  ASSERT_TRUE(s.Apply(Move::Drag("Stopper", "+z")));
+  s.Step(30);  // the buttons have faded in
+  auto press = [&](const std::string& name) {
+    const engine::Image* hit = nullptr;
+    for (const auto& b : game::UIScript::Get()->barButtons)
+      if (b && b->gameObject().name() == name) hit = b->GetComponent<engine::Image>();
+    ASSERT_NE(hit, nullptr) << name;
+    float x, y, w, h;
+    hit->ScreenRect(x, y, w, h);
+    // A thumb's width on the phone, wholly on the screen.
+    EXPECT_GE(std::min(w, h), 72.0f) << name;
+    EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= 720 && y + h <= 1280) << name;
+    s.PointerDown(x + w / 2, y + h / 2, true);
+    s.Step();
+    s.PointerUp(x + w / 2, y + h / 2, true);
+    s.Step(10);
+  };
+  press("UndoButton");
+  EXPECT_EQ(s.StateKey(), start);
+  EXPECT_TRUE(s.Journal().empty());
+  EXPECT_TRUE(s.CanRedo());
+  press("HintButton");
+  EXPECT_TRUE(content::HintMarkerShown());
+  EXPECT_EQ(s.StateKey(), start) << "asking for a hint plays nothing";
+  EXPECT_TRUE(s.CanRedo()) << "nor does it end the redo";
+  ExpectBoardConsistent();
 }
 
 }  // namespace

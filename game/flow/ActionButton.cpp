@@ -1,0 +1,11 @@
+#include "game/flow/ActionButton.h"
+
+namespace game {
+
+void ActionButton::Awake() {
+  Bind([this] {
+    if (action) action();
+  });
+}
+
+}  // namespace game
