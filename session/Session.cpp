@@ -1,5 +1,6 @@
 #include "session/Session.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <random>
@@ -505,6 +506,13 @@ Session::HintAnswer Session::Hint(double maxSeconds) {
   const std::string key = StateKey();
   auto known = hints_.find(key);
   if (known == hints_.end()) {
+    // On the way of the stored solution its rest is a shortest solution from here.
+    const MoveList* stored = StoredSolution();
+    if (stored && journal_.size() < stored->size() &&
+        std::equal(journal_.begin(), journal_.end(), stored->begin()))
+      known = hints_.emplace(key, (*stored)[journal_.size()]).first;
+  }
+  if (known == hints_.end()) {
     SolveLimits limits;
     limits.maxSeconds = maxSeconds;
     ++busy_;
@@ -512,6 +520,7 @@ Session::HintAnswer Session::Hint(double maxSeconds) {
     const bool muted = engine::AudioManager::IsBusMuted(kSfxBus);
     engine::AudioManager::MuteBus(kSfxBus, true);
     const SolveResult r = Solve(*this, limits);
+    answer.boardsSearched = r.statesSeen;
     engine::AudioManager::MuteBus(kSfxBus, muted);
     --busy_;
     if (r.status == SolveStatus::UNSOLVABLE) {
@@ -534,6 +543,19 @@ Session::HintAnswer Session::Hint(double maxSeconds) {
     content::ShowHintMarker(*tile, answer.move.kind == Move::Kind::DRAG && axis ? &*axis : nullptr);
   }
   return answer;
+}
+
+const MoveList* Session::StoredSolution() {
+  // Only the play order's levels: a level file of the same name is another level.
+  if (!scene_ || scene_->buildIndex() < 0) return nullptr;
+  if (!solutions_) {
+    auto read = std::make_shared<std::map<std::string, MoveList>>();
+    std::string error;
+    if (!ReadSolutionsFile(SolutionsFilePath(), *read, error)) read->clear();
+    solutions_ = std::move(read);
+  }
+  auto it = solutions_->find(levelName_);
+  return it == solutions_->end() ? nullptr : &it->second;
 }
 
 void Session::HandleKey(engine::Key key) {

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -198,12 +199,16 @@ class Session {
     bool unsolvable = false;  // the board can no longer be finished
     Move move;
     std::string message;
+    // Boards the search looked at: none on the way of the level's stored solution (a shortest
+    // one, from the levels folder's solutions file) nor on a board asked about before.
+    int boardsSearched = 0;
   };
   // A hint answers within `maxSeconds`; a board it cannot solve in time gets no hint rather
   // than a wait.
   static constexpr double kHintSeconds = 0.8;
   HintAnswer Hint(double maxSeconds = kHintSeconds);
-  // Kept per board: asking again, or on a board a hint's solution passes, answers at once.
+  // Kept per board: asking again, or on a board a hint's solution passes, answers at once;
+  // while the journal follows the stored solution, its next move is the answer at once.
   void ClearHint();
 
   // A canonical text of the playable state: equal boards give equal keys, whatever the order
@@ -289,6 +294,9 @@ class Session {
   bool historyPaused_ = false;
   // Board key -> the hint's move from it.
   std::unordered_map<std::string, Move> hints_;
+  // The levels folder's stored solutions, read on the first hint.
+  std::shared_ptr<const std::map<std::string, MoveList>> solutions_;
+  const MoveList* StoredSolution();
   bool actionOpen_ = false;
   enum class ButtonPress { NONE, UNDO, HINT };
   ButtonPress buttonPress_ = ButtonPress::NONE;

@@ -181,4 +181,56 @@ TEST(SessionHints, OnABoardThatCannotBeFinishedTheHintSaysSo) {
   EXPECT_FALSE(content::HintMarkerShown());
 }
 
+// Along the stored solution of every shipped level (a shortest one, proven above) the hint is
+// its next move at once, the very first board included: no search, however long the level.
+TEST(SessionHints, OnTheStoredSolutionsWayTheHintAnswersWithoutASearch) {
+  const auto solutions = StoredSolutions();
+  for (const std::string& level : PlayOrder()) {
+    SCOPED_TRACE(level);
+    Session s;
+    StartPlayable(s, level);
+    const session::Solution& solution = solutions.at(level);
+    for (size_t i = 0; i < solution.size(); ++i) {
+      const Session::HintAnswer hint = s.Hint();
+      ASSERT_TRUE(hint.found) << "after " << i << " moves: " << hint.message;
+      EXPECT_EQ(hint.boardsSearched, 0) << "after " << i << " moves";
+      EXPECT_EQ(hint.move, solution[i]) << "after " << i << " moves";
+      EXPECT_TRUE(content::HintMarkerShown());
+      std::string error;
+      ASSERT_TRUE(s.Apply(solution[i], &error)) << error;
+    }
+    EXPECT_TRUE(s.Finished());
+  }
+}
+
+// Off that way the hint searches, and its move starts a shortest solution from there; undone
+// back onto the way, it answers at once again.
+TEST(SessionHints, OffTheStoredSolutionsWayTheHintSearches) {
+  Session s;
+  StartPlayable(s, "10x");
+  const session::Solution stored = StoredSolutions().at("10x");
+  std::string error;
+  session::Move detour;
+  for (const session::Move& m : session::CandidateMoves(1))
+    if (!(m == stored.front()) && s.Apply(m, &error)) {
+      detour = m;
+      break;
+    }
+  ASSERT_FALSE(detour.group.empty()) << "no other first move";
+  const session::SolveResult before = session::Solve(s);
+  ASSERT_TRUE(before.solved()) << before.message;
+  const Session::HintAnswer hint = s.Hint(600);
+  ASSERT_TRUE(hint.found) << hint.message;
+  EXPECT_GT(hint.boardsSearched, 0);
+  ASSERT_TRUE(s.Apply(hint.move, &error)) << error;
+  const session::SolveResult after = session::Solve(s);
+  ASSERT_TRUE(after.solved()) << after.message;
+  EXPECT_EQ(after.solution.size() + 1, before.solution.size()) << hint.move.ToString();
+  ASSERT_TRUE(s.Undo());
+  ASSERT_TRUE(s.Undo());
+  const Session::HintAnswer again = s.Hint();
+  EXPECT_EQ(again.boardsSearched, 0);
+  EXPECT_EQ(again.move, stored.front());
+}
+
 }  // namespace
