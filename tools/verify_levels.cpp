@@ -2,22 +2,28 @@
 // (levels/solutions.json) as a player would and checks that the level finishes; with
 // --shortest, that no shorter solution exists. --search prints a shortest solution for a
 // designer, in the solutions file's format.
-//   verify_levels [--levels DIR] [--level NAME]... [--solutions PATH] [--shortest]
+//   verify_levels [--levels DIR] [--level NAME]... [--solutions PATH] [--shortest] [--jobs N]
 //   verify_levels --replay RECORDING [--level NAME]...
 //   verify_levels --search NAME [--states N] [--seconds S] [--cells N] [--depth N]
 //   verify_levels --dead-ends NAME [--states N]
 //   verify_levels --table        (docs/level_table.md)
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
+#include <ostream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "content/LevelLoader.h"
 #include "content/SceneChain.h"
+#include "engine/World.h"
 #include "session/LevelTable.h"
 #include "session/LevelVerifier.h"
 #include "session/Solver.h"
@@ -27,7 +33,7 @@ namespace {
 void Usage() {
   std::cout
       << "usage: verify_levels [--levels DIR] [--level NAME]... [--solutions PATH] [--shortest]\n"
-         "                     [--verbose] [--trace]\n"
+         "                     [--jobs N] [--verbose] [--trace]\n"
          "       verify_levels --search NAME [--states N] [--seconds S] [--cells N] [--depth N]\n"
          "       verify_levels --dead-ends NAME [--states N]\n"
          "       verify_levels --replay RECORDING [--level NAME]...\n"
@@ -36,6 +42,7 @@ void Usage() {
          "  --levels DIR      the levels folder with its levels.json (default: the shipped one)\n"
          "  --solutions PATH  the solutions file (default: solutions.json in the levels folder)\n"
          "  --shortest        also prove each stored solution shortest with the solver\n"
+         "  --jobs N          levels checked side by side (default: the cores, at most 8)\n"
          "  --verbose         print the board of a level that fails\n"
          "  --trace           print the board after every action\n"
          "  --replay FILE     play a recording (the solutions file's format, as the game saves\n"
@@ -89,24 +96,70 @@ int DeadEnds(const std::string& level, int maxBoards) {
 
 // The stored solution is as short as the solver's shortest.
 bool ProveShortest(const std::string& level, const session::Solution& stored,
-                   const session::SolveLimits& limits) {
+                   const session::SolveLimits& limits, std::ostream& out) {
   session::SolveLimits bounded = limits;
   // Nothing longer than the stored solution needs looking at.
   bounded.maxDepth = static_cast<int>(stored.size());
   const session::SolveResult r = session::SearchSolution(level, bounded);
   if (r.solved() && r.solution.size() == stored.size()) {
-    std::cout << "     " << level << ": shortest, " << r.message << ", " << Seconds(r.seconds)
-              << "\n";
+    out << "     " << level << ": shortest, " << r.message << ", " << Seconds(r.seconds) << "\n";
     return true;
   }
   if (r.solved()) {
-    std::cout << "FAIL " << level << ": the stored solution has " << stored.size()
-              << " actions, the solver finds " << r.solution.size() << ":\n"
-              << session::MoveListText(r.solution);
+    out << "FAIL " << level << ": the stored solution has " << stored.size()
+        << " actions, the solver finds " << r.solution.size() << ":\n"
+        << session::MoveListText(r.solution);
   } else {
-    std::cout << "FAIL " << level << ": not proven shortest: " << r.message << "\n";
+    out << "FAIL " << level << ": not proven shortest: " << r.message << "\n";
   }
   return false;
+}
+
+// One level: its stored solution replayed and, with `shortest`, proven shortest; the lines it
+// prints are kept so that levels checked side by side print in order.
+struct LevelReport {
+  bool ok = false;
+  std::string text;
+};
+
+struct CheckOptions {
+  bool trace = false, verbose = false, shortest = false;
+  session::SolveLimits limits;
+};
+
+LevelReport CheckLevel(const std::string& level,
+                       const std::map<std::string, session::Solution>& solutions,
+                       const CheckOptions& o) {
+  std::ostringstream out;
+  auto it = solutions.find(level);
+  if (it == solutions.end()) return {false, "FAIL " + level + ": no stored solution\n"};
+  const session::VerifyResult r = session::VerifyLevel(level, it->second, o.trace);
+  out << (r.ok ? "ok   " : "FAIL ") << level << ": " << r.message << "\n";
+  if ((o.verbose && !r.ok) || o.trace) out << r.finalState;
+  const bool ok = r.ok && (!o.shortest || ProveShortest(level, it->second, o.limits, out));
+  return {ok, out.str()};
+}
+
+// Each level in a world of its own, `jobs` at a time.
+std::vector<LevelReport> CheckLevels(const std::vector<std::string>& levels,
+                                     const std::map<std::string, session::Solution>& solutions,
+                                     const CheckOptions& o, int jobs) {
+  std::vector<LevelReport> reports(levels.size());
+  const std::filesystem::path folder = content::LevelsFolder();
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    std::unique_ptr<engine::World> world = engine::World::Create();
+    engine::WorldScope scope(*world);
+    content::SetLevelsFolder(folder);
+    for (size_t i = next++; i < levels.size(); i = next++)
+      reports[i] = CheckLevel(levels[i], solutions, o);
+  };
+  std::vector<std::thread> threads;
+  for (int j = 1; j < jobs && static_cast<size_t>(j) < levels.size(); ++j)
+    threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  return reports;
 }
 
 // Plays a recording's levels (or the ones named) headless, as a player would, and says
@@ -140,6 +193,8 @@ int main(int argc, char** argv) {
   std::string solutionsPath, search, deadEnds, replayPath;
   session::SolveLimits limits;
   bool verbose = false, trace = false, shortest = false, table = false, explicitStates = false;
+  // Levels side by side, one world each: the cores, at most eight.
+  int jobs = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -166,6 +221,11 @@ int main(int argc, char** argv) {
       table = true;
     } else if (arg == "--shortest") {
       shortest = true;
+    } else if (arg == "--jobs" && hasValue) {
+      if (!ParseCount(argv[++i], 1, 64, jobs)) {
+        std::cerr << "verify_levels: --jobs needs a whole number from 1 to 64\n";
+        return 2;
+      }
     } else if ((arg == "--states" || arg == "--budget") && hasValue) {
       explicitStates = true;
       if (!ParseCount(argv[++i], 1, 100000000, limits.maxStates)) {
@@ -226,18 +286,10 @@ int main(int argc, char** argv) {
   if (!only.empty()) levels = only;
 
   int failed = 0;
-  for (const std::string& level : levels) {
-    auto it = solutions.find(level);
-    if (it == solutions.end()) {
-      std::cout << "FAIL " << level << ": no stored solution\n";
-      ++failed;
-      continue;
-    }
-    const session::VerifyResult r = session::VerifyLevel(level, it->second, trace);
-    std::cout << (r.ok ? "ok   " : "FAIL ") << level << ": " << r.message << "\n";
-    if ((verbose && !r.ok) || trace) std::cout << r.finalState;
-    const bool ok = r.ok && (!shortest || ProveShortest(level, it->second, limits));
-    failed += ok ? 0 : 1;
+  for (const LevelReport& r :
+       CheckLevels(levels, solutions, {trace, verbose, shortest, limits}, jobs)) {
+    std::cout << r.text;
+    failed += r.ok ? 0 : 1;
   }
   for (const auto& [name, solution] : solutions) {
     bool listed = false;
