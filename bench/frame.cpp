@@ -1,7 +1,10 @@
 // One frame of the game: a simulation step and an offscreen render at 1280x720, on a level
 // with 30 tile groups (symbols, so every check has work to do), without multisampling and
 // with the desktop's 4x (a software renderer draws at most 2x); then the two halves alone, and
-// a frame of the same board with every tile satisfied (every face rippling).
+// a frame of the same board with every tile satisfied (every face rippling), and that frame as
+// a fast device in high quality shows it (fog, move-area shadows, every tile's soft body; the
+// others run as a weak device, like any machine whose frame rates were never measured): what
+// the presentation costs.
 // The label names the GL renderer. Report the median.
 #include <benchmark/benchmark.h>
 
@@ -12,7 +15,9 @@
 
 #include "app/GlContext.h"
 #include "app/Renderer.h"
+#include "engine/Prefs.h"
 #include "engine/Time.h"
+#include "game/core/PrefsConfig.h"
 #include "session/PlayHarness.h"
 #endif
 
@@ -50,7 +55,7 @@ std::string ThirtyGroups(bool rippling) {
          R"(], "groups": [)" + groups + "]}";
 }
 
-enum class Part { WHOLE, SIMULATION, RENDERING, RIPPLING };
+enum class Part { WHOLE, SIMULATION, RENDERING, RIPPLING, RICH };
 
 void RunFrames(benchmark::State& state, Part part) {
   const int w = 1280, h = 720;
@@ -60,8 +65,14 @@ void RunFrames(benchmark::State& state, Part part) {
     return;
   }
   session::PlayHarness play(1, w, h);
-  content::LoadResult r =
-      play.LoadLevelText(ThirtyGroups(part == Part::RIPPLING), "bench_frame.json");
+  if (part == Part::RICH) {
+    engine::BuiltinPreferenceStore& prefs = engine::Prefs::builtin();
+    prefs.SetInt(game::PrefsConfig::ANDROID_FPS_MIN, 60);
+    prefs.SetInt(game::PrefsConfig::ANDROID_FPS_MAX, 60);
+    prefs.SetInt(game::PrefsConfig::BATTERY_SAVE_STATE, 0);
+  }
+  content::LoadResult r = play.LoadLevelText(
+      ThirtyGroups(part == Part::RIPPLING || part == Part::RICH), "bench_frame.json");
   if (!r.ok()) {
     state.SkipWithError(r.Message().c_str());
     return;
@@ -106,6 +117,11 @@ void BM_FrameRippling(benchmark::State& state) {
   RunFrames(state, Part::RIPPLING);
 }
 
+// The rippling frame on a fast device in high quality.
+void BM_FrameRich(benchmark::State& state) {
+  RunFrames(state, Part::RICH);
+}
+
 // The argument is the anti-aliasing setting.
 BENCHMARK(BM_Frame)
     ->Arg(0)
@@ -125,6 +141,11 @@ BENCHMARK(BM_FrameRendering)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_FrameRippling)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FrameRich)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
