@@ -18,6 +18,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -155,8 +156,17 @@ std::vector<LevelReport> CheckLevels(const std::vector<std::string>& levels,
       reports[i] = CheckLevel(levels[i], solutions, o);
   };
   std::vector<std::thread> threads;
-  for (int j = 1; j < jobs && static_cast<size_t>(j) < levels.size(); ++j)
-    threads.emplace_back(work);
+#ifndef __EMSCRIPTEN__  // the wasm build has no threads: this one checks them all
+  for (int j = 1; j < jobs && static_cast<size_t>(j) < levels.size(); ++j) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: the ones running check the rest
+    }
+  }
+#else
+  (void)jobs;
+#endif
   work();
   for (std::thread& t : threads) t.join();
   return reports;
