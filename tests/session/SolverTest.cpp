@@ -39,11 +39,28 @@ void StartPlayable(Session& s, const std::string& level) {
   ASSERT_TRUE(s.WaitUntilPlayable());
 }
 
+// The play-order tests run in shards (every kShards-th level), so that the test runner spreads
+// forty levels over its jobs and no one test runs long.
+constexpr int kShards = 8;
+
+std::vector<std::string> PlayOrderShard(int shard) {
+  std::vector<std::string> levels;
+  const std::vector<std::string> all = PlayOrder();
+  for (size_t i = static_cast<size_t>(shard); i < all.size(); i += kShards)
+    levels.push_back(all[i]);
+  return levels;
+}
+
+class SolverInstantMoves : public ::testing::TestWithParam<int> {};
+class SolverShippedLevels : public ::testing::TestWithParam<int> {};
+INSTANTIATE_TEST_SUITE_P(Shards, SolverInstantMoves, ::testing::Range(0, kShards));
+INSTANTIATE_TEST_SUITE_P(Shards, SolverShippedLevels, ::testing::Range(0, kShards));
+
 // From every board of every stored solution, every move the solver would try: played frame by
 // frame and played at once, it is taken or refused alike and leaves the same board.
-TEST(SolverInstantMoves, EndWhereAnimatedMovesEndOnEveryShippedLevel) {
+TEST_P(SolverInstantMoves, EndWhereAnimatedMovesEndOnEveryShippedLevel) {
   const auto solutions = StoredSolutions();
-  for (const std::string& level : PlayOrder()) {
+  for (const std::string& level : PlayOrderShard(GetParam())) {
     SCOPED_TRACE(level);
     Session s;
     StartPlayable(s, level);
@@ -73,9 +90,9 @@ TEST(SolverInstantMoves, EndWhereAnimatedMovesEndOnEveryShippedLevel) {
 
 // What CI proves for the whole play order: no level can be finished in fewer actions than its
 // stored solution takes.
-TEST(SolverShippedLevels, EveryStoredSolutionIsShortest) {
+TEST_P(SolverShippedLevels, EveryStoredSolutionIsShortest) {
   const auto solutions = StoredSolutions();
-  for (const std::string& level : PlayOrder()) {
+  for (const std::string& level : PlayOrderShard(GetParam())) {
     SCOPED_TRACE(level);
     const session::Solution& stored = solutions.at(level);
     session::SolveLimits limits;
