@@ -134,13 +134,14 @@ WebGame* theGame = nullptr;
 }  // namespace
 
 bool WebGame::Start(const Options& options, std::string& error) {
-  // The renderer resolves its own multisampled picture into the canvas. The page made the
-  // context with these attributes already, while the program loaded (app/web/page.pre.js).
+  // The renderer draws in its own framebuffer and copies the picture into the canvas. The page made
+  // the context with these attributes already, while the program loaded (app/web/page.pre.js).
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
   attrs.majorVersion = 2;
   attrs.minorVersion = 0;
   attrs.antialias = EM_FALSE;
+  attrs.depth = EM_FALSE;  // drawn in the renderer's own framebuffer, then copied
   attrs.alpha = EM_FALSE;
   attrs.stencil = EM_FALSE;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context(kCanvas, &attrs);

@@ -22,11 +22,15 @@ Module['preRun'] = Module['preRun'] || [];
 
 // The WebGL 2 context is made while the program and its data still download and compile:
 // making one can take a few hundred milliseconds. The attributes are those app/web/WebGame.cpp
-// asks for: no antialiasing of the canvas's own (the renderer resolves its multisampled
-// picture into it), no alpha (an opaque page), no stencil.
+// asks for: no antialiasing nor depth of the canvas's own (the renderer draws in its own
+// framebuffer and copies the picture into it), no alpha (an opaque page), no stencil.
 Module['preRun'].push(function () {
-  Module['preinitializedWebGLContext'] =
-    Module['canvas'].getContext('webgl2', { antialias: false, alpha: false, stencil: false });
+  Module['preinitializedWebGLContext'] = Module['canvas'].getContext('webgl2', {
+    antialias: false,
+    depth: false,
+    alpha: false,
+    stencil: false,
+  });
 });
 
 Module['preRun'].push(function () {

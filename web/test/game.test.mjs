@@ -1,7 +1,8 @@
 // The game in a phone's browser, played by touch: level 1x to its finish from its stored
 // solution, the next level in play, the progress kept in IndexedDB across reloads and a damaged
-// save taken from its backup; the browser's back stays in the game; the canvas follows a
-// rotation and caps a phone's pixel ratio.
+// save taken from its backup; 1x again on a larger phone by touch and on a computer by mouse;
+// a hidden page pauses and saves; the browser's back opens the menu and then leaves; the canvas
+// follows a rotation and caps a phone's pixel ratio.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -12,6 +13,7 @@ import {
   decodePng,
   gameState,
   loadGame,
+  mouse,
   nextFrame,
   playMove,
   recordConsole,
@@ -104,6 +106,76 @@ test('level 1x plays to its finish by touch, the next level starts and the progr
     const errors = log.filter((l) => l.startsWith('error') || l.startsWith('pageerror'));
     assert.deepEqual(errors, []);
     t.diagnostic(`first frame ${firstFrameMs.toFixed(0)} ms after the page started`);
+  } finally {
+    await browser.close();
+  }
+});
+
+// When IndexedDB last took the save file (emscripten's IDBFS keeps each file's time).
+function savedAt(page) {
+  return page.evaluate(
+    () =>
+      new Promise((resolve, reject) => {
+        const open = indexedDB.open('/save');
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/saveData.txt');
+          get.onsuccess = () => resolve(get.result ? get.result.timestamp.getTime() : 0);
+          get.onerror = () => reject(get.error);
+        };
+      }),
+  );
+}
+
+for (const { name, width, height, touch } of [
+  { name: 'a 720x1280 phone by touch', width: 720, height: 1280, touch: true },
+  { name: 'a 1280x720 computer by mouse', width: 1280, height: 720, touch: false },
+]) {
+  test(`level 1x plays to its finish on ${name}`, async () => {
+    const browser = await startBrowser({ width, height, touch });
+    try {
+      const page = await browser.newPage();
+      const log = recordConsole(page);
+      await loadGame(page, site, log);
+      let state = await waitForState(page, playable(levels[0]), { what: `${levels[0]} in play` });
+      assert.equal(state.phone, touch);
+      await screenshot(page, `game-${width}x${height}`);
+      const pointer = touch ? undefined : mouse(page);
+      for (const move of solutions[levels[0]]) state = await playMove(page, move, { pointer });
+      assert.ok(state.finished || state.levelsFinished === 1, `${levels[0]} finished: ${JSON.stringify(state)}`);
+      state = await waitForState(page, playable(levels[1]), { what: `${levels[1]} in play` });
+      assert.deepEqual(state.board, [], 'the board invariant');
+    } finally {
+      await browser.close();
+    }
+  });
+}
+
+test('a hidden page pauses the game and saves; shown again, it plays on', async () => {
+  const browser = await startBrowser();
+  try {
+    const page = await browser.newPage();
+    const log = recordConsole(page);
+    await loadGame(page, site, log);
+    await waitForState(page, playable(levels[0]), { what: `${levels[0]} in play` });
+    await waitForState(page, (s) => s.savesSettled, { what: 'the saves to settle' });
+    const before = await savedAt(page);
+    const show = (shown) =>
+      page.evaluate((shown) => {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => !shown });
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (shown ? 'visible' : 'hidden') });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, shown);
+
+    await show(false);
+    let state = await waitForState(page, (s) => s.paused && s.savesSettled, { what: 'the paused game saved' });
+    assert.ok((await savedAt(page)) > before, 'the save reached IndexedDB again');
+    for (let i = 0; i < 5; ++i) await nextFrame(page);
+    assert.equal((await gameState(page)).steps, state.steps, 'no step while hidden');
+
+    await show(true);
+    state = await waitForState(page, (s) => !s.paused, { what: 'the game shown again' });
+    await waitForState(page, (s) => s.steps > state.steps, { what: 'the game to step again' });
   } finally {
     await browser.close();
   }

@@ -156,13 +156,25 @@ export async function touchScreen(page) {
   };
 }
 
-// Plays one move (a line of levels/solutions.json) as a finger does: it comes down on the
-// tile the game names, travels a frame at a time to where the drag ends, rests there until
-// nothing moves and lifts; then the board comes to rest or the level finishes.
-export async function playMove(page, move, { framesPerStep = 1, steps = 18 } = {}) {
+// The mouse, with the same calls as a finger.
+export function mouse(page) {
+  return {
+    down: async (at) => {
+      await page.mouse.move(at.x, at.y);
+      await page.mouse.down();
+    },
+    move: (at) => page.mouse.move(at.x, at.y),
+    up: () => page.mouse.up(),
+  };
+}
+
+// Plays one move (a line of levels/solutions.json) as a finger (or `pointer`, see mouse) does:
+// it comes down on the tile the game names, travels a frame at a time to where the drag ends,
+// rests there until nothing moves and lifts; then the board comes to rest or the level finishes.
+export async function playMove(page, move, { framesPerStep = 1, steps = 18, pointer } = {}) {
   const gesture = await page.evaluate((m) => window.tilefold.moveGesture(m), move);
   if (gesture.error) throw new Error(`${JSON.stringify(move)}: ${gesture.error}`);
-  const finger = await touchScreen(page);
+  const finger = pointer ?? (await touchScreen(page));
   const { from, to } = gesture;
   const click = from.x === to.x && from.y === to.y;
   await finger.down(from);
