@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 
 #include "engine/Deform.h"
@@ -49,11 +48,10 @@ const char* kLevel = R"({"flags": {"is3D": true},
 
 class TileMotionAnimationTest : public InputScenarioTest {
  protected:
-  // The undo chain writes down a player's action by playing it again at once, which ends every
-  // animation still running: these tests watch the animations themselves.
+  // The undo chain writes every action down as it is played: the animations must run their
+  // course all the same.
   void SetUp() override {
     InputScenarioTest::SetUp();
-    pause = std::make_unique<session::Session::HistoryPause>(play->session());
     // A fast device in high quality: every tile keeps its soft body.
     engine::BuiltinPreferenceStore& prefs = engine::Prefs::builtin();
     prefs.SetInt(game::PrefsConfig::ANDROID_FPS_MIN, 60);
@@ -61,11 +59,6 @@ class TileMotionAnimationTest : public InputScenarioTest {
     prefs.SetInt(game::PrefsConfig::BATTERY_SAVE_STATE, 0);
     LoadText(kLevel);
   }
-  void TearDown() override {
-    pause.reset();
-    InputScenarioTest::TearDown();
-  }
-  std::unique_ptr<session::Session::HistoryPause> pause;
   TileTwistTest* Body(const std::string& group, int index = 0) {
     return Tile(group, index)->tileTwistTest.get();
   }
