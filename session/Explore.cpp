@@ -29,7 +29,14 @@ ExploreResult Explore(Session& s, int maxBoards, int maxCells) {
   std::unordered_map<std::string, int> index{{s.RestKey(), 0}};
   bool complete = true;
   for (size_t node = 0; node < boards.size() && complete; ++node) {
-    bool dirty = true;
+    // The moves a player could start depend on the board (the faces its groups lie on):
+    // listed once the board is back.
+    if (!s.Restore(boards[node], &error)) {
+      result.message = "a board could not be restored: " + error;
+      s.Restore(root);
+      return result;
+    }
+    bool dirty = false;
     for (const Move& m : CandidateMoves(maxCells)) {
       if (dirty && !s.Restore(boards[node], &error)) {
         result.message = "a board could not be restored: " + error;

@@ -49,4 +49,15 @@ TEST(Explore, ALevelWithoutTrapsHasNoDeadEndsAndALimitStopsTheSearch) {
   EXPECT_NE(cut.message.find("limit of 1 boards"), std::string::npos) << cut.message;
 }
 
+// explore_roll: the seeker rolls from the front face onto the top and back; the moves it has
+// depend on the face it is on, so each board's moves are listed with that board shown (listed
+// from the board before, its climb onto the top looked like a dead end).
+TEST(Explore, ListsEachBoardsOwnMovesAcrossAFoldedBoard) {
+  Session s;
+  StartPlayable(s, "explore_roll.json");
+  const session::ExploreResult r = session::Explore(s);
+  ASSERT_TRUE(r.complete) << r.message;
+  EXPECT_EQ(r.deadEnds, 0) << session::MoveListText(r.toDeadEnd);
+}
+
 }  // namespace
