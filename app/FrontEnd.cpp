@@ -28,6 +28,8 @@ bool FrontEnd::Start(const Options& o, const Display& display, std::string& erro
   options.platform = display.platform;
   options.antiAliasing = kStartAntiAliasing;
   options.dataFolder = o.dataDir.empty() ? display.dataFolder : std::filesystem::path(o.dataDir);
+  // A hint asked for answers at once: it was searched while the player looked.
+  options.hintsAhead = true;
   session_ = std::make_unique<session::Session>(options);
   if (!session::Open(*session_, {o.level, o.file, o.moves, o.replay}, error)) return false;
   session_->MakeCurrent();

@@ -35,6 +35,7 @@
 #include "game/tiles/TileScript.h"
 #include "session/ActionRecorder.h"
 #include "session/BoardState.h"
+#include "session/HintSearch.h"
 #include "session/LevelVerifier.h"
 #include "session/ReplayPlayer.h"
 #include "session/Solver.h"
@@ -106,6 +107,7 @@ Session::Session(const SessionOptions& options) {
       options.levelsFolder.empty() ? content::LevelsFolder() : options.levelsFolder;
   world_ = engine::World::Create(options.seed);
   recorder_ = std::make_unique<ActionRecorder>();
+  hintsAhead_ = options.hintsAhead;
   world_->SetPlatform(std::move(services));
   if (auto* live = LiveSessions()) live->push_back(this);
   MakeCurrent();
@@ -122,6 +124,7 @@ Session::Session(const SessionOptions& options) {
 }
 
 Session::~Session() {
+  hintSearch_.reset();  // stopped before anything it might still read goes
   std::vector<const Session*>* live = LiveSessions();
   if (live) std::erase(*live, this);
   if (&engine::World::Current() == world_.get()) {
@@ -145,6 +148,7 @@ std::filesystem::path Session::PlayerDataFolder() {
 void Session::PrepareLoad() {
   restKey_.clear();
   hints_.clear();
+  hintSearch_.reset();
   history_.clear();
   cursor_ = 0;
   actionOpen_ = false;
@@ -337,6 +341,7 @@ void Session::Observe() {
     journal_.clear();
     history_.clear();
     hints_.clear();
+    hintSearch_.reset();
     cursor_ = 0;
     actionOpen_ = false;
     sawPlay_ = false;
@@ -389,6 +394,7 @@ void Session::Push(Snapshot snapshot) {
   if (!history_.empty()) history_.resize(cursor_ + 1);  // a new action ends the redo
   history_.push_back(std::move(snapshot));
   cursor_ = history_.size() - 1;
+  SearchHintAhead();
 }
 
 bool Session::GoTo(size_t index) {
@@ -397,7 +403,10 @@ bool Session::GoTo(size_t index) {
   ++busy_;
   const bool ok = Restore(history_[index]);
   --busy_;
-  if (ok) cursor_ = index;
+  if (ok) {
+    cursor_ = index;
+    SearchHintAhead();
+  }
   return ok;
 }
 
@@ -507,10 +516,17 @@ Session::HintAnswer Session::Hint(double maxSeconds) {
   auto known = hints_.find(key);
   if (known == hints_.end()) {
     // On the way of the stored solution its rest is a shortest solution from here.
-    const MoveList* stored = StoredSolution();
-    if (stored && journal_.size() < stored->size() &&
-        std::equal(journal_.begin(), journal_.end(), stored->begin()))
-      known = hints_.emplace(key, (*stored)[journal_.size()]).first;
+    if (const Move* next = StoredNextMove()) known = hints_.emplace(key, *next).first;
+  }
+  if (known == hints_.end() && hintSearch_ && hintSearch_->key() == key) {
+    const SolveResult& r = hintSearch_->Wait();
+    answer.searchedAhead = true;
+    if (r.status == SolveStatus::UNSOLVABLE) {
+      answer.unsolvable = true;
+      answer.message = "this board can no longer be finished: undo to go back";
+      return answer;
+    }
+    if (r.solved() && !r.solution.empty()) known = hints_.emplace(key, r.solution.front()).first;
   }
   if (known == hints_.end()) {
     SolveLimits limits;
@@ -543,6 +559,26 @@ Session::HintAnswer Session::Hint(double maxSeconds) {
     content::ShowHintMarker(*tile, answer.move.kind == Move::Kind::DRAG && axis ? &*axis : nullptr);
   }
   return answer;
+}
+
+const Move* Session::StoredNextMove() {
+  const MoveList* stored = StoredSolution();
+  if (!stored || journal_.size() >= stored->size() ||
+      !std::equal(journal_.begin(), journal_.end(), stored->begin()))
+    return nullptr;
+  return &(*stored)[journal_.size()];
+}
+
+void Session::SearchHintAhead() {
+#ifndef __EMSCRIPTEN__  // the browser's build has no threads: its hints search when asked
+  if (!hintsAhead_ || busy_ || historyPaused_ || finished_ || history_.empty()) return;
+  // The search starts the level again by its name: the play order's levels only.
+  if (!scene_ || scene_->buildIndex() < 0) return;
+  const std::string& key = history_[cursor_].key();
+  if (hints_.count(key) || StoredNextMove()) return;
+  if (hintSearch_ && hintSearch_->key() == key) return;
+  hintSearch_ = std::make_unique<HintSearch>(levelName_, content::LevelsFolder(), journal_, key);
+#endif
 }
 
 const MoveList* Session::StoredSolution() {

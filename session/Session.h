@@ -42,6 +42,7 @@ namespace session {
 struct BoardState;
 class ActionRecorder;
 class ReplayPlayer;
+class HintSearch;
 
 // How a move is played: frame by frame as a player sees it, or with every animation and wait
 // of the move completed at once (the same end state, for the solver, hints and undo checks).
@@ -61,6 +62,9 @@ struct SessionOptions {
   // those of the world current where the session is made.
   std::shared_ptr<engine::Platform> services;
   std::filesystem::path levelsFolder;
+  // After every action, the next hint is searched in a thread of its own (HintSearch), so
+  // that asking for it answers at once; the window does, tests choose.
+  bool hintsAhead = false;
 };
 
 // The whole playable state of a level at one moment, and the journal that led to it, for
@@ -202,6 +206,8 @@ class Session {
     // Boards the search looked at: none on the way of the level's stored solution (a shortest
     // one, from the levels folder's solutions file) nor on a board asked about before.
     int boardsSearched = 0;
+    // Answered by the search begun when the board was reached (SessionOptions::hintsAhead).
+    bool searchedAhead = false;
   };
   // A hint answers within `maxSeconds`; a board it cannot solve in time gets no hint rather
   // than a wait.
@@ -297,6 +303,11 @@ class Session {
   // The levels folder's stored solutions, read on the first hint.
   std::shared_ptr<const std::map<std::string, MoveList>> solutions_;
   const MoveList* StoredSolution();
+  // The stored solution's next move while the journal follows it, or none.
+  const Move* StoredNextMove();
+  void SearchHintAhead();
+  bool hintsAhead_ = false;
+  std::unique_ptr<HintSearch> hintSearch_;
   bool actionOpen_ = false;
   enum class ButtonPress { NONE, UNDO, HINT };
   ButtonPress buttonPress_ = ButtonPress::NONE;

@@ -172,6 +172,10 @@ class Search {
   }
 
   bool OutOfTime() {
+    if (limits_.stop && limits_.stop->load()) {
+      Stop(SolveStatus::TIME_LIMIT, "stopped: no longer wanted");
+      return true;
+    }
     if (Elapsed() <= limits_.maxSeconds) return false;
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%g", limits_.maxSeconds);

@@ -13,6 +13,7 @@
 // The board is left as it was found. The same board gives the same answer.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -34,6 +35,8 @@ struct SolveLimits {
   // Snapshots kept for boards waiting to be expanded; the others are rebuilt from the start
   // by their moves.
   int maxHeldBoards = 4000;
+  // Set from another thread to end the search early (it then stops as at the time limit).
+  const std::atomic<bool>* stop = nullptr;
 };
 
 enum class SolveStatus {

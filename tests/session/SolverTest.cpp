@@ -250,4 +250,38 @@ TEST(SessionHints, OffTheStoredSolutionsWayTheHintSearches) {
   EXPECT_EQ(again.move, stored.front());
 }
 
+// Searched ahead in a world of its own, the hint of a board off the stored way is the one the
+// search in place gives; a session that goes while its search runs stops it.
+TEST(SessionHints, SearchedAheadTheHintOfABoardOffTheWayIsTheOneASearchInPlaceGives) {
+  const session::Solution stored = StoredSolutions().at("3x");
+  auto detour = [&](Session& s) {
+    std::string error;
+    for (const session::Move& m : session::CandidateMoves(1))
+      if (!(m == stored.front()) && s.Apply(m, &error)) return m;
+    return session::Move();
+  };
+  Session inPlace;
+  StartPlayable(inPlace, "3x");
+  const session::Move away = detour(inPlace);
+  ASSERT_FALSE(away.group.empty());
+  const Session::HintAnswer expected = inPlace.Hint(600);
+  ASSERT_TRUE(expected.found) << expected.message;
+  EXPECT_FALSE(expected.searchedAhead);
+
+  session::SessionOptions options;
+  options.hintsAhead = true;
+  Session ahead(options);
+  StartPlayable(ahead, "3x");
+  ASSERT_EQ(detour(ahead), away);
+  const std::string key = ahead.StateKey();
+  const Session::HintAnswer hint = ahead.Hint(600);
+  ASSERT_TRUE(hint.found) << hint.message;
+  EXPECT_TRUE(hint.searchedAhead);
+  EXPECT_EQ(hint.boardsSearched, 0);
+  EXPECT_EQ(hint.move, expected.move);
+  EXPECT_EQ(ahead.StateKey(), key) << "the board shown is left alone";
+  // Another detour starts another search; the session goes before it ends.
+  ASSERT_TRUE(ahead.Apply(hint.move));
+}
+
 }  // namespace
