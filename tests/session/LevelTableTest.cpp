@@ -40,7 +40,7 @@ TEST(LevelTable, TheDocsTableMatchesThePlayOrder) {
   content::SetLevelsFolder({});
   std::string table, error;
   ASSERT_TRUE(session::LevelTableMarkdown(table, error)) << error;
-  std::ifstream in(TILEFOLD_LEVELS_DIR "/../docs/level_table.md", std::ios::binary);
+  std::ifstream in(content::LevelsFolder() / "../docs/level_table.md", std::ios::binary);
   std::stringstream doc;
   doc << in.rdbuf();
   EXPECT_EQ(doc.str(), table)
