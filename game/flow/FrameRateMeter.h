@@ -3,7 +3,7 @@
 // quality manager.
 //
 //   meter.timeleft = meter.updateInterval;
-//   meter.Sample(engine::Time::deltaTime(), engine::Time::timeScale());  // every frame
+//   meter.Sample(engine::Time::displayDeltaTime(), engine::Time::timeScale());  // every frame
 //   meter.Store();                                                       // ANDROID_FPS_*
 #pragma once
 

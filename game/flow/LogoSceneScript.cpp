@@ -26,7 +26,7 @@ void LogoSceneScript::Start() {
 }
 
 void LogoSceneScript::Update() {
-  meter.Sample(engine::Time::deltaTime(), engine::Time::timeScale());
+  meter.Sample(engine::Time::displayDeltaTime(), engine::Time::timeScale());
 }
 
 }  // namespace game

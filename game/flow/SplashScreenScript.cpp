@@ -45,7 +45,7 @@ void SplashScreenScript::OnFadeOutComplete() {
 }
 
 void SplashScreenScript::Update() {
-  if (measureFps) meter.Sample(engine::Time::deltaTime(), engine::Time::timeScale());
+  if (measureFps) meter.Sample(engine::Time::displayDeltaTime(), engine::Time::timeScale());
 }
 
 void SplashScreenScript::SetFogsProgress(float progress) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "content/SceneChain.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
@@ -525,6 +526,25 @@ TEST_F(FlowTest, ProgressAndMutesSurviveQuittingAndRelaunching) {
   EXPECT_TRUE(engine::AudioManager::IsBusMuted("sfx"));
   game.reset();
   std::filesystem::remove_all(folder);
+}
+
+// The logo and the splash measure the display's rate, not the game's fixed 60 steps a second:
+// a slow device must be seen as slow by the quality manager.
+TEST_F(FlowTest, TheLogoAndSplashMeasureTheDisplaysFrameRate) {
+  struct Case {
+    int hz;
+  } cases[] = {{25}, {120}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hz);
+    Restart();
+    ASSERT_TRUE(game->StartGame().ok());
+    for (int i = 0; i < 10 * c.hz && Level() == content::kLogoSceneName; ++i)
+      game->Frame(1.0 / c.hz);
+    ASSERT_NE(Level(), content::kLogoSceneName) << "the splash never ended";
+    // Truncated: 1 / (1 / 120) in floats is a hair under 120.
+    EXPECT_NEAR(engine::Prefs::builtin().GetInt(PrefsConfig::ANDROID_FPS_MAX, 0), c.hz, 1);
+    EXPECT_NEAR(engine::Prefs::builtin().GetInt(PrefsConfig::ANDROID_FPS_MIN, 0), c.hz, 1);
+  }
 }
 
 }  // namespace
