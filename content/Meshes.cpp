@@ -639,11 +639,11 @@ void FillTable() {
   // from the wrist, with a thumb; at rest it stands up off the face, gripping it lies forward.
   Add("Models/hand", [] {
     MeshBuilder b("hand");
-    const Outline palm = RoundedRect(0.055f, 0.1f, 0.05f);
-    b.BevelledPrism(palm, RoundedRect(0.03f, 0.075f, 0.03f), -0.03f, 0.17f, 0.035f);
+    const Outline palm = RoundedRect(0.07f, 0.13f, 0.06f);
+    b.BevelledPrism(palm, RoundedRect(0.04f, 0.1f, 0.04f), -0.03f, 0.2f, 0.04f);
     b.Cap(palm, -0.03f, false);
-    b.BevelledPrism(Moved(RoundedRect(0.036f, 0.034f, 0.03f), {0, 0.12f}),
-                    Moved(RoundedRect(0.02f, 0.018f, 0.015f), {0, 0.12f}), -0.03f, 0.07f, 0.016f);
+    b.BevelledPrism(Moved(RoundedRect(0.045f, 0.042f, 0.035f), {0, 0.155f}),
+                    Moved(RoundedRect(0.025f, 0.022f, 0.018f), {0, 0.155f}), -0.03f, 0.085f, 0.02f);
     return b.Build();
   });
   // An arm: a bar along +x on the face, from near the eyes to the tile's edge.
