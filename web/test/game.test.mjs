@@ -33,6 +33,20 @@ function playable(level) {
   return (s) => s.level === level && s.atRest && !s.finished;
 }
 
+// A fresh browser (startBrowser's options) on the game's page, with level 1x in play: `body`
+// gets the page and its state.
+async function inLevel1x(browserOptions, body) {
+  const browser = await startBrowser(browserOptions);
+  try {
+    const page = await browser.newPage();
+    const log = recordConsole(page);
+    await loadGame(page, site, log);
+    return await body(page, await waitForState(page, playable(levels[0]), { what: `${levels[0]} in play` }));
+  } finally {
+    await browser.close();
+  }
+}
+
 async function screenshot(page, name) {
   const file = path.join(shotsDir, `${name}.png`);
   assertNotBlank(decodePng(await page.screenshot({ path: file })), file);
@@ -131,13 +145,8 @@ for (const { name, width, height, touch } of [
   { name: 'a 720x1280 phone by touch', width: 720, height: 1280, touch: true },
   { name: 'a 1280x720 computer by mouse', width: 1280, height: 720, touch: false },
 ]) {
-  test(`level 1x plays to its finish on ${name}`, async () => {
-    const browser = await startBrowser({ width, height, touch });
-    try {
-      const page = await browser.newPage();
-      const log = recordConsole(page);
-      await loadGame(page, site, log);
-      let state = await waitForState(page, playable(levels[0]), { what: `${levels[0]} in play` });
+  test(`level 1x plays to its finish on ${name}`, () =>
+    inLevel1x({ width, height, touch }, async (page, state) => {
       assert.equal(state.phone, touch);
       await screenshot(page, `game-${width}x${height}`);
       const pointer = touch ? undefined : mouse(page);
@@ -145,19 +154,11 @@ for (const { name, width, height, touch } of [
       assert.ok(state.finished || state.levelsFinished === 1, `${levels[0]} finished: ${JSON.stringify(state)}`);
       state = await waitForState(page, playable(levels[1]), { what: `${levels[1]} in play` });
       assert.deepEqual(state.board, [], 'the board invariant');
-    } finally {
-      await browser.close();
-    }
-  });
+    }));
 }
 
-test('a hidden page pauses the game and saves; shown again, it plays on', async () => {
-  const browser = await startBrowser();
-  try {
-    const page = await browser.newPage();
-    const log = recordConsole(page);
-    await loadGame(page, site, log);
-    await waitForState(page, playable(levels[0]), { what: `${levels[0]} in play` });
+test('a hidden page pauses the game and saves; shown again, it plays on', () =>
+  inLevel1x({}, async (page) => {
     await waitForState(page, (s) => s.savesSettled, { what: 'the saves to settle' });
     const before = await savedAt(page);
     const show = (shown) =>
@@ -176,18 +177,10 @@ test('a hidden page pauses the game and saves; shown again, it plays on', async 
     await show(true);
     state = await waitForState(page, (s) => !s.paused, { what: 'the game shown again' });
     await waitForState(page, (s) => s.steps > state.steps, { what: 'the game to step again' });
-  } finally {
-    await browser.close();
-  }
-});
+  }));
 
-test("the browser's back opens the menu and, with the menu open, leaves for the page before; Escape never leaves", async () => {
-  const browser = await startBrowser();
-  try {
-    const page = await browser.newPage();
-    const log = recordConsole(page);
-    await loadGame(page, site, log);
-    await waitForState(page, playable(levels[0]), { what: `${levels[0]} in play` });
+test("the browser's back opens the menu and, with the menu open, leaves for the page before; Escape never leaves", () =>
+  inLevel1x({}, async (page) => {
     const url = page.url();
     const back = () => page.goBack({ waitUntil: 'commit', timeout: 2000 }).catch(() => {});
     const menuIs = (open, what) => waitForState(page, (s) => s.menu === open, { what });
@@ -207,18 +200,10 @@ test("the browser's back opens the menu and, with the menu open, leaves for the 
     }
     await back();
     await page.waitForURL((u) => u.href !== url, { timeout: 10000 });
-  } finally {
-    await browser.close();
-  }
-});
+  }));
 
-test("the canvas follows a phone's rotation and caps its pixel ratio", async () => {
-  const browser = await startBrowser({ width: 390, height: 844, scale: 3 });
-  try {
-    const page = await browser.newPage();
-    const log = recordConsole(page);
-    await loadGame(page, site, log);
-    let state = await waitForState(page, (s) => s.atRest, { what: 'a level in play' });
+test("the canvas follows a phone's rotation and caps its pixel ratio", () =>
+  inLevel1x({ width: 390, height: 844, scale: 3 }, async (page, state) => {
     assert.deepEqual(state.canvas, { cssWidth: 390, cssHeight: 844, width: 780, height: 1688, ratio: 2 });
     assert.ok(state.phone);
     assert.ok(state.samples <= 2, `at most 2 samples on a phone, not ${state.samples}`);
@@ -228,7 +213,4 @@ test("the canvas follows a phone's rotation and caps its pixel ratio", async () 
     assert.deepEqual(state.canvas, { cssWidth: 844, cssHeight: 390, width: 1688, height: 780, ratio: 2 });
     await nextFrame(page);
     await screenshot(page, 'game-landscape');
-  } finally {
-    await browser.close();
-  }
-});
+  }));
