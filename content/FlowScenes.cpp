@@ -120,9 +120,14 @@ void BuildMenu(engine::Scene& scene) {
   ui->exitButton =
       RowButton(t, "ExitButton", ui_sprite::kExit, 2)->AddComponent<game::ExitButton>();
 
+  // Under the bar by the menu button, which grows to its right (undo, hint) and leaves no room
+  // for the number on an upright phone.
   GameObject* number = Child("LevelNumber", t);
-  AddText(*number, "LEVEL: ", 64, {0.5f, 1}, {0, -kBarMargin - kButtonSize / 2}, {560, 100},
-          kMenuOrder);
+  engine::Text* numberText =
+      AddText(*number, "LEVEL: ", 64, {0, 1}, {kBarMargin, -(kBarMargin + kButtonSize + 48)},
+              {560, 80}, kMenuOrder);
+  numberText->pivot = {0, 0.5f};
+  numberText->align = engine::TextAlign::LEFT;
   ui->levelNumberScript = number->AddComponent<game::LevelNumberScript>();
 
   auto beside = [&](const std::string& name, const char* icon, float side) {

@@ -24,11 +24,13 @@
 #include "engine/Time.h"
 #include "game/core/GameManagerScript.h"
 #include "game/core/PrefsConfig.h"
+#include "game/flow/LevelNumberScript.h"
 #include "game/flow/LevelSelectIcon.h"
 #include "game/flow/LoadLevelInitScript.h"
 #include "game/flow/MenuButton.h"
 #include "game/flow/MuteButtonMusic.h"
 #include "game/flow/RestartButton.h"
+#include "game/flow/UIButtonScript.h"
 #include "game/flow/UIScript.h"
 #include "game/presentation/CameraScrollScript.h"
 #include "game/presentation/MenuCameraColorScript.h"
@@ -544,6 +546,35 @@ TEST_F(FlowTest, TheLogoAndSplashMeasureTheDisplaysFrameRate) {
     // Truncated: 1 / (1 / 120) in floats is a hair under 120.
     EXPECT_NEAR(engine::Prefs::builtin().GetInt(PrefsConfig::ANDROID_FPS_MAX, 0), c.hz, 1);
     EXPECT_NEAR(engine::Prefs::builtin().GetInt(PrefsConfig::ANDROID_FPS_MIN, 0), c.hz, 1);
+  }
+}
+
+// The top row of the open menu: the level number never runs into a button, on an upright phone
+// or a desktop, whatever buttons the bar beside the menu button holds.
+TEST_F(FlowTest, TheLevelNumberClearsEveryButtonOfTheTopRow) {
+  Open("c5");
+  Back();
+  Seconds(0.5f);
+  struct Case {
+    int width, height;
+  } cases[] = {{720, 1280}, {390, 844}, {1280, 720}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    game->Resize(c.width, c.height, 96);
+    game->Step();
+    float nx, ny, nw, nh;
+    Menu().levelNumberScript->text->ScreenRect(nx, ny, nw, nh);
+    std::vector<const game::UIButtonScript*> top{Menu().menuButton.get(),
+                                                 Menu().restartButton.get()};
+    for (const auto& b : Menu().barButtons) top.push_back(b.get());
+    for (const game::UIButtonScript* b : top) {
+      ASSERT_NE(b, nullptr);
+      float x, y, w, h;
+      b->GetComponent<engine::Image>()->ScreenRect(x, y, w, h);
+      const bool apart = x >= nx + nw || x + w <= nx || y >= ny + nh || y + h <= ny;
+      EXPECT_TRUE(apart) << b->gameObject().name() << " under the level number";
+    }
+    EXPECT_GE(nx, 0);
   }
 }
 
