@@ -28,8 +28,9 @@ void NewHUDFPS::Start() {
 }
 
 void NewHUDFPS::Update() {
-  const float dt = engine::Time::unscaledDeltaTime();
-  if (dt <= 0) return;  // a paused clock has no rate
+  // The display's rate, not the game's fixed step: the counter shows what the player sees.
+  const float dt = engine::Time::displayDeltaTime();
+  if (dt <= 0) return;
   timeleft -= dt;
   accum += engine::Time::timeScale() / dt;
   ++frames;

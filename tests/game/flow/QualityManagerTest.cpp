@@ -120,5 +120,15 @@ TEST(NewHUDFPSTest, TheCounterShowsTheMeanRateAndTheLevel) {
   EXPECT_EQ(NewHUDFPS::Format(30, 0), "30.00 FPS lvl: 0");
 }
 
+// The counter reads the display's rate: 25 pictures a second show 25, though the game steps at 60.
+TEST(NewHUDFPSTest, TheCounterShowsTheDisplaysRateNotTheGamesStep) {
+  session::PlayHarness play;
+  engine::GameObject* counter = engine::GameObject::Create("FPS");
+  engine::Text* text = counter->AddComponent<engine::Text>();
+  counter->AddComponent<NewHUDFPS>();
+  for (int picture = 0; picture < 20; ++picture) play.session().Frame(1.0 / 25);
+  EXPECT_EQ(text->text.rfind("25.00 FPS", 0), 0u) << text->text;
+}
+
 }  // namespace
 }  // namespace game
