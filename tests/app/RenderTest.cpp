@@ -26,6 +26,7 @@
 #include "game/presentation/BGGradientScript.h"
 #include "game/tiles/TileScript.h"
 #include "session/PlayHarness.h"
+#include "tests/TestData.h"
 #include "tests/app/GlRequired.h"
 
 namespace {
@@ -407,7 +408,7 @@ TEST_F(RenderTest, DeformationShowsOnScreen) {
 // read by shape and brightness: a disc is brightest at its centre, a ring around it.
 TEST_F(RenderTest, APressShowsWhereTheGroupCanGo) {
   session::PlayHarness play(1, kWidth, kHeight);
-  ASSERT_TRUE(play.LoadLevelFile(TILEFOLD_TEST_DATA "/levels/input_roll.json").ok());
+  ASSERT_TRUE(play.LoadLevelFile(tests::DataPath("/levels/input_roll.json")).ok());
   play.StepSeconds(5);
   // The level is framed for a phone held upright; this picture is wide: all its faces in view.
   engine::Camera::main()->orthographicSize = 5;
@@ -551,7 +552,7 @@ namespace {
 // level moved on to the blue one show different backdrops.
 TEST_F(RenderTest, TheBackdropFollowsTheColourTheme) {
   session::PlayHarness play(1, kWidth, kHeight);
-  ASSERT_TRUE(play.LoadLevelFile(TILEFOLD_TEST_DATA "/levels/sym_pair.json").ok());
+  ASSERT_TRUE(play.LoadLevelFile(tests::DataPath("/levels/sym_pair.json")).ok());
   play.StepSeconds(2);
   game::BGGradientScript* gradient = game::BGGradientScript::Get();
   ASSERT_TRUE(gradient);

@@ -17,6 +17,7 @@
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileScript.h"
 #include "session/PlayHarness.h"
+#include "tests/TestData.h"
 
 namespace {
 
@@ -28,8 +29,7 @@ class BoardCheckTest : public ::testing::Test {
  public:
   void SetUp() override {
     play = std::make_unique<session::PlayHarness>();
-    const content::LoadResult r =
-        play->LoadLevelFile(TILEFOLD_TEST_DATA "/levels/fix_blocker.json");
+    const content::LoadResult r = play->LoadLevelFile(tests::DataPath("/levels/fix_blocker.json"));
     ASSERT_TRUE(r.ok()) << r.Message();
     ASSERT_TRUE(play->WaitUntilPlayable());
   }

@@ -20,13 +20,14 @@
 #include "game/tiles/TileOutlineScript.h"
 #include "game/tiles/TileScript.h"
 #include "session/PlayHarness.h"
+#include "tests/TestData.h"
 
 namespace {
 
 using engine::Vector3;
 
 std::string Fixture(const std::string& name) {
-  return std::string(TILEFOLD_TEST_DATA) + "/levels/" + name + ".json";
+  return tests::DataPath() + "/levels/" + name + ".json";
 }
 
 std::string ReadFile(const std::string& path) {

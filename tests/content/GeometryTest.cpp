@@ -26,6 +26,7 @@
 #include "game/symbols/WallScript.h"
 #include "game/tiles/TileScript.h"
 #include "session/PlayHarness.h"
+#include "tests/TestData.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ class GeometryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     play = std::make_unique<session::PlayHarness>();
-    auto r = play->LoadLevelFile(TILEFOLD_TEST_DATA "/levels/geometry.json");
+    auto r = play->LoadLevelFile(tests::DataPath("/levels/geometry.json"));
     ASSERT_TRUE(r.ok()) << r.Message();
     ASSERT_TRUE(play->WaitUntilPlayable());
     a = play->TileAt({0, 0.5f, -1});
@@ -324,7 +325,7 @@ TEST_F(GeometryTest, PlatesByAnEdgeEndWhereTheOtherFacesPlatesEnd) {
 //   row 1:  laser L(0,1) shooting right, laser M(3,1) shooting left, three cells on
 TEST(SymbolGeometry, WallsAndLaserSidesStandWhereTheQueriesLookForThem) {
   session::PlayHarness play;
-  auto r = play.LoadLevelFile(TILEFOLD_TEST_DATA "/levels/fix_geometry_symbols.json");
+  auto r = play.LoadLevelFile(tests::DataPath("/levels/fix_geometry_symbols.json"));
   ASSERT_TRUE(r.ok()) << r.Message();
   ASSERT_TRUE(play.WaitUntilPlayable());  // the first full check has run
   game::TileScript* a = play.TileAt({0, 1, 0});

@@ -31,6 +31,7 @@
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileOutlineScript.h"
 #include "game/tiles/TileScript.h"
+#include "tests/TestData.h"
 
 namespace {
 
@@ -554,7 +555,7 @@ namespace {
 
 // Damaged copies of a real level: each either loads or is refused with nothing built.
 TEST_F(LevelLoaderTest, DamagedFilesNeverCrashAndNeverHalfLoad) {
-  std::ifstream in(TILEFOLD_TEST_DATA "/levels/geometry.json");
+  std::ifstream in(tests::DataPath("/levels/geometry.json"));
   std::stringstream ss;
   ss << in.rdbuf();
   const std::string original = ss.str();

@@ -19,6 +19,7 @@
 #include "game/networks/PivotAreaPointScript.h"
 #include "game/networks/PlaneAreaScript.h"
 #include "game/networks/RotationIndicatorScript.h"
+#include "tests/TestData.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ class PivotLevelFileTest : public ::testing::Test {
     content::RegisterAll();
   }
   static json Fixture(const std::string& name) {
-    std::ifstream in(std::string(TILEFOLD_TEST_DATA) + "/levels/" + name + ".json");
+    std::ifstream in(tests::DataPath() + "/levels/" + name + ".json");
     std::stringstream text;
     text << in.rdbuf();
     return json::parse(text.str());

@@ -22,6 +22,7 @@
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileScript.h"
 #include "session/PlayHarness.h"
+#include "tests/TestData.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ class PlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Runtime::Reset();
-    content::SetLevelsFolder(TILEFOLD_TEST_DATA "/levels");
+    content::SetLevelsFolder(tests::DataPath("/levels"));
   }
   void TearDown() override { content::SetLevelsFolder({}); }
 };
@@ -191,7 +192,7 @@ namespace {
 // right face.
 TEST(RollBlock, AGroupRollsOffTheTopOntoTheRightFace) {
   session::PlayHarness play;
-  ASSERT_TRUE(play.LoadLevelFile(TILEFOLD_TEST_DATA "/levels/roll_block.json").ok());
+  ASSERT_TRUE(play.LoadLevelFile(tests::DataPath("/levels/roll_block.json")).ok());
   ASSERT_TRUE(play.WaitUntilPlayable());
   game::TileScript* roller = play.TileAt({2, 0.5f, -1});
   ASSERT_NE(roller, nullptr);

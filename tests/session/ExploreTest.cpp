@@ -6,13 +6,14 @@
 
 #include "session/Explore.h"
 #include "session/Session.h"
+#include "tests/TestData.h"
 
 namespace {
 
 using session::Session;
 
 void StartPlayable(Session& s, const std::string& file) {
-  const content::LoadResult r = s.StartFile(TILEFOLD_TEST_DATA "/levels/" + file);
+  const content::LoadResult r = s.StartFile(tests::DataPath("/levels/") + file);
   ASSERT_TRUE(r.ok()) << r.Message();
   ASSERT_TRUE(s.WaitUntilPlayable());
 }

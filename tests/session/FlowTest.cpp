@@ -37,6 +37,7 @@
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileScript.h"
 #include "session/Session.h"
+#include "tests/TestData.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ class FlowTest : public ::testing::Test {
     game.reset();
     platform = std::make_shared<FlowPlatform>();
     session::SessionOptions options;
-    options.levelsFolder = TILEFOLD_TEST_DATA "/chain";
+    options.levelsFolder = tests::DataPath("/chain");
     options.services = platform;
     game = std::make_unique<Session>(options);
     audio = engine::AudioManager::Record();
@@ -469,7 +470,7 @@ TEST_F(FlowTest, TheGameSavesWhenTheSystemMayTakeItAway) {
 TEST_F(FlowTest, AnIconWhoseLevelCannotBeBuiltLeavesTheMenuUsable) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "flow_broken";
   std::filesystem::remove_all(folder);
-  std::filesystem::copy(TILEFOLD_TEST_DATA "/chain", folder);
+  std::filesystem::copy(tests::DataPath("/chain"), folder);
   {
     std::ofstream broken(folder / "c3.json", std::ios::trunc);
     broken << "{\"name\": \"c3\", \"boards\": 7}";
@@ -502,7 +503,7 @@ TEST_F(FlowTest, ProgressAndMutesSurviveQuittingAndRelaunching) {
   auto launchOn = [&] {
     game.reset();
     session::SessionOptions options;
-    options.levelsFolder = TILEFOLD_TEST_DATA "/chain";
+    options.levelsFolder = tests::DataPath("/chain");
     options.services = platform;
     options.dataFolder = folder;
     game = std::make_unique<Session>(options);

@@ -14,13 +14,14 @@
 #include "game/tiles/TileTwistTest.h"
 #include "session/Session.h"
 #include "session/Targets.h"
+#include "tests/TestData.h"
 
 namespace {
 
 using session::Move;
 
 // Hero reaches right to the unmovable Box (and up to nothing).
-const char* kLevel = TILEFOLD_TEST_DATA "/levels/hands_grip.json";
+const std::string kLevel = tests::DataPath("/levels/hands_grip.json");
 
 struct Grip {
   game::TileScript* hero;

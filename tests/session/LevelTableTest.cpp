@@ -9,6 +9,7 @@
 
 #include "content/LevelLoader.h"
 #include "session/LevelTable.h"
+#include "tests/TestData.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST(LevelTable, ReadsEachMechanicFromTheLevelFile) {
     SCOPED_TRACE(c.file);
     content::LevelData level;
     const content::LoadResult r =
-        content::ParseLevelFile(std::string(TILEFOLD_TEST_DATA "/levels/") + c.file, level);
+        content::ParseLevelFile(tests::DataPath("/levels/") + c.file, level);
     ASSERT_TRUE(r.ok()) << r.Message();
     EXPECT_EQ(session::LevelMechanics(level), c.mechanics);
   }

@@ -18,13 +18,14 @@
 #include "game/tiles/TileScript.h"
 #include "session/Session.h"
 #include "session/Targets.h"
+#include "tests/TestData.h"
 
 namespace {
 
 // tests/data/levels/pivot_turn.json without its last pair: Partner lights the line that
 // turns the disc, and the level never finishes.
 std::string TurnLevel() {
-  std::ifstream in(std::string(TILEFOLD_TEST_DATA) + "/levels/pivot_turn.json");
+  std::ifstream in(tests::DataPath() + "/levels/pivot_turn.json");
   std::stringstream text;
   text << in.rdbuf();
   nlohmann::json level = nlohmann::json::parse(text.str());

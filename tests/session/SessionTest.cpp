@@ -26,6 +26,7 @@
 #include "session/LevelVerifier.h"
 #include "session/Session.h"
 #include "session/Targets.h"
+#include "tests/TestData.h"
 
 namespace {
 
@@ -319,7 +320,7 @@ TEST(SessionSnapshots, UndoingARollAnIceSlideAndTurnsGivesBackTheBoardBefore) {
 // symbols at its ends are satisfied through it once more.
 TEST(SessionSnapshots, AConnectorLineBrokenByAMoveComesBackWithTheBoard) {
   Session s;
-  ASSERT_TRUE(s.StartFile(TILEFOLD_TEST_DATA "/levels/con_line.json").ok());
+  ASSERT_TRUE(s.StartFile(tests::DataPath("/levels/con_line.json")).ok());
   ASSERT_TRUE(s.WaitUntilPlayable());
   auto lit = [&] {
     const auto& lines = s.Manager()->connectorCascadeLines;

@@ -14,6 +14,7 @@
 #include "game/core/GameManagerScript.h"
 #include "session/LevelVerifier.h"
 #include "session/Session.h"
+#include "tests/TestData.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ TEST_F(ShippedLevelsSolveTest, ActionsPlayedWhileAFinishedLevelHandsOverFailClea
 
 TEST_F(ShippedLevelsSolveTest, ALevelSolvedAtTheStartFails) {
   // The test levels' "passive" has no symbols: satisfied before any action.
-  content::SetLevelsFolder(TILEFOLD_TEST_DATA "/levels");
+  content::SetLevelsFolder(tests::DataPath("/levels"));
   const session::VerifyResult r =
       session::VerifyLevel("passive", Parse(R"([{"drag": "Mover", "dir": "+x"}])"));
   EXPECT_FALSE(r.ok);

@@ -12,6 +12,7 @@
 #include "session/Session.h"
 #include "session/Solver.h"
 #include "session/Targets.h"
+#include "tests/TestData.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ TEST(SolverLimits, EachLimitEndsTheSearchWithItsMessageAndTheBoardAsItWas) {
 
 TEST(SolverProofs, ALevelThatCannotFinishIsReportedUnsolvableAfterEveryBoard) {
   Session s;
-  ASSERT_TRUE(s.StartFile(TILEFOLD_TEST_DATA "/levels/solve_never.json").ok());
+  ASSERT_TRUE(s.StartFile(tests::DataPath("/levels/solve_never.json")).ok());
   ASSERT_TRUE(s.WaitUntilPlayable());
   const session::SolveResult r = session::Solve(s);
   EXPECT_EQ(r.status, SolveStatus::UNSOLVABLE) << r.message;
@@ -189,7 +190,7 @@ TEST(SessionHints, AHintIsTheFirstActionOfAShortestSolutionAndGoesWhenThePlayerA
 
 TEST(SessionHints, OnABoardThatCannotBeFinishedTheHintSaysSo) {
   Session s;
-  ASSERT_TRUE(s.StartFile(TILEFOLD_TEST_DATA "/levels/solve_never.json").ok());
+  ASSERT_TRUE(s.StartFile(tests::DataPath("/levels/solve_never.json")).ok());
   ASSERT_TRUE(s.WaitUntilPlayable());
   const Session::HintAnswer hint = s.Hint();
   EXPECT_FALSE(hint.found);

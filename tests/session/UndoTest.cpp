@@ -22,6 +22,7 @@
 #include "game/tiles/TileTwistTest.h"
 #include "session/PlayHarness.h"
 #include "session/Session.h"
+#include "tests/TestData.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ SoftBodyRun PlayDragAndGrip(bool record, bool undoAfter) {
   prefs.SetInt(game::PrefsConfig::ANDROID_FPS_MAX, 60);
   prefs.SetInt(game::PrefsConfig::BATTERY_SAVE_STATE, 0);
   SoftBodyRun run;
-  EXPECT_TRUE(play.LoadLevelFile(TILEFOLD_TEST_DATA "/levels/undo_soft.json").ok());
+  EXPECT_TRUE(play.LoadLevelFile(tests::DataPath("/levels/undo_soft.json")).ok());
   if (!play.WaitUntilPlayable()) {
     ADD_FAILURE() << "never playable";
     return run;

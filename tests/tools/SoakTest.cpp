@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/TestData.h"
 #include "tools/soak/RandomPlayer.h"
 #include "tools/soak/Soak.h"
 #include "tools/soak/SoakEpisode.h"
@@ -18,7 +19,7 @@ using soak::SoakAction;
 using soak::SoakScript;
 
 std::string Fixture(const std::string& name) {
-  return std::string(TILEFOLD_TEST_DATA) + "/levels/" + name + ".json";
+  return tests::DataPath() + "/levels/" + name + ".json";
 }
 
 SoakAction Gesture(std::vector<PointerStep> steps, bool settle) {

@@ -15,13 +15,14 @@
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileScript.h"
 #include "session/PlayHarness.h"
+#include "tests/TestData.h"
 
 namespace {
 
 using engine::Vector3;
 
 std::string Fixture(const std::string& name) {
-  return std::string(TILEFOLD_TEST_DATA) + "/levels/" + name + ".json";
+  return tests::DataPath() + "/levels/" + name + ".json";
 }
 
 int InFlight() {

@@ -17,11 +17,12 @@
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileScript.h"
 #include "session/PlayHarness.h"
+#include "tests/TestData.h"
 
 namespace tilefold_test {
 
 inline std::string InputLevel(const std::string& name) {
-  return std::string(TILEFOLD_TEST_DATA) + "/levels/input_" + name + ".json";
+  return tests::DataPath() + "/levels/input_" + name + ".json";
 }
 
 class InputScenarioTest : public ::testing::Test {

@@ -23,12 +23,13 @@
 #include "game/symbols/FeatureSymbolScript.h"
 #include "game/symbols/SymbolConnectorScript.h"
 #include "game/symbols/SymbolNames.h"
+#include "tests/TestData.h"
 #include "tests/game/input/InputScenario.h"
 
 namespace tilefold_test {
 
 inline nlohmann::json ConnectorLevel(const std::string& name) {
-  std::ifstream in(std::string(TILEFOLD_TEST_DATA) + "/levels/" + name + ".json");
+  std::ifstream in(tests::DataPath() + "/levels/" + name + ".json");
   std::stringstream text;
   text << in.rdbuf();
   return nlohmann::json::parse(text.str());

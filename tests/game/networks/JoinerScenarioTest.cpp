@@ -15,6 +15,7 @@
 #include "game/networks/SymbolJoinerMesh.h"
 #include "game/symbols/FeatureSymbolScript.h"
 #include "game/symbols/SymbolConnectorScript.h"
+#include "tests/TestData.h"
 #include "tests/game/input/InputScenario.h"
 
 namespace tilefold_test {
@@ -41,8 +42,7 @@ std::string JoinerGroup(const std::string& name, int col, const std::string& pie
 class JoinerScenarioTest : public InputScenarioTest {
  protected:
   void LoadFixture(const std::string& file) {
-    const content::LoadResult r =
-        play->LoadLevelFile(std::string(TILEFOLD_TEST_DATA) + "/levels/" + file);
+    const content::LoadResult r = play->LoadLevelFile(tests::DataPath() + "/levels/" + file);
     ASSERT_TRUE(r.ok()) << r.Message();
     ASSERT_TRUE(play->WaitUntilPlayable());
     audio->played.clear();

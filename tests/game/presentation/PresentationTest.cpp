@@ -22,6 +22,7 @@
 #include "game/presentation/MPTCombinedMovableArea.h"
 #include "game/presentation/MPTCombinedShadow.h"
 #include "session/PlayHarness.h"
+#include "tests/TestData.h"
 
 namespace game {
 namespace {
@@ -88,7 +89,7 @@ class PresentationScenario : public ::testing::Test {
   void Load(int minFps = 60, int maxFps = 60) {
     engine::Prefs::builtin().SetInt(PrefsConfig::ANDROID_FPS_MIN, minFps);
     engine::Prefs::builtin().SetInt(PrefsConfig::ANDROID_FPS_MAX, maxFps);
-    ASSERT_TRUE(play.LoadLevelFile(TILEFOLD_TEST_DATA "/levels/sym_pair.json").ok());
+    ASSERT_TRUE(play.LoadLevelFile(tests::DataPath("/levels/sym_pair.json")).ok());
     play.StepSeconds(4);
     gradient = BGGradientScript::Get();
     fog = BGFogAnimationScript::Get();

@@ -8,6 +8,7 @@
 #include "engine/Renderers.h"
 #include "engine/Resources.h"
 #include "game/presentation/SeparatorScript.h"
+#include "tests/TestData.h"
 #include "tests/game/input/InputScenario.h"
 
 namespace tilefold_test {
@@ -22,7 +23,7 @@ class SeparatorTest : public InputScenarioTest {
   void SetUp() override {
     InputScenarioTest::SetUp();
     // A lone symbol keeps the level from finishing.
-    LoadFile(std::string(TILEFOLD_TEST_DATA) + "/levels/separators.json");
+    LoadFile(tests::DataPath() + "/levels/separators.json");
   }
   std::vector<SeparatorScript*> Of(const std::string& group) {
     return Group(group)->GetComponentsInChildren<SeparatorScript>(true);

@@ -3,6 +3,7 @@
 
 #include "engine/Audio.h"
 #include "game/core/AudioConfig.h"
+#include "tests/TestData.h"
 #include "tests/game/symbols/SymbolScenario.h"
 
 namespace tilefold_test {
@@ -156,7 +157,7 @@ int CountCue(const engine::RecordingAudioBackend* rec, const std::string& cue, f
 
 TEST_F(SymbolConnectionTest, AStateSoundPlaysOnlyForANewStateOrWhenAsked) {
   play = std::make_unique<session::PlayHarness>();
-  ASSERT_TRUE(play->LoadLevelFile(std::string(TILEFOLD_TEST_DATA) + "/levels/sym_pair.json").ok());
+  ASSERT_TRUE(play->LoadLevelFile(tests::DataPath() + "/levels/sym_pair.json").ok());
   engine::RecordingAudioBackend* rec = engine::AudioManager::Record();
   ASSERT_TRUE(play->WaitUntilPlayable());
 

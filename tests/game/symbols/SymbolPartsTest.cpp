@@ -14,6 +14,7 @@
 #include "game/symbols/SymbolGlowScript.h"
 #include "game/symbols/SymbolMesh.h"
 #include "game/symbols/SymbolNames.h"
+#include "tests/TestData.h"
 #include "tests/game/symbols/SymbolScenario.h"
 
 namespace tilefold_test {
@@ -241,8 +242,7 @@ TEST_F(SymbolPartsTest, GlowAndPillarsFollowTheSymbolsState) {
 TEST_F(SymbolPartsTest, NothingShowsAStateBeforeTheLevelsFirstCheck) {
   // Checked, the pair on the left is good and the square beside it in conflict.
   play = std::make_unique<session::PlayHarness>();
-  ASSERT_TRUE(
-      play->LoadLevelFile(std::string(TILEFOLD_TEST_DATA) + "/levels/sym_conflict.json").ok());
+  ASSERT_TRUE(play->LoadLevelFile(tests::DataPath() + "/levels/sym_conflict.json").ok());
   play->Step(1);
   ASSERT_TRUE(play->Manager()->IsLevelAnimation) << "the first check must not have run yet";
   for (int col : {0, 1, 2}) {

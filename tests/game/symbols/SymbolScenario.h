@@ -15,6 +15,7 @@
 #include "game/symbols/SymbolConnectorScript.h"
 #include "game/tiles/TileScript.h"
 #include "session/PlayHarness.h"
+#include "tests/TestData.h"
 
 namespace tilefold_test {
 
@@ -25,7 +26,7 @@ class SymbolScenarioTest : public ::testing::Test {
   // Loads a fixture of tests/data/levels and runs the level start and its first full check.
   void LoadFixture(const std::string& file) {
     play = std::make_unique<session::PlayHarness>();
-    auto r = play->LoadLevelFile(std::string(TILEFOLD_TEST_DATA) + "/levels/" + file);
+    auto r = play->LoadLevelFile(tests::DataPath() + "/levels/" + file);
     ASSERT_TRUE(r.ok()) << r.Message();
     ASSERT_TRUE(play->WaitUntilPlayable());
   }

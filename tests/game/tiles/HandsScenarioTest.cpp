@@ -11,6 +11,7 @@
 #include "game/input/TileTouchCollider.h"
 #include "game/tiles/HandScript.h"
 #include "game/tiles/TileTwistTest.h"
+#include "tests/TestData.h"
 #include "tests/game/input/InputScenario.h"
 
 namespace tilefold_test {
@@ -24,7 +25,7 @@ using game::TileGroupScript;
 using game::TileScript;
 
 std::string HandsLevel(const std::string& name) {
-  return std::string(TILEFOLD_TEST_DATA) + "/levels/hands_" + name + ".json";
+  return tests::DataPath() + "/levels/hands_" + name + ".json";
 }
 
 int LinksBetween(const TileGroupScript* a, const TileGroupScript* b) {
