@@ -7,6 +7,7 @@
 namespace game {
 
 bool BatterySaverScript::SavedState() {
+  if (const QualityManager* quality = QualityManager::Get()) return quality->BatterySaving();
   return engine::Prefs::builtin().GetInt(PrefsConfig::BATTERY_SAVE_STATE, 0) == 1;
 }
 
@@ -22,6 +23,7 @@ void BatterySaverScript::Start() {
 
 void BatterySaverScript::FadeIn() {
   const bool saving = SavedState();
+  isBatterySave = saving;  // the level's quality manager may have decided since the menu woke
   ShowIcon(saving ? hqIconOff : hqIconOn);
   FadeTo(saving ? muteAlpha : 1, kFadeSeconds, true);
 }

@@ -42,6 +42,16 @@ std::optional<QualityManager::Detection> QualityManager::Classify(int min, int m
   return std::nullopt;
 }
 
+bool QualityManager::RatesMeasured() {
+  const engine::BuiltinPreferenceStore& prefs = engine::Prefs::builtin();
+  return prefs.HasKey(PrefsConfig::ANDROID_FPS_MIN) && prefs.HasKey(PrefsConfig::ANDROID_FPS_MAX);
+}
+
+bool QualityManager::BatterySaving() const {
+  const int state = engine::Prefs::builtin().GetInt(PrefsConfig::BATTERY_SAVE_STATE, kAbsent);
+  return state == kAbsent ? !isHighQuality : state == 1;
+}
+
 void QualityManager::DetectDeviceLevel() {
   const engine::BuiltinPreferenceStore& prefs = engine::Prefs::builtin();
   const int min = prefs.GetInt(PrefsConfig::ANDROID_FPS_MIN, 0);
@@ -56,8 +66,10 @@ void QualityManager::ApplyBatterySaveState() {
   engine::BuiltinPreferenceStore& prefs = engine::Prefs::builtin();
   const int state = prefs.GetInt(PrefsConfig::BATTERY_SAVE_STATE, kAbsent);
   if (state == kAbsent) {
-    // First launch: the saver starts on unless the device runs in high quality.
-    prefs.SetInt(PrefsConfig::BATTERY_SAVE_STATE, isHighQuality ? 0 : 1);
+    // First launch: the saver starts on unless the device runs in high quality. A start that
+    // skipped the measuring (straight into a level) decides nothing for good: the next start
+    // through the logo does.
+    if (RatesMeasured()) prefs.SetInt(PrefsConfig::BATTERY_SAVE_STATE, isHighQuality ? 0 : 1);
   } else if (state == 0) {
     isHighQuality = true;
     prefs.SetInt(PrefsConfig::BATTERY_SAVE_STATE, 0);

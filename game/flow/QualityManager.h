@@ -34,6 +34,11 @@ class QualityManager : public engine::Component {
   static std::optional<Detection> Classify(int minFps, int maxFps);
   // From the stored rates; without a matching rule both fields keep their values.
   void DetectDeviceLevel();
+  // Whether the logo or the splash has stored the display's rates.
+  static bool RatesMeasured();
+  // Whether the low-quality look is on: the player's stored choice, else what runs now (a
+  // start without measured rates stores none).
+  bool BatterySaving() const;
   void BatterySaveOn();
   void BatterySaveOff();
   // The multisampling high quality asks for on a device of `level`.

@@ -24,11 +24,13 @@
 #include "engine/Time.h"
 #include "game/core/GameManagerScript.h"
 #include "game/core/PrefsConfig.h"
+#include "game/flow/BatterySaverScript.h"
 #include "game/flow/LevelNumberScript.h"
 #include "game/flow/LevelSelectIcon.h"
 #include "game/flow/LoadLevelInitScript.h"
 #include "game/flow/MenuButton.h"
 #include "game/flow/MuteButtonMusic.h"
+#include "game/flow/QualityManager.h"
 #include "game/flow/RestartButton.h"
 #include "game/flow/UIButtonScript.h"
 #include "game/flow/UIScript.h"
@@ -548,6 +550,53 @@ TEST_F(FlowTest, TheLogoAndSplashMeasureTheDisplaysFrameRate) {
     EXPECT_NEAR(engine::Prefs::builtin().GetInt(PrefsConfig::ANDROID_FPS_MAX, 0), c.hz, 1);
     EXPECT_NEAR(engine::Prefs::builtin().GetInt(PrefsConfig::ANDROID_FPS_MIN, 0), c.hz, 1);
   }
+}
+
+// A first launch straight into a level measures no frame rate, so it must not decide the battery
+// saver for good: the next start through the logo measures the display and decides from that.
+TEST_F(FlowTest, OnlyAStartThatMeasuresTheDisplayDecidesTheFirstBatterySaver) {
+  struct Case {
+    int hz;
+    int stored;
+    bool highQuality;
+  } cases[] = {{60, 0, true}, {20, 1, false}};
+  // Each launch is a world of its own, with its own stores.
+  auto saved = [](const char* key) { return engine::Prefs::builtin().HasKey(key); };
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "flow_first_saver";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hz);
+    std::filesystem::remove_all(folder);
+    auto launchOn = [&] {
+      game.reset();
+      session::SessionOptions options;
+      options.levelsFolder = tests::DataPath("/chain");
+      options.services = platform;
+      options.dataFolder = folder;
+      game = std::make_unique<Session>(options);
+    };
+    launchOn();
+    Open("c5");
+    EXPECT_FALSE(saved(PrefsConfig::BATTERY_SAVE_STATE)) << "decided without a rate";
+    EXPECT_FALSE(game::QualityManager::Get()->isHighQuality);
+    // The menu's switch shows what runs.
+    Back();
+    Seconds(0.5f);
+    game::BatterySaverScript& saver = *Menu().batterySaver;
+    EXPECT_TRUE(saver.isBatterySave);
+    game->Quit();
+
+    launchOn();
+    ASSERT_FALSE(saved(PrefsConfig::BATTERY_SAVE_STATE));
+    ASSERT_TRUE(game->StartGame().ok());
+    for (int i = 0; i < 10 * c.hz && Level() == content::kLogoSceneName; ++i)
+      game->Frame(1.0 / c.hz);
+    ASSERT_TRUE(game->WaitUntilPlayable());
+    EXPECT_EQ(engine::Prefs::builtin().GetInt(PrefsConfig::BATTERY_SAVE_STATE, -1), c.stored);
+    EXPECT_EQ(game::QualityManager::Get()->isHighQuality, c.highQuality);
+    game->Quit();
+  }
+  game.reset();
+  std::filesystem::remove_all(folder);
 }
 
 // The top row of the open menu: the level number never runs into a button, on an upright phone
