@@ -2,6 +2,7 @@
 
 #include "app/AudioDevice.h"
 #include "app/SaveNotice.h"
+#include "app/StartTimings.h"
 #include "engine/Audio.h"
 #include "engine/Prefs.h"
 #include "engine/Renderers.h"
@@ -32,6 +33,7 @@ bool FrontEnd::Start(const Options& o, const Display& display, std::string& erro
   options.hintsAhead = true;
   session_ = std::make_unique<session::Session>(options);
   if (!session::Open(*session_, {o.level, o.file, o.moves, o.replay}, error)) return false;
+  MarkStartPhase("level");
   session_->MakeCurrent();
   renderer_ = std::make_unique<Renderer>();
   if (!renderer_->Init()) {
@@ -42,6 +44,7 @@ bool FrontEnd::Start(const Options& o, const Display& display, std::string& erro
   // Progress restored from the backup, or lost: the player hears of it.
   ShowSaveNotice(engine::Prefs::file().loadOutcome());
   if (display.sound) StartSound();
+  MarkStartPhase("sound");
   return true;
 }
 

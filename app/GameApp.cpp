@@ -2,11 +2,13 @@
 
 #include <iostream>
 #include <memory>
+#include <vector>
 
 #include "app/DesktopPlatform.h"
 #include "app/FrontEnd.h"
 #include "app/GlContext.h"
 #include "app/Renderer.h"
+#include "app/StartTimings.h"
 #include "app/Window.h"
 #include "engine/World.h"
 #include "session/HeadlessRun.h"
@@ -37,6 +39,7 @@ bool RenderScreenshot(const Options& o, std::string& error) {
     error = "no offscreen OpenGL ES context: " + context.error();
     return false;
   }
+  MarkStartPhase("context");
   OffscreenTarget target;
   if (!target.Resize(o.width, o.height)) {
     error = "no offscreen framebuffer";
@@ -48,17 +51,22 @@ bool RenderScreenshot(const Options& o, std::string& error) {
   display.height = o.height;
   if (!game.Start(o, display, error)) return false;
   game.session().Step(o.frames < 0 ? kScreenshotFrames : o.frames);
+  MarkStartPhase("steps");
   game.Draw(o.width, o.height, target.fbo());
-  if (!WritePng(o.screenshot, o.width, o.height,
-                game.renderer().ReadPixels(o.width, o.height, target.fbo()))) {
+  std::vector<uint8_t> pixels = game.renderer().ReadPixels(o.width, o.height, target.fbo());
+  MarkStartPhase("first frame");
+  if (!WritePng(o.screenshot, o.width, o.height, pixels)) {
     error = "cannot write " + o.screenshot;
     return false;
   }
+  MarkStartPhase("png");
+  ReportStartTimings(std::cerr);
   game.Close();
   return true;
 }
 
 int Run(const Options& o) {
+  if (o.timings) EnableStartTimings();
   engine::World::Current().SetPlatform(std::make_shared<DesktopPlatform>());
   if (o.headless) return RunHeadless(o);
   if (!o.screenshot.empty()) {

@@ -41,6 +41,8 @@ Options ParseOptions(int argc, const char* const* argv) {
       o.headless = true;
     } else if (arg == "--fps") {
       o.fps = true;
+    } else if (arg == "--timings") {
+      o.timings = true;
     } else if (arg == "--level") {
       if (!needValue("a level name")) break;
       o.level = value;
@@ -88,7 +90,7 @@ std::string UsageText() {
   return "usage: tilefold [--level NAME | --file LEVEL.json] [--moves MOVES.json]\n"
          "                [--replay RECORDING.json]\n"
          "                [--headless | --screenshot FILE.png] [--frames N] [--size WxH]\n"
-         "                [--data-dir DIR] [--seed N] [--fps]\n"
+         "                [--data-dir DIR] [--seed N] [--fps] [--timings]\n"
          "  --level NAME       open one level of the play order, past the logo and the splash\n"
          "                     (default: the game from its logo to the player's level)\n"
          "  --file LEVEL.json  open a level file anywhere instead\n"
@@ -106,6 +108,7 @@ std::string UsageText() {
          "                     headless runs and screenshots a scratch folder that goes away\n"
          "  --seed N           the random seed (default: random in the window, else 1)\n"
          "  --fps              show the frame rate and the level's number in a corner\n"
+         "  --timings          print how long each phase of the start took, in ms\n"
          "  --help             this text\n"
          "In the window: drag with the mouse or a finger; Escape opens the menu, and with\n"
          "the menu open sends the game to the background; F11 toggles fullscreen.\n";

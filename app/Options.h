@@ -20,6 +20,7 @@ struct Options {
   int width = 1280, height = 720;
   std::optional<uint64_t> seed;  // unset: random in the window, 1 otherwise
   bool fps = false;              // the frame counter in a corner
+  bool timings = false;          // start-up's phases to stderr once the first frame is out
   bool help = false;
   std::string error;  // set when the command line is wrong
 };

@@ -10,6 +10,8 @@
 
 #include "app/Deformer.h"
 #include "app/GlDriver.h"
+#include "app/Mipmaps.h"
+#include "app/StartTimings.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/SceneGraph.h"
@@ -651,14 +653,11 @@ struct Renderer::Impl {
     if (t.tex == 0 || t.id != s->instanceId() || t.version != s->version) {
       if (!t.tex) glGenTextures(1, &t.tex);
       glBindTexture(GL_TEXTURE_2D, t.tex);
-      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s->width, s->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   s->rgba.data());
+      UploadMipmapped(GL_RGBA8, GL_RGBA, 4, s->width, s->height, s->rgba.data());
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-      glGenerateMipmap(GL_TEXTURE_2D);
       t.id = s->instanceId();
       t.version = s->version;
     }
@@ -810,6 +809,7 @@ bool Renderer::Init(const std::string& fontPath) {
       impl_.reset();
       return false;
     }
+  MarkStartPhase("shaders");
   I.software = IsSoftwareRenderer();
 
   // The sprite quad: x-y plane, facing -z, uv with v up.
@@ -843,15 +843,13 @@ bool Renderer::Init(const std::string& fontPath) {
   if (font_.Load(fontPath)) {
     glGenTextures(1, &I.fontTex);
     glBindTexture(GL_TEXTURE_2D, I.fontTex);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.atlasSize(), font_.atlasSize(), 0, GL_RED,
-                 GL_UNSIGNED_BYTE, font_.atlas().data());
+    UploadMipmapped(GL_R8, GL_RED, 1, font_.atlasSize(), font_.atlasSize(), font_.atlas().data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glGenerateMipmap(GL_TEXTURE_2D);
   } else {
     engine::Log::Warning("font not found (" + fontPath + "): texts are not drawn");
   }
+  MarkStartPhase("font");
   return true;
 }
 
@@ -1132,6 +1130,10 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     return false;
   // Rows come bottom first; the file wants the top row first.
   stbi_flip_vertically_on_write(1);
+  // One filter for every row and a short search: a screenshot at once, as small as stb's
+  // default trial of every filter.
+  stbi_write_force_png_filter = 2;
+  stbi_write_png_compression_level = 2;
   return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
 }
 

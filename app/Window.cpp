@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "app/StartTimings.h"
 #include "engine/Log.h"
 
 namespace app {
@@ -98,6 +99,7 @@ bool Window::Open(const Options& o, std::string& error) {
   }
   SDL_GL_SetSwapInterval(1);
   RefreshSize();
+  MarkStartPhase("window");
 
   Display display;
   display.width = sizes_.drawableW;
@@ -189,6 +191,11 @@ bool Window::Frame() {
   last_ = now;
   const int steps = game_->Frame(dt, sizes_.drawableW, sizes_.drawableH);
   SDL_GL_SwapWindow(window_);
+  if (!firstFrameShown_) {
+    firstFrameShown_ = true;
+    MarkStartPhase("first frame");
+    ReportStartTimings(std::cerr);
+  }
   bool running = true;
   if (framesLeft_ > 0) {
     framesLeft_ -= steps;

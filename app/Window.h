@@ -74,6 +74,7 @@ class Window {
   EventRouter router_;
   uint64_t last_ = 0;
   int framesLeft_ = -1;
+  bool firstFrameShown_ = false;
   std::string shownLevel_;
   Mode mode_ = Mode::WINDOWED;
   SDL_Rect windowed_{};           // where the window was before fullscreen
