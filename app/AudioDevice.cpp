@@ -2,9 +2,15 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef __EMSCRIPTEN__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
+#include <system_error>
 
 #include "app/SoundSynth.h"
 #include "engine/Log.h"
@@ -16,12 +22,39 @@ namespace {
 constexpr int kVoices = 24;
 // Music sits under the effects.
 constexpr float kMusicLevel = 0.35f;
+#ifndef __EMSCRIPTEN__
+constexpr int kBackgroundNice = 10;
+#endif
 
 ALCdevice* Device(void* p) {
   return static_cast<ALCdevice*>(p);
 }
 ALCcontext* Context(void* p) {
   return static_cast<ALCcontext*>(p);
+}
+
+// Work on a thread of its own, behind the game's start and frames (a low priority); where
+// there are no threads (a browser), done when first asked.
+template <class F>
+auto InBackground(F work) -> std::shared_future<decltype(work())> {
+#ifndef __EMSCRIPTEN__
+  try {
+    return std::async(std::launch::async,
+                      [work] {
+                        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)),
+                                    kBackgroundNice);
+                        return work();
+                      })
+        .share();
+  } catch (const std::system_error&) {
+  }
+#endif
+  return std::async(std::launch::deferred, work).share();
+}
+
+template <class T>
+bool Made(const std::shared_future<T>& f) {
+  return f.valid() && f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 }  // namespace
@@ -33,8 +66,58 @@ bool OpenAlAudio::Open() {
   if (!context_ || !alcMakeContextCurrent(Context(context_))) return false;
   voices_.resize(kVoices);
   alGenSources(kVoices, voices_.data());
-  for (const std::string& cue : CueNames()) BufferFor(cue);
   return alGetError() == AL_NO_ERROR;
+}
+
+void OpenAlAudio::StartSynthesis() {
+  if (synthesisStarted_) return;
+  synthesisStarted_ = true;
+  // The dark bed plays from the level's first frames; the light one starts silent.
+  madeMusic_[0] = InBackground([] { return SynthesizeMusic(false); });
+  madeCues_ = InBackground([] {
+    std::map<std::string, Samples> cues;
+    for (const std::string& cue : CueNames()) cues[cue] = SynthesizeCue(cue);
+    return cues;
+  });
+  madeMusic_[1] = InBackground([] { return SynthesizeMusic(true); });
+}
+
+void OpenAlAudio::FinishSynthesis() {
+  StartSynthesis();
+  if (madeCues_.valid()) madeCues_.wait();
+  TakeMadeCues();
+  for (auto& bed : madeMusic_)
+    if (bed.valid()) bed.wait();
+  StartMadeMusic();
+}
+
+unsigned OpenAlAudio::Upload(const Samples& pcm) {
+  ALuint b = 0;
+  alGenBuffers(1, &b);
+  alBufferData(b, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
+               kSampleRate);
+  return b;
+}
+
+void OpenAlAudio::TakeMadeCues() {
+  if (!Made(madeCues_)) return;
+  for (const auto& [cue, pcm] : madeCues_.get())
+    if (!buffers_.count(cue)) buffers_[cue] = Upload(pcm);
+  madeCues_ = {};
+}
+
+// Beds asked for before their samples were made start now, at the volume asked for since.
+void OpenAlAudio::StartMadeMusic() {
+  for (auto& [name, m] : music_) {
+    std::shared_future<Samples>& bed = madeMusic_[m.light ? 1 : 0];
+    if (m.buffer || !bed.valid()) continue;
+    // A browser makes its bed here, once asked for.
+    if (!Made(bed) && bed.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
+      continue;
+    m.buffer = Upload(bed.get());
+    alSourcei(m.source, AL_BUFFER, static_cast<ALint>(m.buffer));
+    alSourcePlay(m.source);
+  }
 }
 
 OpenAlAudio::~OpenAlAudio() {
@@ -70,19 +153,23 @@ void OpenAlAudio::SetPlaylistVolume(const std::string& playlist, float volume) {
     std::string lower = playlist;
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    std::vector<int16_t> pcm = SynthesizeMusic(lower.find("light") != std::string::npos);
     Music m;
-    alGenBuffers(1, &m.buffer);
-    alBufferData(m.buffer, AL_FORMAT_MONO16, pcm.data(),
-                 static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), kSampleRate);
+    m.light = lower.find("light") != std::string::npos;
     alGenSources(1, &m.source);
-    alSourcei(m.source, AL_BUFFER, static_cast<ALint>(m.buffer));
     alSourcei(m.source, AL_LOOPING, AL_TRUE);
     alSourcef(m.source, AL_GAIN, 0);
-    alSourcePlay(m.source);
     it = music_.emplace(playlist, m).first;
   }
   alSourcef(it->second.source, AL_GAIN, std::clamp(volume, 0.0f, 1.0f) * kMusicLevel);
+  StartMadeMusic();
+}
+
+bool OpenAlAudio::musicPlaying(const std::string& playlist) const {
+  auto it = music_.find(playlist);
+  if (it == music_.end()) return false;
+  ALint state = 0;
+  alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
+  return state == AL_PLAYING;
 }
 
 float OpenAlAudio::musicGain(const std::string& playlist) const {
@@ -94,6 +181,8 @@ float OpenAlAudio::musicGain(const std::string& playlist) const {
 }
 
 void OpenAlAudio::Update(float unscaledDt) {
+  TakeMadeCues();
+  StartMadeMusic();
   // Due cues start in the order they were asked for.
   std::vector<engine::CuePlay> due;
   for (size_t i = 0; i < pending_.size();) {
@@ -121,13 +210,11 @@ int OpenAlAudio::playingVoices() const {
 ALuint OpenAlAudio::BufferFor(const std::string& cue) {
   auto it = buffers_.find(cue);
   if (it != buffers_.end()) return it->second;
-  std::vector<int16_t> pcm = SynthesizeCue(cue);
-  ALuint b = 0;
-  alGenBuffers(1, &b);
-  alBufferData(b, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
-               kSampleRate);
-  buffers_[cue] = b;
-  return b;
+  TakeMadeCues();
+  it = buffers_.find(cue);
+  if (it != buffers_.end()) return it->second;
+  // Asked for before the background made it (or a name it does not know): made now.
+  return buffers_[cue] = Upload(SynthesizeCue(cue));
 }
 
 void OpenAlAudio::Start(const engine::CuePlay& play) {
@@ -153,7 +240,7 @@ void OpenAlAudio::Start(const engine::CuePlay& play) {
   alSourcePlay(voice);
 }
 
-std::shared_ptr<engine::AudioBackend> CreateDeviceAudio() {
+std::shared_ptr<OpenAlAudio> CreateDeviceAudio() {
   auto backend = std::make_shared<OpenAlAudio>();
   if (!backend->Open()) {
     static bool said = false;

@@ -1,6 +1,7 @@
 // Sound on the device through OpenAL: the synthesised cues and the two music beds.
 #pragma once
 
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,7 +16,9 @@ namespace app {
 constexpr const char* kDarkPlaylist = game::AudioConfig::DARK_PLAYLIST;
 constexpr const char* kLightPlaylist = game::AudioConfig::LIGHT_PLAYLIST;
 
-// The OpenAL backend: one buffer per cue, a pool of voices, looping music sources.
+// The OpenAL backend: one buffer per cue, a pool of voices, looping music sources. The sounds
+// are synthesised in the background from Open on: a cue asked for sooner is made on the spot,
+// and a music bed starts once it is made.
 class OpenAlAudio : public engine::AudioBackend {
  public:
   OpenAlAudio() = default;
@@ -23,8 +26,13 @@ class OpenAlAudio : public engine::AudioBackend {
   OpenAlAudio(const OpenAlAudio&) = delete;
   OpenAlAudio& operator=(const OpenAlAudio&) = delete;
 
-  // Opens the default device and synthesises every cue; false without a device.
+  // Opens the default device; false without one.
   bool Open();
+  // Starts synthesising every cue and both music beds in the background (once the game's first
+  // picture is out: it needs the processor more). Once.
+  void StartSynthesis();
+  // Waits for the synthesis (started if it was not) and takes every sound in.
+  void FinishSynthesis();
   void Play(const engine::CuePlay& play) override;
   void SetPlaylistVolume(const std::string& playlist, float volume) override;
   void Update(float unscaledDt) override;
@@ -36,6 +44,8 @@ class OpenAlAudio : public engine::AudioBackend {
   float lastGain() const { return lastGain_; }
   float musicGain(const std::string& playlist) const;
   size_t cueCount() const { return buffers_.size(); }
+  // Sounding (not only waiting for its samples).
+  bool musicPlaying(const std::string& playlist) const;
 
  private:
   struct Pending {
@@ -43,9 +53,14 @@ class OpenAlAudio : public engine::AudioBackend {
     float wait;
   };
   struct Music {
-    unsigned buffer = 0, source = 0;
+    unsigned buffer = 0, source = 0;  // no buffer yet: the bed is being made
+    bool light = false;
   };
+  using Samples = std::vector<int16_t>;
   unsigned BufferFor(const std::string& cue);
+  unsigned Upload(const Samples& pcm);
+  void TakeMadeCues();
+  void StartMadeMusic();
   void Start(const engine::CuePlay& play);
 
   void* device_ = nullptr;
@@ -55,12 +70,15 @@ class OpenAlAudio : public engine::AudioBackend {
   std::map<std::string, unsigned> buffers_;
   std::map<std::string, Music> music_;
   std::vector<Pending> pending_;
+  std::shared_future<std::map<std::string, Samples>> madeCues_;
+  std::shared_future<Samples> madeMusic_[2];  // dark, light
+  bool synthesisStarted_ = false;
   float lastPitch_ = 0, lastGain_ = 0;
 };
 
 // The device backend, or null when there is no audio device (logged once; the game then
 // runs silent).
-std::shared_ptr<engine::AudioBackend> CreateDeviceAudio();
+std::shared_ptr<OpenAlAudio> CreateDeviceAudio();
 
 // Starts the dark bed at full volume and the light one silent, unless playlists run already.
 void StartMusic();

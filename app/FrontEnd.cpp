@@ -91,6 +91,8 @@ void FrontEnd::Draw(int width, int height, unsigned framebuffer) {
   // The renderer draws what the current world's scenes hold.
   session_->MakeCurrent();
   renderer_->Render(width, height, framebuffer);
+  // The sounds are made once the first picture is out.
+  if (audio_) audio_->StartSynthesis();
 }
 
 void FrontEnd::Close() {

@@ -20,11 +20,9 @@
 #include "engine/Time.h"
 #include "session/Session.h"
 
-namespace engine {
-class AudioBackend;
-}
-
 namespace app {
+
+class OpenAlAudio;
 
 struct Display {
   int width = 1280, height = 720;  // the drawable, in pixels
@@ -71,7 +69,7 @@ class FrontEnd {
   void ShowFrameCounter();
   std::unique_ptr<session::Session> session_;
   std::unique_ptr<Renderer> renderer_;
-  std::shared_ptr<engine::AudioBackend> audio_;
+  std::shared_ptr<OpenAlAudio> audio_;
   bool sound_ = false;
   bool musicStarted_ = false;
 };

@@ -25,7 +25,8 @@ class AudioDeviceTest : public ::testing::Test {
 };
 
 TEST_F(AudioDeviceTest, CuesPlayWithVolumePitchAndDelay) {
-  EXPECT_EQ(audio->cueCount(), app::CueNames().size()) << "every cue is made at start-up";
+  audio->FinishSynthesis();
+  EXPECT_EQ(audio->cueCount(), app::CueNames().size()) << "every cue is made from start-up on";
   engine::AudioManager::Play("CLICK", 0.5f, 1.5f);
   EXPECT_EQ(audio->playingVoices(), 1);
   EXPECT_FLOAT_EQ(audio->lastGain(), 0.5f);
@@ -41,6 +42,21 @@ TEST_F(AudioDeviceTest, CuesPlayWithVolumePitchAndDelay) {
   // A cue the table does not know still sounds.
   engine::AudioManager::Play("NOT_A_CUE");
   EXPECT_GE(audio->playingVoices(), 1);
+}
+
+// Asked for at once after the device opened, whether or not the background has made them yet.
+TEST_F(AudioDeviceTest, SoundsAskedForBeforeTheyAreMadeStillSound) {
+  engine::AudioManager::Play("CLICK");
+  EXPECT_EQ(audio->playingVoices(), 1) << "a cue plays on the spot";
+  app::StartMusic();
+  engine::AudioManager::FadePlaylist(app::kDarkPlaylist, 0.5f, 0);
+  engine::AudioManager::Update(1.0f / 60);
+  audio->FinishSynthesis();
+  EXPECT_TRUE(audio->musicPlaying(app::kDarkPlaylist)) << "a bed plays once made";
+  EXPECT_TRUE(audio->musicPlaying(app::kLightPlaylist));
+  EXPECT_NEAR(audio->musicGain(app::kDarkPlaylist), 0.5f, 1e-4f)
+      << "at the volume asked for while it was being made";
+  EXPECT_EQ(audio->cueCount(), app::CueNames().size()) << "the one made early is not made twice";
 }
 
 TEST_F(AudioDeviceTest, MusicBedsFollowThePlaylistVolumes) {
