@@ -26,6 +26,7 @@
 #include "game/core/IFeature.h"
 #include "game/flow/ActionButton.h"
 #include "game/flow/BootstrapScript.h"
+#include "game/flow/RestartButton.h"
 #include "game/flow/SaveListener.h"
 #include "game/flow/UIScript.h"
 #include "game/input/MovePlaceTile.h"
@@ -309,11 +310,14 @@ void Session::WireButtons() {
     auto* button = dynamic_cast<game::ActionButton*>(b.get());
     if (!button) continue;
     const std::string& name = button->gameObject().name();
-    if (name == "UndoButton")
+    if (name == "UndoButton") {
       button->action = [this] { buttonPress_ = ButtonPress::UNDO; };
-    else if (name == "HintButton")
+      button->available = [this] { return CanUndo(); };
+    } else if (name == "HintButton") {
       button->action = [this] { buttonPress_ = ButtonPress::HINT; };
+    }
   }
+  if (ui->restartButton) ui->restartButton->available = [this] { return CanRestart(); };
 }
 
 void Session::AnswerButton() {
@@ -416,6 +420,10 @@ bool Session::Undo() {
 
 bool Session::Redo() {
   return CanRedo() && GoTo(cursor_ + 1);
+}
+
+bool Session::CanRestart() const {
+  return !history_.empty() && history_[cursor_].key() != history_[0].key();
 }
 
 bool Session::Restart() {

@@ -182,6 +182,8 @@ class Session {
   bool Restart();
   bool CanUndo() const { return cursor_ > 0; }
   bool CanRedo() const { return cursor_ + 1 < history_.size(); }
+  // Whether the board differs from the level's start: a restart would take something back.
+  bool CanRestart() const;
   // While one lives, moves and restores leave the undo chain alone (a search's many moves).
   class HistoryPause {
    public:

@@ -33,15 +33,26 @@ void UIButtonScript::StopImageTweens() {
 void UIButtonScript::SetAlpha(float a, bool on) {
   FindParts();
   StopImageTweens();
-  if (image) image->color.a = a;
-  SetInteractable(on);
+  askedAlpha_ = a;
+  askedOn_ = on;
+  dimmed_ = Dims(on);
+  if (image) image->color.a = dimmed_ ? a * kDimmedShare : a;
+  SetInteractable(on && !dimmed_);
 }
 
 void UIButtonScript::FadeTo(float a, float seconds, bool on) {
   FindParts();
   StopImageTweens();
-  if (image) engine::tween::Fade(*image, a, seconds);
-  SetInteractable(on);
+  askedAlpha_ = a;
+  askedOn_ = on;
+  dimmed_ = Dims(on);
+  if (image) engine::tween::Fade(*image, dimmed_ ? a * kDimmedShare : a, seconds);
+  SetInteractable(on && !dimmed_);
+}
+
+void UIButtonScript::Update() {
+  if (!available || !askedOn_ || Dims(askedOn_) == dimmed_) return;
+  FadeTo(askedAlpha_, kFadeSeconds, askedOn_);
 }
 
 void UIButtonScript::SetInteractable(bool on) {

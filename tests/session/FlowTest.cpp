@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "content/BoardCheck.h"
 #include "content/SceneChain.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
@@ -306,13 +307,17 @@ TEST_F(FlowTest, PressesOnTheMenuNeverReachTheBoard) {
 TEST_F(FlowTest, RestartShowsFromTheFifthLevelOnAtEightTenths) {
   struct Case {
     const char* level;  // c3 has build index 4, c5 build index 6
+    bool moved;         // something to take back
     float alpha;
     bool interactable;
-  } cases[] = {{"c3", 0, false}, {"c5", 0.8f, true}};
+  } cases[] = {{"c3", false, 0, false}, {"c5", true, 0.8f, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
     Restart();
     Open(c.level);
+    if (c.moved) {
+      ASSERT_TRUE(game->Apply(session::Move::Drag("Mover", "+x")));
+    }
     Back();
     Seconds(0.5f);
     game::RestartButton& restart = *Menu().restartButton;
@@ -550,6 +555,72 @@ TEST_F(FlowTest, TheLogoAndSplashMeasureTheDisplaysFrameRate) {
     EXPECT_NEAR(engine::Prefs::builtin().GetInt(PrefsConfig::ANDROID_FPS_MAX, 0), c.hz, 1);
     EXPECT_NEAR(engine::Prefs::builtin().GetInt(PrefsConfig::ANDROID_FPS_MIN, 0), c.hz, 1);
   }
+}
+
+// Undo and restart show dimmed and take no press while they have nothing to take back: at the
+// level's start, once everything is undone and after a restart; the first move lights them.
+TEST_F(FlowTest, UndoAndRestartAreDimmedWhileThereIsNothingToTakeBack) {
+  Open("c5");     // restart shows from this level on; the mover's symbol meets the block's two
+  Seconds(0.5f);  // cells on
+  game::UIButtonScript* undo = nullptr;
+  game::UIButtonScript* hint = nullptr;
+  for (const auto& b : Menu().barButtons) {
+    if (b->gameObject().name() == "UndoButton") undo = b.get();
+    if (b->gameObject().name() == "HintButton") hint = b.get();
+  }
+  ASSERT_TRUE(undo && hint);
+  game::UIButtonScript* restart = Menu().restartButton.get();
+  auto press = [&](game::UIButtonScript* b) {
+    Click(*b->GetComponent<engine::Image>());
+    Seconds(0.5f);
+  };
+  auto toggleMenu = [&] {
+    Click(*Menu().menuButton->GetComponent<engine::Image>());
+    Seconds(0.5f);
+  };
+  // Undo shows beside the menu button, restart in the open menu.
+  auto expectLit = [&](bool lit, const char* when) {
+    SCOPED_TRACE(when);
+    toggleMenu();
+    for (game::UIButtonScript* b : {undo, restart, hint}) {
+      SCOPED_TRACE(b->gameObject().name());
+      const bool shouldBeLit = lit || b == hint;
+      EXPECT_EQ(b->interactable(), shouldBeLit);
+      EXPECT_NEAR(b->alpha(), shouldBeLit ? 0.8f : 0.8f * game::UIButtonScript::kDimmedShare,
+                  0.01f);
+    }
+    toggleMenu();
+  };
+  const std::string start = game->StateKey();
+  expectLit(false, "at the start");
+
+  const size_t cues = audio->played.size();
+  press(undo);
+  EXPECT_EQ(game->StateKey(), start);
+  EXPECT_EQ(audio->played.size(), cues) << "an inert button makes no sound";
+  EXPECT_FALSE(game->CanRedo()) << "nothing was undone";
+  const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+  toggleMenu();
+  press(restart);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene(), scene) << "nothing to restart";
+  toggleMenu();
+
+  ASSERT_TRUE(game->Apply(session::Move::Drag("Mover", "+x")));
+  Seconds(0.5f);
+  expectLit(true, "after a move");
+  press(undo);
+  EXPECT_EQ(game->StateKey(), start);
+  expectLit(false, "after undoing everything");
+
+  ASSERT_TRUE(game->Apply(session::Move::Drag("Mover", "+x")));
+  Seconds(0.5f);
+  toggleMenu();
+  press(restart);
+  ASSERT_TRUE(game->WaitUntilPlayable());
+  EXPECT_NE(engine::SceneManager::GetActiveScene(), scene);
+  EXPECT_EQ(game->StateKey(), start);
+  expectLit(false, "after a restart");
+  for (const std::string& broken : content::CheckBoard()) ADD_FAILURE() << broken;
 }
 
 // A first launch straight into a level measures no frame rate, so it must not decide the battery
