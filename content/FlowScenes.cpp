@@ -20,6 +20,7 @@
 #include "game/flow/MenuButton.h"
 #include "game/flow/MuteButtonMusic.h"
 #include "game/flow/NextLevelButton.h"
+#include "game/flow/PortraitPlacement.h"
 #include "game/flow/PreviousLevelButton.h"
 #include "game/flow/RestartButton.h"
 #include "game/flow/SaveListener.h"
@@ -39,6 +40,7 @@ constexpr float kBarMargin = 28;
 constexpr float kBarGap = 18;
 constexpr float kRowGap = 30;
 constexpr float kRowBottom = 70;
+constexpr float kThumbMargin = 56;  // above the bottom edge's gesture strip
 // Drawing order: the board, the level-select screen (100-120), the menu (200).
 constexpr int kMenuOrder = 200;
 constexpr int kScreenOrder = 100;
@@ -93,9 +95,14 @@ void BuildMenu(engine::Scene& scene) {
   GameObject* menu = MakeMenuButtonObject(t, "MenuButton", ui_sprite::kMenu);
   PlaceInBar(*menu, 0);
   ui->menuButton = menu->AddComponent<game::MenuButton>();
-  // Beside it, undo and the hint: what runs the game gives them their actions.
-  AddBarButton<game::ActionButton>(*ui, "UndoButton", ui_sprite::kUndo);
-  AddBarButton<game::ActionButton>(*ui, "HintButton", ui_sprite::kHint);
+  // Beside it, undo and the hint: what runs the game gives them their actions. On an upright
+  // phone they move to the bottom corners, where the thumb is.
+  auto inThumbReach = [](game::UIButtonScript& b, float side) {
+    b.gameObject().AddComponent<game::PortraitPlacement>()->portrait = {
+        {side, 0}, {side, 0}, {(side > 0 ? -1.0f : 1.0f) * kBarMargin, kThumbMargin}};
+  };
+  inThumbReach(*AddBarButton<game::ActionButton>(*ui, "UndoButton", ui_sprite::kUndo), 0);
+  inThumbReach(*AddBarButton<game::ActionButton>(*ui, "HintButton", ui_sprite::kHint), 1);
 
   // Restart (from the fifth level on) in the top right corner, across from the menu button.
   GameObject* restart = MakeMenuButtonObject(t, "RestartButton", ui_sprite::kRestart);

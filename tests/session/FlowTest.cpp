@@ -26,6 +26,7 @@
 #include "game/core/GameManagerScript.h"
 #include "game/core/PrefsConfig.h"
 #include "game/flow/BatterySaverScript.h"
+#include "game/flow/InnerImageScript.h"
 #include "game/flow/LevelNumberScript.h"
 #include "game/flow/LevelSelectIcon.h"
 #include "game/flow/LoadLevelInitScript.h"
@@ -670,32 +671,66 @@ TEST_F(FlowTest, OnlyAStartThatMeasuresTheDisplayDecidesTheFirstBatterySaver) {
   std::filesystem::remove_all(folder);
 }
 
-// The top row of the open menu: the level number never runs into a button, on an upright phone
-// or a desktop, whatever buttons the bar beside the menu button holds.
+// The open menu's buttons and the level number never run into each other, on an upright phone
+// or a desktop, whatever buttons the bar beside the menu button holds; on an upright phone undo
+// and the hint sit in the bottom corners, in the thumb's reach, and go back up when it turns.
 TEST_F(FlowTest, TheLevelNumberClearsEveryButtonOfTheTopRow) {
   Open("c5");
   Back();
   Seconds(0.5f);
+  struct Rect {
+    float x, y, w, h;
+    bool Clears(const Rect& o) const {
+      return x >= o.x + o.w || x + w <= o.x || y >= o.y + o.h || y + h <= o.y;
+    }
+  };
+  auto rectOf = [](const engine::UIElement& e) {
+    Rect r;
+    e.ScreenRect(r.x, r.y, r.w, r.h);
+    return r;
+  };
   struct Case {
     int width, height;
-  } cases[] = {{720, 1280}, {390, 844}, {1280, 720}};
+    bool upright;
+  } cases[] = {{720, 1280, true},  {390, 844, true},   {1170, 2532, true},
+               {1170, 2533, true}, {1280, 720, false}, {720, 1280, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     game->Resize(c.width, c.height, 96);
     game->Step();
-    float nx, ny, nw, nh;
-    Menu().levelNumberScript->text->ScreenRect(nx, ny, nw, nh);
-    std::vector<const game::UIButtonScript*> top{Menu().menuButton.get(),
-                                                 Menu().restartButton.get()};
-    for (const auto& b : Menu().barButtons) top.push_back(b.get());
-    for (const game::UIButtonScript* b : top) {
+    const Rect number = rectOf(*Menu().levelNumberScript->text);
+    std::vector<const game::UIButtonScript*> shown{
+        Menu().menuButton.get(), Menu().restartButton.get(), Menu().batterySaver.get(),
+        Menu().muteButton.get(), Menu().muteButtonMusic.get()};
+    for (const auto& b : Menu().barButtons) shown.push_back(b.get());
+    for (const game::UIButtonScript* b : shown) {
       ASSERT_NE(b, nullptr);
-      float x, y, w, h;
-      b->GetComponent<engine::Image>()->ScreenRect(x, y, w, h);
-      const bool apart = x >= nx + nw || x + w <= nx || y >= ny + nh || y + h <= ny;
-      EXPECT_TRUE(apart) << b->gameObject().name() << " under the level number";
+      SCOPED_TRACE(b->gameObject().name());
+      const Rect r = rectOf(*b->GetComponent<engine::Image>());
+      EXPECT_TRUE(r.Clears(number)) << "under the level number";
+      EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= c.width && r.y + r.h <= c.height);
+      // The icon moves with its hit area.
+      const Rect icon = rectOf(
+          *b->GetComponentInChildren<game::InnerImageScript>()->GetComponent<engine::Image>());
+      EXPECT_TRUE(icon.x == r.x && icon.y == r.y);
+      for (const game::UIButtonScript* other : shown) {
+        if (other == b) continue;
+        EXPECT_TRUE(r.Clears(rectOf(*other->GetComponent<engine::Image>())))
+            << "runs into " << other->gameObject().name();
+      }
     }
-    EXPECT_GE(nx, 0);
+    EXPECT_GE(number.x, 0);
+    const Rect menu = rectOf(*Menu().menuButton->GetComponent<engine::Image>());
+    for (const auto& b : Menu().barButtons) {
+      SCOPED_TRACE(b->gameObject().name());
+      const Rect r = rectOf(*b->GetComponent<engine::Image>());
+      if (c.upright) {
+        EXPECT_LE(r.y + r.h, 0.15f * c.height) << "out of the thumb's reach";
+        EXPECT_TRUE(r.x + r.w <= 0.25f * c.width || r.x >= 0.75f * c.width) << "not in a corner";
+      } else {
+        EXPECT_EQ(r.y, menu.y) << "beside the menu button";
+      }
+    }
   }
 }
 

@@ -10,6 +10,8 @@
 #include "content/SceneChain.h"
 #include "engine/Camera.h"
 #include "engine/Renderers.h"
+#include "game/flow/UIButtonScript.h"
+#include "game/flow/UIScript.h"
 #include "game/networks/PlaneAreaScript.h"
 #include "session/Session.h"
 
@@ -80,6 +82,17 @@ TEST(FramingTest, EveryLevelShowsItsWholeBoardOnEveryScreenShape) {
       EXPECT_LE(b.maxY, 1 - margin);
       // Nor lost in the picture: it fills most of it one way or the other.
       EXPECT_GE(std::max(b.maxX - b.minX, b.maxY - b.minY), 0.6f);
+      // On an upright phone undo and the hint sit in the bottom corners, clear of the whole
+      // board's box (on a landscape screen they sit in the top row, over the box's empty corner).
+      if (shape.height < shape.width) continue;
+      for (const auto& button : game::UIScript::Get()->barButtons) {
+        float x, y, w, h;
+        button->GetComponent<engine::Image>()->ScreenRect(x, y, w, h);
+        const float vx = x / shape.width, vy = y / shape.height;
+        const float vw = w / shape.width, vh = h / shape.height;
+        EXPECT_TRUE(vx >= b.maxX || vx + vw <= b.minX || vy >= b.maxY || vy + vh <= b.minY)
+            << button->gameObject().name() << " over the board";
+      }
     }
   }
 }
