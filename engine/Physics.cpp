@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 #include "engine/Internal.h"
 #include "engine/Time.h"
@@ -9,6 +11,8 @@
 namespace engine {
 
 namespace {
+
+constexpr size_t kMaxAnswers = 1 << 14;
 
 // The inverse of a collider's world transform, for working rays in the box's own space.
 struct BoxFrame {
@@ -69,6 +73,26 @@ struct PhysicsWorld {
   uint32_t queryStamp = 0;
   std::vector<uint32_t> candidates;
   std::vector<std::pair<uint32_t, RaycastHit>> found;
+
+  // Answers already given while no collider came, went, moved or switched: a check asks the
+  // same rays again (a tile's camera ray for its place, a laser's beam after every search).
+  struct Query {
+    float o[3], d[3], max;
+    bool operator==(const Query& q) const { return std::memcmp(this, &q, sizeof(Query)) == 0; }
+  };
+  struct QueryHash {
+    size_t operator()(const Query& q) const {
+      uint32_t bits[7];
+      std::memcpy(bits, &q, sizeof(bits));
+      uint64_t h = 1469598103934665603ull;
+      for (uint32_t b : bits) h = (h ^ b) * 1099511628211ull;
+      return static_cast<size_t>(h ^ (h >> 29));
+    }
+  };
+  std::unordered_map<Query, std::vector<RaycastHit>, QueryHash> answers;
+  uint64_t stateVersion = 0;    // bumped whenever the broadphase sees a change
+  uint64_t answersVersion = 0;  // the state the answers belong to
+  uint64_t answersActivation = 0;
 
   // From its first query on, a collider hears of its transform's moves.
   void Add(BoxCollider* c);
@@ -304,6 +328,7 @@ void EnsureBuilt(PhysicsWorld& w) {
   const int64_t frame = Time::frameCount();
   if (w.built && w.builtRegistry == w.registryVersion && w.builtFrame == frame && w.moved.empty())
     return;
+  ++w.stateVersion;
   const bool newFrame = w.builtFrame != frame;
   bool refile = !w.built;
   if (w.builtRegistry != w.registryVersion) {
@@ -510,6 +535,7 @@ void ResetPhysics() {
   w.bounds.clear();
   w.moved.clear();
   w.dead = 0;
+  w.answers.clear();
 }
 
 void ColliderTransformMoved(const Transform& t) {
@@ -594,6 +620,18 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance) {
   World& world = World::Current();
   PhysicsWorld& w = PW(world);
   EnsureBuilt(w);
+  const uint64_t activation = world.scenes().activationEpoch;
+  if (w.answersVersion != w.stateVersion || w.answersActivation != activation ||
+      w.answers.size() >= kMaxAnswers) {
+    w.answers.clear();
+    w.answersVersion = w.stateVersion;
+    w.answersActivation = activation;
+  }
+  const PhysicsWorld::Query query{{ray.origin.x, ray.origin.y, ray.origin.z},
+                                  {ray.direction.x, ray.direction.y, ray.direction.z},
+                                  maxDistance};
+  auto known = w.answers.find(query);
+  if (known != w.answers.end()) return known->second;
   std::vector<uint32_t>& candidates = w.candidates;  // reused: queries never nest
   candidates.clear();
   GatherCandidates(w, ray, maxDistance, candidates);
@@ -605,7 +643,6 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance) {
   }
   // Bounds are grown, so the exact test below decides hits right at the limit.
   const double limit = std::isinf(maxDistance) ? 1e300 : static_cast<double>(maxDistance);
-  const uint64_t activation = world.scenes().activationEpoch;
   std::vector<std::pair<uint32_t, RaycastHit>>& found = w.found;
   found.clear();
   for (uint32_t k : candidates) {
@@ -636,6 +673,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance) {
             [](const auto& a, const auto& b) { return a.first < b.first; });
   hits.reserve(found.size());
   for (const auto& f : found) hits.push_back(f.second);
+  w.answers.emplace(query, hits);
   return hits;
 }
 

@@ -64,6 +64,7 @@ Object::~Object() {
 void Transform::MarkDirty() {
   SceneRegistry& w = world().scenes();
   worldDirty_ = true;
+  rotationDirty_ = true;
   localVersion_ = ++w.transformEpoch;
   if (colliders_) internal::ColliderTransformMoved(*this);
   for (Transform* c : children_) c->MarkDirty();
@@ -98,7 +99,11 @@ void Transform::SetPosition(Vector3 p) {
 }
 
 Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  if (rotationDirty_) {
+    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    rotationDirty_ = false;
+  }
+  return worldRotation_;
 }
 
 void Transform::SetRotation(Quaternion q) {

@@ -166,7 +166,9 @@ class Transform final : public Object {
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
   mutable Matrix4x4 world_;
+  mutable Quaternion worldRotation_;
   mutable bool worldDirty_ = true;
+  mutable bool rotationDirty_ = true;  // checks ask every tile's facing many times a move
   uint64_t localVersion_ = 0;
   mutable uint64_t cachedVersion_ = 0;
   uint32_t colliders_ = 0;  // box colliders on this transform: physics hears of its moves

@@ -54,7 +54,10 @@ std::string FloatText(float v) {
 }  // namespace
 
 float MathHelper::Round(float value, int digits) {
-  const float m = static_cast<float>(std::pow(10.0, digits));
+  // Whole powers of ten are exact in double: the table gives what pow gives, without its cost.
+  static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  const float m =
+      static_cast<float>(digits >= 0 && digits <= 8 ? kTens[digits] : std::pow(10.0, digits));
   const float s = value * m;
   const float r = static_cast<float>(RoundHalfEven(static_cast<double>(s)));
   return r / m;

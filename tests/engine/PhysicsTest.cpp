@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/Internal.h"
 #include "engine/Physics.h"
@@ -254,6 +255,50 @@ TEST_F(PhysicsTest, MovesOfAncestorsAndParentsAreSeenWithinTheFrame) {
   ASSERT_EQ(hits.size(), 2u);
   EXPECT_EQ(hits[0].collider, a);  // creation order, not distance
   EXPECT_FLOAT_EQ(hits[0].distance, 4.5f);
+}
+
+TEST_F(PhysicsTest, TheSameRayAskedAgainSeesEveryChangeMadeInBetween) {
+  // Answers are kept while nothing changes: each change, made within one frame, must show.
+  struct Case {
+    const char* what;
+    std::function<void(BoxCollider* near, GameObject* holder)> change;
+    size_t hitsAfter;
+  } cases[] = {
+      {"a new box on the ray",
+       [](BoxCollider*, GameObject*) {
+         Box({0, 0, 8});
+       },
+       3},
+      {"a box destroyed",
+       [](BoxCollider* near, GameObject*) { DestroyImmediate(&near->gameObject()); }, 1},
+      {"a box switched off", [](BoxCollider* near, GameObject*) { near->SetEnabled(false); }, 1},
+      {"its holder switched off",
+       [](BoxCollider*, GameObject* holder) { holder->SetActive(false); }, 1},
+      {"its holder turned away",
+       [](BoxCollider*, GameObject* holder) {
+         holder->transform().Rotate({0, 90, 0});
+       },
+       1},
+      {"a box moved off and back",
+       [](BoxCollider* near, GameObject*) {
+         near->transform().SetPosition({5, 0, 2});
+         EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}).size(), 1u);
+         near->transform().SetPosition({0, 0, 2});
+       },
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Runtime::Reset();
+    BoxCollider* near = Box({0, 0, 2});
+    GameObject* holder = GameObject::Create("holder");
+    holder->transform().SetPosition({0, 0, 5});
+    Box({0, 0, 1})->transform().SetParent(&holder->transform(), false);  // at z 6
+    ASSERT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}).size(), 2u);
+    ASSERT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}).size(), 2u);
+    c.change(near, holder);
+    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}).size(), c.hitsAfter);
+  }
 }
 
 TEST_F(PhysicsTest, MaxDistanceKeepsAHitRightAtTheLimit) {

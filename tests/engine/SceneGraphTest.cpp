@@ -102,6 +102,28 @@ TEST_F(SceneGraphTest, ReparentingKeepsTheWorldPose) {
   ExpectNear(b->transform().position(), {1, 3, 1});  // a's +x points to world -z, scaled by 2
 }
 
+TEST_F(SceneGraphTest, AWorldRotationReadOnceFollowsEveryLaterTurnAbove) {
+  GameObject* top = GameObject::Create("top");
+  GameObject* mid = GameObject::Create("mid", &top->transform());
+  GameObject* leaf = GameObject::Create("leaf", &mid->transform());
+  leaf->transform().SetLocalRotation(Quaternion::Euler(0, 0, 90));
+  auto expected = [&] {
+    return top->transform().localRotation() *
+           (mid->transform().localRotation() * leaf->transform().localRotation());
+  };
+  EXPECT_EQ(leaf->transform().rotation(), expected());
+  top->transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
+  EXPECT_EQ(leaf->transform().rotation(), expected());
+  mid->transform().Rotate({90, 0, 0});
+  ExpectNear(leaf->transform().up(), expected() * Vector3::up());
+  // A new parent turns it too (its own local rotation is kept here).
+  GameObject* other = GameObject::Create("other");
+  other->transform().SetLocalRotation(Quaternion::Euler(180, 0, 0));
+  leaf->transform().SetParent(&other->transform(), false);
+  EXPECT_EQ(leaf->transform().rotation(),
+            other->transform().localRotation() * leaf->transform().localRotation());
+}
+
 TEST_F(SceneGraphTest, SetParentRefusesCycles) {
   GameObject* a = GameObject::Create("a");
   GameObject* b = GameObject::Create("b", &a->transform());
