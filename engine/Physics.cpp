@@ -31,6 +31,7 @@ struct Entry {
   BoxFrame frame;
   int lo[3], hi[3];         // grid cells it was filed under
   bool always = false;      // tested on every ray: oversized, moved off its cells, or added late
+  bool filed = false;       // listed in the cells lo..hi by the last filing
   bool queued = false;      // in PhysicsWorld::moved
   bool reportable = false;  // enabled and active, as of `reportedAt` (an activation epoch)
   uint64_t reportedAt = 0;
@@ -294,6 +295,7 @@ void File(PhysicsWorld& w) {
   for (size_t k = 0; k < n; ++k) {
     Entry& e = w.entries[k];
     e.always = false;
+    e.filed = false;
     if (!e.collider) continue;
     int* lo = e.lo;
     int* hi = e.hi;
@@ -306,6 +308,7 @@ void File(PhysicsWorld& w) {
       ++w.oversized;
       continue;
     }
+    e.filed = true;
     for (int z = lo[2]; z <= hi[2]; ++z)
       for (int y = lo[1]; y <= hi[1]; ++y)
         for (int x = lo[0]; x <= hi[0]; ++x) ++counts[cellOf(x, y, z)];
@@ -470,14 +473,23 @@ void PhysicsWorld::Refresh(uint32_t k) {
   e.max = fresh.max;
   e.frame = fresh.frame;
   bounds[k] = {e.min, e.max};
-  if (e.always || !built) return;
+  if (!e.filed || !built) return;
   int lo[3], hi[3];
   CellRange(*this, e, lo, hi);
   bool same = InsideGrid(*this, e);
   for (int i = 0; i < 3 && same; ++i) same = lo[i] == e.lo[i] && hi[i] == e.hi[i];
-  if (!same) {
+  if (!same && !e.always) {
     e.always = true;
     always.push_back(k);
+  } else if (same && e.always) {
+    // Back in its cells (a stack laid over another for a comparison, then put back): its
+    // cells list it still, so rays need not test it on the side any more.
+    e.always = false;
+    auto it = std::find(always.begin(), always.end(), k);
+    if (it != always.end()) {
+      *it = always.back();
+      always.pop_back();
+    }
   }
 }
 

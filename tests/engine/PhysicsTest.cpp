@@ -286,6 +286,17 @@ TEST_F(PhysicsTest, TheSameRayAskedAgainSeesEveryChangeMadeInBetween) {
          near->transform().SetPosition({0, 0, 2});
        },
        2},
+      {"a box moved off, back and off again",
+       [](BoxCollider* near, GameObject*) {
+         near->transform().SetPosition({5, 0, 2});
+         EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}).size(), 1u);
+         near->transform().SetPosition({0, 0, 2});
+         EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}).size(), 2u);
+         near->transform().SetPosition({-7, 0, 2});
+         ASSERT_EQ(Physics::RaycastAll({-7, 0, 0}, {0, 0, 1}).size(), 1u);
+         EXPECT_EQ(Physics::RaycastAll({-7, 0, 0}, {0, 0, 1})[0].collider, near);
+       },
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
