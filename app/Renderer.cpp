@@ -312,7 +312,7 @@ Color SpriteColor(const engine::SpriteRenderer& s) {
   return {s.color.r * m.r, s.color.g * m.g, s.color.b * m.b, s.color.a * m.a};
 }
 
-// Sprites below this render queue are backdrops: drawn first, behind the scene.
+// Sprites below this render queue are backdrops: behind the whole scene, whatever their depth.
 constexpr int kFirstSceneQueue = 2000;
 
 // Below this alpha a blended draw changes no pixel by a visible step.
@@ -380,12 +380,16 @@ bool Link(Program& p, Kind kind) {
 
 enum class ItemKind { MESH, SPRITE };
 
+// The order a frame draws in: the opaque scene, the backdrop, then blended draws.
+enum class Phase { OPAQUE, BACKDROP, BLENDED };
+
 struct Item {
   ItemKind kind = ItemKind::MESH;
   int queue = 2000;
   int sortingOrder = 0;
   float depth = 0;  // view-space distance
   bool blend = false;
+  Phase phase = Phase::OPAQUE;
   size_t order = 0;  // scene order, keeps ties stable
   const engine::MeshRenderer* meshRenderer = nullptr;
   const engine::SpriteRenderer* spriteRenderer = nullptr;
@@ -722,8 +726,8 @@ struct Renderer::Impl {
       if (!it.blend && it.program != Kind::FOG)
         it.rank = groups.emplace(std::tuple(it.gpu, it.submesh, it.program), i).first->second;
     }
-    const auto opaqueEnd =
-        std::find_if(items.begin(), items.end(), [](const Item& it) { return it.blend; });
+    const auto opaqueEnd = std::find_if(items.begin(), items.end(),
+                                        [](const Item& it) { return it.phase != Phase::OPAQUE; });
     std::stable_sort(items.begin(), opaqueEnd, [](const Item& a, const Item& b) {
       if (a.queue != b.queue) return a.queue < b.queue;
       return a.rank < b.rank;
@@ -782,8 +786,8 @@ struct Renderer::Impl {
     SetView(Matrix4x4::identity(), Vector3::zero(), Vector3::zero());
     Use(Kind::UNLIT);
     SetPlain(Matrix4x4::identity(), Color::white());
-    glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
     DrawStream(backdrop);
     SetView(vp, light, forward);
   }
@@ -918,6 +922,7 @@ void Renderer::Render(int width, int height, unsigned target) {
             it.submesh = s;
             it.model = model;
             it.gpu = gpu;
+            it.phase = it.blend ? Phase::BLENDED : Phase::OPAQUE;
             items.push_back(it);
           }
         } else if (auto* sr = dynamic_cast<const engine::SpriteRenderer*>(c.get())) {
@@ -938,6 +943,9 @@ void Renderer::Render(int width, int height, unsigned target) {
           if (Flattens(it.model, Vector3::right()) || Flattens(it.model, Vector3::up())) continue;
           it.depth = view.MultiplyPoint3x4(world.MultiplyPoint3x4(Vector3::zero())).z;
           it.spriteRenderer = sr;
+          it.phase = it.queue < kFirstSceneQueue ? Phase::BACKDROP
+                     : it.blend                  ? Phase::BLENDED
+                                                 : Phase::OPAQUE;
           items.push_back(it);
         }
       }
@@ -945,27 +953,40 @@ void Renderer::Render(int width, int height, unsigned target) {
     });
 
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-      if (a.blend != b.blend) return !a.blend;
+      if (a.phase != b.phase) return a.phase < b.phase;
       if (a.queue != b.queue) return a.queue < b.queue;
-      if (!a.blend) return a.depth < b.depth;  // front to back
+      if (a.phase == Phase::OPAQUE) return a.depth < b.depth;  // front to back
       if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
       if (a.depth != b.depth) return a.depth > b.depth;  // back to front
       return a.order < b.order;
     });
 
     const bool orthographic = cam->orthographic;
-    const bool ownBackdrop = std::any_of(items.begin(), items.end(), [](const Item& it) {
-      return it.kind == ItemKind::SPRITE && it.queue < kFirstSceneQueue;
-    });
-    if (!ownBackdrop) I.DrawDefaultBackdrop(bg);
+    const bool ownBackdrop = std::any_of(
+        items.begin(), items.end(), [](const Item& it) { return it.phase == Phase::BACKDROP; });
 
     I.PrepareInstances(items);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     bool blending = false;
+    Phase phase = Phase::OPAQUE;
+    // The backdrop goes behind everything, on the far plane, after the opaque scene: only the
+    // pixels the scene leaves uncovered are shaded.
+    auto enter = [&](Phase next) {
+      if (phase == Phase::OPAQUE && next != Phase::OPAQUE) {
+        glDepthRangef(1, 1);
+        if (!ownBackdrop) {
+          I.DrawDefaultBackdrop(bg);
+          blending = false;
+        }
+      }
+      if (next == Phase::BLENDED) glDepthRangef(0, 1);
+      phase = next;
+    };
     for (size_t i = 0; i < items.size(); ++i) {
       const Item& it = items[i];
+      if (it.phase != phase) enter(it.phase);
       if (it.blend != blending) {
         blending = it.blend;
         if (blending) {
@@ -1020,6 +1041,8 @@ void Renderer::Render(int width, int height, unsigned target) {
         ++drawCalls_;
       }
     }
+    if (phase == Phase::OPAQUE) enter(Phase::BLENDED);
+    glDepthRangef(0, 1);
     glBindSampler(0, 0);
   }
 

@@ -1,5 +1,6 @@
 // Draws what the loaded scenes hold: every active mesh and sprite renderer through the main
-// camera (opaque first, then blended back to front, by render queue), then the UI (texts and
+// camera (opaque first, then the backdrop behind it, then blended back to front, by render
+// queue), then the UI (texts and
 // images) in screen space. Needs a current OpenGL ES 3 context.
 #pragma once
 
