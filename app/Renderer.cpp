@@ -200,6 +200,15 @@ struct GpuTexture {
   GLuint tex = 0;
   uint64_t id = 0, version = 0;
   int64_t lastUsed = 0;
+  // The texture as vertex colours, for magnified draws (see TexelGrid); tried once a version.
+  GpuMesh grid;
+  uint64_t gridVersion = 0;
+  bool gridTried = false, hasGrid = false;
+  void Release() {
+    if (tex) glDeleteTextures(1, &tex);
+    tex = 0;
+    grid.Release();
+  }
 };
 
 void SetupLayout() {
@@ -285,6 +294,87 @@ std::vector<Vertex> Interleave(const engine::Mesh& m, const std::vector<Vector3>
     out[i] = {{pos[i].x, pos[i].y, pos[i].z}, {n.x, n.y, n.z}, {uv.x, uv.y}, {c.r, c.g, c.b, c.a}};
   }
   return out;
+}
+
+// A texture as a grid of its own texels' colours over the unit quad: drawn magnified, vertex
+// colours interpolate between texel centres as the texture's filter does (clamped beyond the
+// outer centres), and a software renderer reads no texture. Only when a grid of at most 32
+// cells a side reproduces every texel within a few levels: gradients and soft shapes, never
+// sharp edges or fine detail.
+bool TexelGrid(const engine::Sprite& s, engine::Mesh& out) {  // out: a fresh mesh
+  const int w = s.width, h = s.height;
+  auto texel = [&](int x, int y, int c) {
+    return static_cast<float>(s.rgba[(static_cast<size_t>(y) * w + x) * 4 + c]);
+  };
+  // The texels whose centres carry grid lines along an axis of n texels, `cells` apart at most.
+  auto centres = [](int n, int cells) {
+    std::vector<int> k;
+    const int step = std::max(1, (n - 1 + cells - 1) / cells);
+    for (int i = 0; i < n - 1; i += step) k.push_back(i);
+    k.push_back(n - 1);
+    return k;
+  };
+  constexpr float kMaxError = 4;  // of 255
+  for (int cells : {8, 16, 32}) {
+    const std::vector<int> kx = centres(w, cells), ky = centres(h, cells);
+    // Where each texel falls between the centres, and its value from the grid's triangles
+    // (each cell cut along the diagonal from its lower left corner).
+    bool close = true;
+    for (int y = 0; y < h && close; ++y) {
+      const size_t j =
+          std::max<size_t>(1, std::upper_bound(ky.begin(), ky.end(), y) - ky.begin()) - 1;
+      const size_t j1 = std::min(j + 1, ky.size() - 1);
+      const float fy = j1 == j ? 0 : static_cast<float>(y - ky[j]) / (ky[j1] - ky[j]);
+      for (int x = 0; x < w && close; ++x) {
+        const size_t i =
+            std::max<size_t>(1, std::upper_bound(kx.begin(), kx.end(), x) - kx.begin()) - 1;
+        const size_t i1 = std::min(i + 1, kx.size() - 1);
+        const float fx = i1 == i ? 0 : static_cast<float>(x - kx[i]) / (kx[i1] - kx[i]);
+        for (int c = 0; c < 4 && close; ++c) {
+          const float a = texel(kx[i], ky[j], c), b = texel(kx[i1], ky[j], c),
+                      cc = texel(kx[i], ky[j1], c), d = texel(kx[i1], ky[j1], c);
+          const float v =
+              fx >= fy ? a + (b - a) * fx + (d - b) * fy : a + (cc - a) * fy + (d - cc) * fx;
+          close = std::fabs(v - texel(x, y, c)) <= kMaxError;
+        }
+      }
+    }
+    if (!close) continue;
+    // Lines at the quad's edges and at the chosen centres; the edges take the outer centres'
+    // colours.
+    auto lines = [](const std::vector<int>& k, int n, std::vector<float>& at,
+                    std::vector<int>& of) {
+      at = {0};
+      of = {k.front()};
+      if (n > 1)
+        for (int i : k) {
+          at.push_back((static_cast<float>(i) + 0.5f) / n);
+          of.push_back(i);
+        }
+      at.push_back(1);
+      of.push_back(k.back());
+    };
+    std::vector<float> ux, vy;
+    std::vector<int> tx, ty;
+    lines(kx, w, ux, tx);
+    lines(ky, h, vy, ty);
+    out.name = s.name + "_grid";
+    for (size_t r = 0; r < vy.size(); ++r)
+      for (size_t c = 0; c < ux.size(); ++c) {
+        out.vertices.push_back({ux[c] - 0.5f, vy[r] - 0.5f, 0});
+        out.colors.push_back({texel(tx[c], ty[r], 0) / 255, texel(tx[c], ty[r], 1) / 255,
+                              texel(tx[c], ty[r], 2) / 255, texel(tx[c], ty[r], 3) / 255});
+      }
+    const uint32_t row = static_cast<uint32_t>(ux.size());
+    for (uint32_t r = 0; r + 1 < vy.size(); ++r)
+      for (uint32_t c = 0; c + 1 < row; ++c) {
+        const uint32_t a = r * row + c, b = a + 1, d = a + row + 1, cc = a + row;
+        out.indices.insert(out.indices.end(), {a, b, d, a, d, cc});
+      }
+    out.normals.assign(out.vertices.size(), Vector3::back());
+    return true;
+  }
+  return false;
 }
 
 // Normal matrix: the inverse transpose of the model's upper 3x3, column-major.
@@ -440,7 +530,7 @@ struct Renderer::Impl {
   ~Impl() {
     for (auto& [k, m] : meshes) m.Release();
     for (auto& [k, m] : deformed) m.Release();
-    for (auto& [k, t] : textures) glDeleteTextures(1, &t.tex);
+    for (auto& [k, t] : textures) t.Release();
     quad.Release();
     stream.Release();
     if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
@@ -669,6 +759,24 @@ struct Renderer::Impl {
     return t.tex;
   }
 
+  // The grid that draws the sprite's texture magnified without reading it; null when the
+  // texture needs reading (sharp or detailed, or none).
+  const GpuMesh* GridFor(const engine::Sprite* s) {
+    if (!s || s->rgba.empty() || s->width <= 0 || s->height <= 0 ||
+        s->rgba.size() < static_cast<size_t>(s->width * s->height * 4))
+      return nullptr;
+    TextureFor(s);
+    GpuTexture& t = textures[s];
+    if (!t.gridTried || t.gridVersion != t.version) {
+      t.gridTried = true;
+      t.gridVersion = t.version;
+      engine::Mesh grid;
+      t.hasGrid = TexelGrid(*s, grid);
+      if (t.hasGrid) Upload(t.grid, grid, nullptr, nullptr, false);
+    }
+    return t.hasGrid ? &t.grid : nullptr;
+  }
+
   void DropUnused() {
     // Entries unused for a while belong to objects that are gone (or hidden); uploads are cheap.
     const int64_t keep = 120;
@@ -688,7 +796,7 @@ struct Renderer::Impl {
       }
     for (auto it = textures.begin(); it != textures.end();)
       if (frame - it->second.lastUsed > keep) {
-        glDeleteTextures(1, &it->second.tex);
+        it->second.Release();
         it = textures.erase(it);
       } else {
         ++it;
@@ -1031,13 +1139,21 @@ void Renderer::Render(int width, int height, unsigned target) {
           glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         else
           glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glBindTexture(GL_TEXTURE_2D, I.TextureFor(s.sprite));
         const bool magnified = orthographic && I.Magnified(it.model, s.sprite, width, height);
-        glBindSampler(0, magnified ? I.magnifiedSampler : 0);
-        I.Use(Kind::TEXTURED);
-        I.SetPlain(it.model, SpriteColor(s));
-        glBindVertexArray(I.quad.vao);
-        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+        if (const GpuMesh* grid = magnified ? I.GridFor(s.sprite) : nullptr) {
+          I.Use(Kind::UNLIT);
+          I.SetPlain(it.model, SpriteColor(s));
+          glBindVertexArray(grid->vao);
+          glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(grid->starts.back()), GL_UNSIGNED_INT,
+                         nullptr);
+        } else {
+          glBindTexture(GL_TEXTURE_2D, I.TextureFor(s.sprite));
+          glBindSampler(0, magnified ? I.magnifiedSampler : 0);
+          I.Use(Kind::TEXTURED);
+          I.SetPlain(it.model, SpriteColor(s));
+          glBindVertexArray(I.quad.vao);
+          glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+        }
         ++drawCalls_;
       }
     }

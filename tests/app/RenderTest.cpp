@@ -793,3 +793,88 @@ TEST_F(RenderTest, RenderersOfOneMeshDrawTogetherEachAsItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Magnified sprites read as their textures filtered between texel centres and clamped at the
+// edges, whether their texture is smooth (a gradient, a soft disc: drawn without reading it)
+// or sharp (a checkerboard): every point of each agrees with the texture's bilinear reading.
+TEST_F(RenderTest, MagnifiedSpritesShowTheirTexturesFilteredBetweenTexelCentres) {
+  engine::Scene* scene = HandBuiltScene("magnified");
+  auto texture = [](int w, int h, auto colourAt) {
+    auto t = std::make_unique<engine::Sprite>();
+    t->width = w;
+    t->height = h;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const engine::Color c = colourAt(x, y);
+        for (float v : {c.r, c.g, c.b, c.a})
+          t->rgba.push_back(static_cast<uint8_t>(std::lround(v * 255)));
+      }
+    return t;
+  };
+  struct Case {
+    const char* name;
+    std::unique_ptr<engine::Sprite> texture;
+    Vector3 centre;
+  };
+  Case cases[] = {
+      {"a two-texel gradient, upright",
+       texture(1, 2,
+               [](int, int y) {
+                 return y ? engine::Color(1, 0.8f, 0.2f, 1) : engine::Color(0.1f, 0.2f, 0.6f, 1);
+               }),
+       {-2.2f, 0.9f, 2}},
+      {"a soft disc",
+       texture(64, 64,
+               [](int x, int y) {
+                 const float d = std::hypot(x - 31.5f, y - 31.5f) / 32;
+                 const float a = 1 - std::clamp(d, 0.0f, 1.0f);
+                 return engine::Color(a * a * (3 - 2 * a), 0.5f, 1 - a, 1);
+               }),
+       {0, 0.9f, 2}},
+      {"a checkerboard of 8-texel squares",
+       texture(64, 64,
+               [](int x, int y) {
+                 return (x / 8 + y / 8) % 2 ? engine::Color(1, 1, 1, 1) : engine::Color(0, 0, 0, 1);
+               }),
+       {2.2f, 0.9f, 2}},
+  };
+  const float size = 1.6f;  // units: 160 pixels, the 64-texel textures magnified 2.5 times
+  for (const Case& c : cases) {
+    auto* s = scene->CreateObject(c.name)->AddComponent<engine::SpriteRenderer>();
+    s->transform().SetPosition(c.centre);
+    s->sprite = c.texture.get();
+    s->size = {size, size};
+  }
+  Frame();
+  for (const Case& c : cases) {
+    const engine::Sprite& t = *c.texture;
+    auto texel = [&](int x, int y, int k) {
+      x = std::clamp(x, 0, t.width - 1);
+      y = std::clamp(y, 0, t.height - 1);
+      return t.rgba[static_cast<size_t>((y * t.width + x) * 4 + k)] / 255.0f;
+    };
+    // Pixel centres across the sprite, clear of its outline.
+    const float left = kWidth / 2.0f + (c.centre.x - size / 2) * 100,
+                bottom = kHeight / 2.0f + (c.centre.y - size / 2) * 100;
+    float worst = 0;
+    for (int py = 3; py < 160; py += 11)
+      for (int px = 3; px < 160; px += 11) {
+        const float tx = (px + 0.5f) / 160 * t.width - 0.5f,
+                    ty = (py + 0.5f) / 160 * t.height - 0.5f;
+        const int x0 = static_cast<int>(std::floor(tx)), y0 = static_cast<int>(std::floor(ty));
+        const float fx = tx - x0, fy = ty - y0;
+        const uint8_t* got = &pixels_[static_cast<size_t>(
+            ((static_cast<int>(bottom) + py) * kWidth + static_cast<int>(left) + px) * 4)];
+        for (int k = 0; k < 3; ++k) {
+          const float want = (texel(x0, y0, k) * (1 - fx) + texel(x0 + 1, y0, k) * fx) * (1 - fy) +
+                             (texel(x0, y0 + 1, k) * (1 - fx) + texel(x0 + 1, y0 + 1, k) * fx) * fy;
+          worst = std::max(worst, std::fabs(got[k] / 255.0f - want));
+        }
+      }
+    EXPECT_LT(worst, 8 / 255.0f) << c.name;
+  }
+}
+
+}  // namespace
