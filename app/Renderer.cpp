@@ -739,8 +739,8 @@ struct Renderer::Impl {
     return &g;
   }
 
-  GLuint TextureFor(const engine::Sprite* s) {
-    if (!s || s->rgba.empty() || s->width <= 0 || s->height <= 0 ||
+  GLuint TextureFor(engine::Sprite* s) {
+    if (!s || s->Pixels().empty() || s->width <= 0 || s->height <= 0 ||
         s->rgba.size() < static_cast<size_t>(s->width * s->height * 4))
       return whiteTex;
     GpuTexture& t = textures[s];
@@ -761,8 +761,8 @@ struct Renderer::Impl {
 
   // The grid that draws the sprite's texture magnified without reading it; null when the
   // texture needs reading (sharp or detailed, or none).
-  const GpuMesh* GridFor(const engine::Sprite* s) {
-    if (!s || s->rgba.empty() || s->width <= 0 || s->height <= 0 ||
+  const GpuMesh* GridFor(engine::Sprite* s) {
+    if (!s || s->Pixels().empty() || s->width <= 0 || s->height <= 0 ||
         s->rgba.size() < static_cast<size_t>(s->width * s->height * 4))
       return nullptr;
     TextureFor(s);

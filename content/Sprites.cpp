@@ -25,18 +25,21 @@ std::unique_ptr<engine::Sprite> Paint(const std::string& name, int size, const S
   s->name = name;
   s->width = s->height = size;
   s->pixelsPerUnit = static_cast<float>(size);
-  s->rgba.resize(static_cast<size_t>(size * size * 4));
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      Vector2 p{(static_cast<float>(x) + 0.5f) / size - 0.5f,
-                (static_cast<float>(y) + 0.5f) / size - 0.5f};
-      float d = sdf(p);
-      float a = 1 - engine::mathf::SmoothStep(0, 1, engine::mathf::InverseLerp(-soft, soft, d));
-      if (glow > 0 && d > 0) a = std::max(a, 0.45f * std::exp(-d / glow));
-      size_t i = static_cast<size_t>((y * size + x) * 4);
-      s->rgba[i] = s->rgba[i + 1] = s->rgba[i + 2] = 255;
-      s->rgba[i + 3] = static_cast<uint8_t>(std::lround(engine::mathf::Clamp01(a) * 255));
-    }
+  s->paint = [size, sdf, soft, glow] {
+    std::vector<uint8_t> rgba(static_cast<size_t>(size * size * 4));
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        Vector2 p{(static_cast<float>(x) + 0.5f) / size - 0.5f,
+                  (static_cast<float>(y) + 0.5f) / size - 0.5f};
+        float d = sdf(p);
+        float a = 1 - engine::mathf::SmoothStep(0, 1, engine::mathf::InverseLerp(-soft, soft, d));
+        if (glow > 0 && d > 0) a = std::max(a, 0.45f * std::exp(-d / glow));
+        size_t i = static_cast<size_t>((y * size + x) * 4);
+        rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
+        rgba[i + 3] = static_cast<uint8_t>(std::lround(engine::mathf::Clamp01(a) * 255));
+      }
+    return rgba;
+  };
   return s;
 }
 

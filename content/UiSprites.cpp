@@ -30,12 +30,8 @@ struct Layer {
   Color color;
 };
 
-std::unique_ptr<engine::Sprite> PaintLayers(const std::string& name, std::vector<Layer> layers) {
-  auto s = std::make_unique<engine::Sprite>();
-  s->name = name;
-  s->width = s->height = kIconPixels;
-  s->pixelsPerUnit = kIconPixels;
-  s->rgba.resize(static_cast<size_t>(kIconPixels * kIconPixels * 4));
+std::vector<uint8_t> PaintPixels(const std::vector<Layer>& layers) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(kIconPixels * kIconPixels * 4));
   for (int y = 0; y < kIconPixels; ++y)
     for (int x = 0; x < kIconPixels; ++x) {
       const Vector2 p{(static_cast<float>(x) + 0.5f) / kIconPixels - 0.5f,
@@ -54,11 +50,20 @@ std::unique_ptr<engine::Sprite> PaintLayers(const std::string& name, std::vector
       auto byte = [](float v) {
         return static_cast<uint8_t>(std::lround(engine::mathf::Clamp01(v) * 255));
       };
-      s->rgba[i] = byte(r);
-      s->rgba[i + 1] = byte(g);
-      s->rgba[i + 2] = byte(b);
-      s->rgba[i + 3] = byte(a);
+      rgba[i] = byte(r);
+      rgba[i + 1] = byte(g);
+      rgba[i + 2] = byte(b);
+      rgba[i + 3] = byte(a);
     }
+  return rgba;
+}
+
+std::unique_ptr<engine::Sprite> PaintLayers(const std::string& name, std::vector<Layer> layers) {
+  auto s = std::make_unique<engine::Sprite>();
+  s->name = name;
+  s->width = s->height = kIconPixels;
+  s->pixelsPerUnit = kIconPixels;
+  s->paint = [layers = std::move(layers)] { return PaintPixels(layers); };
   return s;
 }
 

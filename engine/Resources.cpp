@@ -110,6 +110,15 @@ void Material::SetFloat(const std::string& prop, float v) {
 
 // ---- Mesh -------------------------------------------------------------------------------------
 
+const std::vector<uint8_t>& Sprite::Pixels() {
+  if (paint) {
+    auto painter = std::move(paint);
+    paint = nullptr;
+    rgba = painter();
+  }
+  return rgba;
+}
+
 void Mesh::RecalculateBounds() {
   if (vertices.empty()) {
     boundsMin = boundsMax = Vector3::zero();

@@ -63,6 +63,11 @@ class Sprite final : public Object {
   std::vector<uint8_t> rgba;  // width * height * 4, may be empty for a plain white quad
   Vector2 pivot{0.5f, 0.5f};
   uint64_t version = 0;
+  // Makes `rgba` when first asked for: a picture that is loaded but never drawn (a hidden
+  // menu's icons, any picture in a headless run) is never painted.
+  std::function<std::vector<uint8_t>()> paint;
+  // `rgba`, painted first if it was not yet.
+  const std::vector<uint8_t>& Pixels();
 };
 
 using TemplateBuilder = std::function<GameObject*(Transform* parent)>;

@@ -106,7 +106,7 @@ TEST_F(AssetsTest, EveryPathTheGameNamesLoads) {
   for (const std::string& path : sprites) {
     engine::Sprite* s = engine::Resources::LoadSprite(path);
     ASSERT_NE(s, nullptr) << path;
-    EXPECT_EQ(s->rgba.size(), static_cast<size_t>(s->width * s->height * 4)) << path;
+    EXPECT_EQ(s->Pixels().size(), static_cast<size_t>(s->width * s->height * 4)) << path;
   }
 }
 

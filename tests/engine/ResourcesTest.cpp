@@ -48,6 +48,30 @@ TEST_F(ResourcesTest, FactoriesRunOnFirstLoadAndLoadsAreShared) {
   EXPECT_EQ(Resources::LoadMaterial("Materials/Tile"), nullptr);
 }
 
+// A painted picture costs nothing until its pixels are asked for, and is painted once.
+TEST_F(ResourcesTest, SpritesArePaintedWhenTheirPixelsAreFirstAskedFor) {
+  int painted = 0;
+  Resources::RegisterSprite("Sprites/Dot", [&] {
+    auto s = std::make_unique<Sprite>();
+    s->width = s->height = 1;
+    s->paint = [&] {
+      ++painted;
+      return std::vector<uint8_t>{1, 2, 3, 4};
+    };
+    return s;
+  });
+  Sprite* s = Resources::LoadSprite("Sprites/Dot");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(painted, 0) << "loading paints nothing";
+  EXPECT_EQ(s->Pixels(), (std::vector<uint8_t>{1, 2, 3, 4}));
+  EXPECT_EQ(s->Pixels().size(), 4u);
+  EXPECT_EQ(painted, 1);
+  // Pixels set by hand are the pixels.
+  Sprite plain;
+  plain.rgba = {9, 9, 9, 9};
+  EXPECT_EQ(plain.Pixels(), plain.rgba);
+}
+
 TEST_F(ResourcesTest, UnknownPathsAreLoggedOnceAndGiveNull) {
   EXPECT_EQ(Resources::LoadMesh("Meshes/None"), nullptr);
   EXPECT_EQ(Resources::LoadMesh("Meshes/None"), nullptr);
