@@ -70,7 +70,14 @@ bool Font::Load(const std::string& path) {
   int rows = stbtt_BakeFontBitmap(ttf.data(), 0, kBakePixels, atlas.data(), kAtlas, kAtlas, kFirst,
                                   kCount, reinterpret_cast<stbtt_bakedchar*>(chars_.data()));
   if (rows == 0) return false;
+  // The rows below the last glyph's stay out of memory (negative: not every glyph fitted, the
+  // whole atlas is used).
+  atlasHeight_ = rows < 0 ? kAtlas : 1;
+  while (atlasHeight_ < rows && atlasHeight_ < kAtlas) atlasHeight_ *= 2;
+  atlas.resize(static_cast<size_t>(kAtlas) * static_cast<size_t>(atlasHeight_));
+  atlas.shrink_to_fit();
   atlas_ = std::move(atlas);
+  loaded_ = true;
   return true;
 }
 
@@ -113,8 +120,9 @@ std::vector<GlyphQuad> Font::Layout(const std::string& text, float pixelSize, fl
       q.y1 = baseline - c.yoff * s;                                      // top
       q.u0 = static_cast<float>(c.x0) / kAtlas;
       q.u1 = static_cast<float>(c.x1) / kAtlas;
-      q.v0 = static_cast<float>(c.y1) / kAtlas;  // bottom of the glyph in the atlas
-      q.v1 = static_cast<float>(c.y0) / kAtlas;
+      const float h = static_cast<float>(atlasHeight_);
+      q.v0 = static_cast<float>(c.y1) / h;  // bottom of the glyph in the atlas
+      q.v1 = static_cast<float>(c.y0) / h;
       if (c.x1 > c.x0) quads.push_back(q);
       x += c.xadvance * s;
     }

@@ -22,9 +22,14 @@ class Font {
 
   // False when the file is missing or not a font; the game then shows no text.
   bool Load(const std::string& path = kDefaultPath);
-  bool loaded() const { return !atlas_.empty(); }
-  int atlasSize() const { return kAtlas; }
+  bool loaded() const { return loaded_; }
+  // The baked glyphs, one byte a pixel, rows of atlasWidth(); as tall as they need (a power of
+  // two). Empty once released.
+  int atlasWidth() const { return kAtlas; }
+  int atlasHeight() const { return atlasHeight_; }
   const std::vector<uint8_t>& atlas() const { return atlas_; }
+  // Once the atlas is on the GPU the layout needs only the glyphs' places.
+  void ReleaseAtlas() { std::vector<uint8_t>().swap(atlas_); }
 
   // Quads for `text` at `pixelSize`, placed in the rectangle as the alignment says and
   // centred vertically; lines split at '\n'.
@@ -37,6 +42,8 @@ class Font {
   static constexpr float kBakePixels = 64;
   static constexpr int kFirst = 32, kCount = 224;  // Latin-1
   std::vector<uint8_t> atlas_;
+  int atlasHeight_ = kAtlas;
+  bool loaded_ = false;
   std::vector<uint8_t> chars_;                    // stbtt_bakedchar records
   float ascent_ = 0, descent_ = 0, lineGap_ = 0;  // at the bake size
 };

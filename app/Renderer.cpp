@@ -955,7 +955,9 @@ bool Renderer::Init(const std::string& fontPath) {
   if (font_.Load(fontPath)) {
     glGenTextures(1, &I.fontTex);
     glBindTexture(GL_TEXTURE_2D, I.fontTex);
-    UploadMipmapped(GL_R8, GL_RED, 1, font_.atlasSize(), font_.atlasSize(), font_.atlas().data());
+    UploadMipmapped(GL_R8, GL_RED, 1, font_.atlasWidth(), font_.atlasHeight(),
+                    font_.atlas().data());
+    font_.ReleaseAtlas();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   } else {

@@ -4,6 +4,9 @@
 // child's peak resident memory (peak_MB, from wait4) and each phase of its own `--timings`
 // (ms_<phase>). The child inherits the environment and the CPUs: measure as CI runs, e.g.
 //   LP_NUM_THREADS=2 taskset -c 2,3 build-test/bench_start
+// BM_DriverFloor is the same child measure for the least a program drawing with this GL
+// driver holds: a context, one tiny program, one triangle into a 1280x720 framebuffer with
+// depth, read back: what a software renderer's library costs before the game holds anything.
 // With ALSOFT_DRIVERS=null the window makes its sound as on a machine with speakers. The
 // level is the argument's index into kLevels.
 #include <benchmark/benchmark.h>
@@ -18,6 +21,13 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#ifdef TILEFOLD_HAS_APP
+#include <GLES3/gl3.h>
+
+#include "app/GlContext.h"
+#include "app/Renderer.h"
+#endif
 
 namespace {
 
@@ -122,6 +132,66 @@ void BM_ColdStartToWindow(benchmark::State& state) {
                  "--timings"});
   fs::remove_all(dir);
 }
+
+#ifdef TILEFOLD_HAS_APP
+// In the child: the least drawing; exit code 0 when the triangle shows.
+int DrawOneTriangle() {
+  app::OffscreenContext context;
+  app::OffscreenTarget target;
+  if (!context.Create() || !target.Resize(1280, 720)) return 1;
+  const char* vs =
+      "#version 300 es\nlayout(location = 0) in vec2 p;\n"
+      "void main() { gl_Position = vec4(p, 0.0, 1.0); }\n";
+  const char* fs =
+      "#version 300 es\nprecision mediump float;\nout vec4 o;\n"
+      "void main() { o = vec4(1.0, 0.0, 0.0, 1.0); }\n";
+  const GLuint program = glCreateProgram();
+  for (auto [type, src] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
+    const GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    glAttachShader(program, s);
+  }
+  glLinkProgram(program);
+  glUseProgram(program);
+  const float triangle[] = {-1, -1, 1, -1, 0, 1};
+  GLuint vbo = 0;
+  glGenBuffers(1, &vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof triangle, triangle, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glBindFramebuffer(GL_FRAMEBUFFER, target.fbo());
+  glViewport(0, 0, 1280, 720);
+  glEnable(GL_DEPTH_TEST);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  uint8_t centre[4] = {};
+  glReadPixels(640, 360, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre);
+  return centre[0] == 255 ? 0 : 2;
+}
+
+void BM_DriverFloor(benchmark::State& state) {
+  double peak = 0;
+  for (auto _ : state) {
+    const auto begin = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) _exit(DrawOneTriangle());
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+      state.SkipWithError("no OpenGL ES context, or the triangle did not show");
+      return;
+    }
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+    peak = std::max(peak, static_cast<double>(usage.ru_maxrss) / 1024.0);
+  }
+  state.counters["peak_MB"] = peak;
+}
+BENCHMARK(BM_DriverFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+#endif
 
 }  // namespace
 

@@ -231,6 +231,33 @@ TEST_F(AppUnitTest, DeformationFramesEndsAndNormals) {
   }
 }
 
+// The atlas is only as tall as its glyphs; every glyph's quad still finds its own ink there,
+// and the layout outlives the atlas once it is on the GPU.
+TEST_F(AppUnitTest, GlyphsFindTheirInkInATrimmedAtlas) {
+  app::Font font;
+  if (!font.Load()) GTEST_SKIP() << "the DejaVu font is not installed";
+  const int w = font.atlasWidth(), h = font.atlasHeight();
+  EXPECT_LT(h, w) << "the Latin-1 glyphs fill less than a square atlas";
+  ASSERT_EQ(font.atlas().size(), static_cast<size_t>(w) * static_cast<size_t>(h));
+  const auto quads = font.Layout("Wg|\xc3\xbf", 64, 0, 0, 400, 100, engine::TextAlign::LEFT);
+  ASSERT_EQ(quads.size(), 4u);
+  for (const app::GlyphQuad& q : quads) {
+    int ink = 0;
+    for (int y = static_cast<int>(q.v1 * h); y < static_cast<int>(q.v0 * h); ++y)
+      for (int x = static_cast<int>(q.u0 * w); x < static_cast<int>(q.u1 * w); ++x)
+        ink += font.atlas()[static_cast<size_t>(y) * w + x] > 128;
+    const float area = (q.u1 - q.u0) * w * (q.v0 - q.v1) * h;
+    EXPECT_GT(ink, area * 0.1f) << "the quad at x " << q.x0 << " samples its glyph";
+    // Baked at 64 pixels: a texel of the atlas is a pixel of the quad.
+    EXPECT_NEAR((q.v0 - q.v1) * static_cast<float>(h), q.y1 - q.y0, 0.01f);
+    EXPECT_NEAR((q.u1 - q.u0) * static_cast<float>(w), q.x1 - q.x0, 0.01f);
+  }
+  font.ReleaseAtlas();
+  EXPECT_TRUE(font.atlas().empty());
+  EXPECT_TRUE(font.loaded());
+  EXPECT_EQ(font.Layout("Wg", 64, 0, 0, 400, 100, engine::TextAlign::LEFT).size(), 2u);
+}
+
 TEST_F(AppUnitTest, TextLayoutFollowsTheAlignment) {
   app::Font font;
   EXPECT_FALSE(font.Load("/nonexistent/font.ttf"));
