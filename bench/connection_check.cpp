@@ -88,10 +88,11 @@ void FullCheck(benchmark::State& state, const std::string& level, bool releaseEv
     state.SkipWithError(r.Message().c_str());
     return;
   }
-  play.Step(3);  // start and the first full check
-  game::GameManagerScript* manager = play.Manager();
+  // The board comes to rest first: checks while the intro still moves it would measure the
+  // intro's moves too, more or fewer of them as the iteration count goes.
+  game::GameManagerScript* manager = play.WaitUntilPlayable() ? play.Manager() : nullptr;
   if (!manager) {
-    state.SkipWithError("the level has no manager");
+    state.SkipWithError("the level does not become playable");
     return;
   }
   for (auto _ : state) {
