@@ -18,6 +18,7 @@ constexpr size_t kMaxAnswers = 1 << 14;
 struct BoxFrame {
   double inv[3][3];       // inverse of the world matrix's 3x3 part, inv[row][col]
   double origin[3];       // the world matrix's translation
+  float basis[3][3];      // the 3x3 part it was inverted from, basis[col][row]
   bool singular = false;  // scaled flat: never hit
 };
 
@@ -100,6 +101,7 @@ struct PhysicsWorld {
   void Refresh(uint32_t k);
   bool Listed(const BoxCollider& c) const;
   void Queue(const BoxCollider& c);
+  void TransformMoved(const Transform& t);
   void Forget(BoxCollider& c);
   void DropDead();
 };
@@ -127,9 +129,18 @@ void ComputeBounds(const BoxCollider& c, Vector3& mn, Vector3& mx) {
   mx = wc + ext;
 }
 
-BoxFrame ComputeFrame(const BoxCollider& c) {
+// `previous` (the collider's last frame) is kept when only the translation changed: stacks
+// slide over each other and back within a check.
+BoxFrame ComputeFrame(const BoxCollider& c, const BoxFrame* previous = nullptr) {
   const Matrix4x4& m = c.transform().localToWorldMatrix();
   BoxFrame f;
+  for (int col = 0; col < 3; ++col)
+    for (int row = 0; row < 3; ++row) f.basis[col][row] = m.m[col][row];
+  if (previous && std::memcmp(previous->basis, f.basis, sizeof(f.basis)) == 0) {
+    f = *previous;
+    for (int i = 0; i < 3; ++i) f.origin[i] = m.m[3][i];
+    return f;
+  }
   double a[3][3];  // a[row][col]
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col) a[row][col] = m.m[col][row];
@@ -216,9 +227,9 @@ bool IntersectBox(const Entry& e, const Ray& ray, float maxDistance, RaycastHit&
   return IntersectBox(e.collider, e.frame, e.center, e.size, ray, maxDistance, hit);
 }
 
-Entry MakeEntry(BoxCollider* c) {
+Entry MakeEntry(BoxCollider* c, const BoxFrame* previous = nullptr) {
   Entry e{c, c->creationOrder(), c->center, c->size, {}, {}, {}, {}, {}};
-  e.frame = ComputeFrame(*c);
+  e.frame = ComputeFrame(*c, previous);
   ComputeBounds(*c, e.min, e.max);
   Vector3 grow = (e.max - e.min) * 1e-4f + Vector3{1e-4f, 1e-4f, 1e-4f};
   e.min -= grow;
@@ -466,7 +477,7 @@ void PhysicsWorld::Add(BoxCollider* c) {
 void PhysicsWorld::Refresh(uint32_t k) {
   Entry& e = entries[k];
   if (!e.collider) return;
-  Entry fresh = MakeEntry(e.collider);
+  Entry fresh = MakeEntry(e.collider, &e.frame);
   e.center = fresh.center;
   e.size = fresh.size;
   e.min = fresh.min;
@@ -503,6 +514,16 @@ void PhysicsWorld::Queue(const BoxCollider& c) {
   if (e.queued) return;
   e.queued = true;
   moved.push_back(c.entry_);
+}
+
+void PhysicsWorld::TransformMoved(const Transform& t) {
+  uint32_t left = t.colliders_;  // those the broadphase knows: once all are queued, stop
+  for (const auto& c : t.gameObject().components()) {
+    auto* box = dynamic_cast<const BoxCollider*>(c.get());
+    if (!box || !Listed(*box)) continue;
+    Queue(*box);
+    if (--left == 0) break;
+  }
 }
 
 void PhysicsWorld::Forget(BoxCollider& c) {
@@ -553,8 +574,7 @@ void ResetPhysics() {
 void ColliderTransformMoved(const Transform& t) {
   PhysicsWorld& w = PW(t.world());
   if (w.entries.empty()) return;
-  for (const auto& c : t.gameObject().components())
-    if (auto* box = dynamic_cast<const BoxCollider*>(c.get())) w.Queue(*box);
+  w.TransformMoved(t);
 }
 
 // Every enabled, active collider tested one by one; the reference the broadphase must match.

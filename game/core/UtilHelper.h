@@ -22,7 +22,7 @@ class UtilHelper {
                                    const engine::Transform* movePlaceTile);
   // Nearest first; hits at equal distances keep the physics order.
   static std::vector<engine::RaycastHit> GetSortedListFromArray(
-      const std::vector<engine::RaycastHit>& arrayIn);
+      std::vector<engine::RaycastHit> arrayIn);
   // Where the pointer's camera ray meets the plane; the zero vector when it does not.
   static engine::Vector3 GetIntersectionPointWithPlane(engine::Vector3 pointInPosition,
                                                        engine::Vector3 forwardIn);

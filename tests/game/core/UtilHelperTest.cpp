@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -72,6 +73,32 @@ TEST_F(UtilHelperTest, SortedHitsNearestFirstStableAndInputUntouched) {
   for (size_t i = 0; i < sorted.size(); ++i) EXPECT_EQ(sorted[i].point.x, expectedOrder[i]) << i;
   EXPECT_EQ(hits[0].distance, 3);
   EXPECT_TRUE(UtilHelper::GetSortedListFromArray({}).empty());
+
+  // Short and long lists alike: nearest first, ties in physics order, NaNs last.
+  for (size_t n : {2u, 7u, 16u, 17u, 40u}) {
+    std::vector<RaycastHit> many(n);
+    for (size_t i = 0; i < n; ++i) {
+      many[i].distance =
+          i % 9 == 4 ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>((i * 7) % 5);
+      many[i].point = {static_cast<float>(i), 0, 0};
+    }
+    const auto out = UtilHelper::GetSortedListFromArray(many);
+    ASSERT_EQ(out.size(), n);
+    for (size_t i = 1; i < n; ++i) {
+      const RaycastHit &a = out[i - 1], &b = out[i];
+      if (std::isnan(b.distance)) {
+        if (std::isnan(a.distance)) {
+          EXPECT_LT(a.point.x, b.point.x) << n << " at " << i;
+        }
+        continue;
+      }
+      ASSERT_FALSE(std::isnan(a.distance)) << n << " at " << i;
+      EXPECT_LE(a.distance, b.distance) << n << " at " << i;
+      if (a.distance == b.distance) {
+        EXPECT_LT(a.point.x, b.point.x) << n << " at " << i;
+      }
+    }
+  }
 }
 
 TEST_F(UtilHelperTest, PointerRayAgainstPlane) {
