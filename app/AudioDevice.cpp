@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <system_error>
+#include <thread>
 
 #include "app/SoundSynth.h"
 #include "engine/Log.h"
@@ -33,19 +34,21 @@ ALCcontext* Context(void* p) {
   return static_cast<ALCcontext*>(p);
 }
 
-// Work on a thread of its own, behind the game's start and frames (a low priority); where
-// there are no threads (a browser), done when first asked.
+// Work on a thread of its own, behind the game's start and frames (a low priority), that
+// nobody waits for when the game quits: it touches nothing but what it was given. Where there
+// are no threads (a browser), done when first asked.
 template <class F>
 auto InBackground(F work) -> std::shared_future<decltype(work())> {
 #ifndef __EMSCRIPTEN__
+  using R = decltype(work());
+  auto promise = std::make_shared<std::promise<R>>();
+  std::shared_future<R> made = promise->get_future().share();
   try {
-    return std::async(std::launch::async,
-                      [work] {
-                        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)),
-                                    kBackgroundNice);
-                        return work();
-                      })
-        .share();
+    std::thread([promise, work] {
+      setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kBackgroundNice);
+      promise->set_value(work());
+    }).detach();
+    return made;
   } catch (const std::system_error&) {
   }
 #endif
@@ -74,9 +77,9 @@ void OpenAlAudio::StartSynthesis() {
   synthesisStarted_ = true;
   // The dark bed plays from the level's first frames; the light one starts silent.
   madeMusic_[0] = InBackground([] { return SynthesizeMusic(false); });
-  madeCues_ = InBackground([] {
+  madeCues_ = InBackground([names = CueNames()] {
     std::map<std::string, Samples> cues;
-    for (const std::string& cue : CueNames()) cues[cue] = SynthesizeCue(cue);
+    for (const std::string& cue : names) cues[cue] = SynthesizeCue(cue);
     return cues;
   });
   madeMusic_[1] = InBackground([] { return SynthesizeMusic(true); });
