@@ -48,8 +48,6 @@ namespace {
 
 // A stall (a dragged window, a breakpoint) is dropped beyond this many steps in one frame.
 constexpr int kMaxStepsPerFrame = 4;
-// The logo, the splash and the intro of any level are over well within this (20 s).
-constexpr int kMaxIntroFrames = 1200;
 // The boot flow reaches the level within a few frames: the root scene loads in the background.
 constexpr int kMaxBootFrames = 30;
 // A player's drag is written as a move of at most this many cells.
@@ -109,6 +107,11 @@ Session::Session(const SessionOptions& options) {
   world_ = engine::World::Create(options.seed);
   recorder_ = std::make_unique<ActionRecorder>();
   hintsAhead_ = options.hintsAhead;
+#ifdef __EMSCRIPTEN__  // the browser's build has no threads
+  hintsInSlices_ = true;
+#else
+  hintsInSlices_ = options.hintsInSlices;
+#endif
   world_->SetPlatform(std::move(services));
   if (auto* live = LiveSessions()) live->push_back(this);
   MakeCurrent();
@@ -257,17 +260,18 @@ content::LoadResult Session::StartText(const std::string& text, const std::strin
   return r.ok() ? Build(level) : r;
 }
 
+bool Session::IntroOver() const {
+  MakeCurrent();
+  const game::GameManagerScript* gm = Manager();
+  return gm && gm->started() && !gm->IsLevelAnimation;
+}
+
 bool Session::WaitUntilPlayable() {
   MakeCurrent();
-  for (int i = 0; i < kMaxIntroFrames; ++i) {
-    game::GameManagerScript* gm = Manager();
-    if (gm && gm->started() && !gm->IsLevelAnimation) break;
-    Step();
-  }
+  for (int i = 0; i < kMaxIntroFrames && !IntroOver(); ++i) Step();
   // The frame that ends the intro runs the first full check; two more let it settle.
-  Step(2);
-  game::GameManagerScript* gm = Manager();
-  return gm && gm->started() && !gm->IsLevelAnimation;
+  Step(kSettleFrames);
+  return IntroOver();
 }
 
 int Session::Frame(double realSeconds) {
@@ -285,6 +289,11 @@ int Session::Frame(double realSeconds) {
   }
   // Behind by more than the steps allowed: drop the rest rather than run ever faster.
   if (pending_ >= engine::kFixedStep) pending_ = 0;
+  // A search ahead without a thread of its own goes on a little in every frame shown.
+  if (hintSearch_ && steps > 0) {
+    hintSearch_->Advance(kHintUnitsPerFrame);
+    MakeCurrent();
+  }
   return steps;
 }
 
@@ -527,6 +536,14 @@ Session::HintAnswer Session::Hint(double maxSeconds) {
     if (const Move* next = StoredNextMove()) known = hints_.emplace(key, *next).first;
   }
   if (known == hints_.end() && hintSearch_ && hintSearch_->key() == key) {
+    // Searched in slices and not done yet: it has the time the player may wait, and goes on
+    // in the frames after if that is not enough.
+    const bool done = hintSearch_->Finish(maxSeconds);
+    MakeCurrent();
+    if (!done) {
+      answer.message = "no hint found in time";
+      return answer;
+    }
     const SolveResult& r = hintSearch_->Wait();
     answer.searchedAhead = true;
     if (r.status == SolveStatus::UNSOLVABLE) {
@@ -578,15 +595,19 @@ const Move* Session::StoredNextMove() {
 }
 
 void Session::SearchHintAhead() {
-#ifndef __EMSCRIPTEN__  // the browser's build has no threads: its hints search when asked
   if (!hintsAhead_ || busy_ || historyPaused_ || finished_ || history_.empty()) return;
   // The search starts the level again by its name: the play order's levels only.
   if (!scene_ || scene_->buildIndex() < 0) return;
   const std::string& key = history_[cursor_].key();
   if (hints_.count(key) || StoredNextMove()) return;
   if (hintSearch_ && hintSearch_->key() == key) return;
-  hintSearch_ = std::make_unique<HintSearch>(levelName_, content::LevelsFolder(), journal_, key);
-#endif
+  // The one before goes first: its world is no longer wanted.
+  hintSearch_.reset();
+  if (hintsInSlices_)
+    hintSearch_ = std::make_unique<HintSearch>(levelName_, content::LevelsFolder(), journal_, key,
+                                               HintSearch::kInSlices);
+  else
+    hintSearch_ = std::make_unique<HintSearch>(levelName_, content::LevelsFolder(), journal_, key);
 }
 
 const MoveList* Session::StoredSolution() {

@@ -65,6 +65,9 @@ struct SessionOptions {
   // After every action, the next hint is searched in a thread of its own (HintSearch), so
   // that asking for it answers at once; the window does, tests choose.
   bool hintsAhead = false;
+  // That search without a thread: a few of its moves in every frame shown (Frame). The
+  // browser's build, which has no threads, always searches so.
+  bool hintsInSlices = false;
 };
 
 // The whole playable state of a level at one moment, and the journal that led to it, for
@@ -112,6 +115,12 @@ class Session {
   content::LoadResult StartText(const std::string& text, const std::string& label = "inline.json");
   // Steps until the level's intro is over and its first check has run; false if it never is.
   bool WaitUntilPlayable();
+  // The level's intro has ended (the frame that ends it runs the first check, and
+  // kSettleFrames more let it settle). The logo, the splash and the intro of any level are
+  // over well within kMaxIntroFrames (20 s).
+  bool IntroOver() const;
+  static constexpr int kSettleFrames = 2;
+  static constexpr int kMaxIntroFrames = 1200;
 
   // Real time that passed, in seconds: the game steps at a fixed 1/60 s for it, at most a few
   // steps per call so that a stall does not snowball. Returns the steps taken. Nothing steps
@@ -214,6 +223,8 @@ class Session {
   // A hint answers within `maxSeconds`; a board it cannot solve in time gets no hint rather
   // than a wait.
   static constexpr double kHintSeconds = 0.8;
+  // The moves a search ahead in slices plays each frame shown: a few milliseconds.
+  static constexpr int kHintUnitsPerFrame = 4;
   HintAnswer Hint(double maxSeconds = kHintSeconds);
   // Kept per board: asking again, or on a board a hint's solution passes, answers at once;
   // while the journal follows the stored solution, its next move is the answer at once.
@@ -310,6 +321,7 @@ class Session {
   void SearchHintAhead();
   bool hintsAhead_ = false;
   std::unique_ptr<HintSearch> hintSearch_;
+  bool hintsInSlices_ = false;
   bool actionOpen_ = false;
   enum class ButtonPress { NONE, UNDO, HINT };
   ButtonPress buttonPress_ = ButtonPress::NONE;

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -36,34 +38,71 @@ KeyHash HashKey(const std::string& key) {
   return {std::hash<std::string_view>{}(key), fnv};
 }
 
-class Search {
- public:
-  Search(Session& s, const SolveLimits& limits) : s_(s), limits_(limits), start_(Clock::now()) {}
+}  // namespace
 
-  SolveResult Run() {
+class SolverSearch {
+ public:
+  SolverSearch(Session& s, const SolveLimits& limits)
+      : pause_(s), s_(s), limits_(limits), start_(Clock::now()) {
     std::string error;
     root_ = s_.TakeSnapshot(&error);
-    if (!root_.valid()) return Stop(SolveStatus::FAILED, "no board to search from: " + error);
+    if (!root_.valid()) {
+      Stop(SolveStatus::FAILED, "no board to search from: " + error);
+      return;
+    }
     AddNode(-1, -1, HashKey(root_.key()));
     seen_.insert(hash_.front());
     held_.emplace(0, root_);
-    std::vector<int> frontier{0};
-    for (int depth = 0; !frontier.empty(); ++depth) {
-      if (depth >= limits_.maxDepth)
-        return Stop(SolveStatus::UNSOLVABLE,
-                    "no solution within " + std::to_string(limits_.maxDepth) + " actions");
-      std::vector<int> next;
-      for (const int node : frontier) {
-        if (done_) return result_;
-        Expand(node, next);
-        if (done_) return result_;
-      }
-      result_.depthSearched = depth + 1;
-      frontier = std::move(next);
-    }
-    return Stop(SolveStatus::UNSOLVABLE,
-                "no solution: all " + std::to_string(states()) + " boards reachable tried");
+    frontier_.push_back(0);
   }
+
+  // Plays at most `moves` more moves (a board played again from the start counts its moves)
+  // and runs at most `seconds` longer; true once the search has ended.
+  bool Advance(int64_t moves, double seconds) {
+    const int64_t until =
+        moves >= INT64_MAX - result_.movesPlayed ? INT64_MAX : result_.movesPlayed + moves;
+    const bool timed = seconds < std::numeric_limits<double>::infinity();
+    const Clock::time_point deadline =
+        timed ? Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                   std::chrono::duration<double>(seconds))
+              : Clock::time_point::max();
+    while (!done_) {
+      if (result_.movesPlayed >= until || (timed && Clock::now() >= deadline)) return false;
+      if (expanding_ >= 0) {
+        if (next_candidate_ < candidates_.size())
+          TryCandidate();
+        else
+          expanding_ = -1;
+        continue;
+      }
+      if (at_ == 0 && !depthChecked_) {
+        depthChecked_ = true;
+        if (depth_ >= limits_.maxDepth) {
+          Stop(SolveStatus::UNSOLVABLE,
+               "no solution within " + std::to_string(limits_.maxDepth) + " actions");
+          break;
+        }
+      }
+      if (at_ < frontier_.size()) {
+        BeginExpanding(frontier_[at_++]);
+        continue;
+      }
+      // Every board of this depth expanded: on to the next.
+      result_.depthSearched = depth_ + 1;
+      frontier_ = std::move(next_);
+      next_.clear();
+      at_ = 0;
+      ++depth_;
+      depthChecked_ = false;
+      if (frontier_.empty())
+        Stop(SolveStatus::UNSOLVABLE,
+             "no solution: all " + std::to_string(states()) + " boards reachable tried");
+    }
+    return true;
+  }
+
+  const SolveResult& result() const { return result_; }
+  bool done() const { return done_; }
 
  private:
   int states() const { return static_cast<int>(parent_.size()); }
@@ -113,62 +152,66 @@ class Search {
     return false;
   }
 
-  void Expand(int node, std::vector<int>& next) {
+  void BeginExpanding(int node) {
     if (!Reach(node)) return;
-    const Snapshot board = held_.count(node) ? held_[node] : s_.TakeSnapshot();
+    board_ = held_.count(node) ? held_[node] : s_.TakeSnapshot();
     held_.erase(node);
-    const KeyHash here = hash_[static_cast<size_t>(node)];
-    bool dirty = false;
+    expanding_ = node;
+    here_ = hash_[static_cast<size_t>(node)];
+    dirty_ = false;
+    lastDrag_ = -1;
+    lengthen_ = true;
+    candidates_ = CandidateMoves(limits_.maxCells);
+    next_candidate_ = 0;
+  }
+
+  // The next of the expanded board's candidate moves.
+  void TryCandidate() {
+    const size_t index = next_candidate_++;
+    const Move& m = candidates_[index];
+    const bool drag = m.kind == Move::Kind::DRAG;
+    const Move* lastDrag = lastDrag_ >= 0 ? &candidates_[static_cast<size_t>(lastDrag_)] : nullptr;
     // A longer drag of the same group the same way is tried only while it goes further.
-    const Move* lastDrag = nullptr;
-    KeyHash lastDragEnd;
-    bool lengthen = true;
-    const MoveList candidates = CandidateMoves(limits_.maxCells);
-    for (const Move& m : candidates) {
-      const bool drag = m.kind == Move::Kind::DRAG;
-      const bool longer = drag && lastDrag && lastDrag->group == m.group &&
-                          lastDrag->dir == m.dir && lastDrag->cells < m.cells;
-      if (longer && !lengthen) continue;
-      if (!longer) lengthen = true;
-      if (OutOfTime()) return;
-      std::string error;
-      if (dirty && !s_.Restore(board, &error)) {
-        Stop(SolveStatus::FAILED, "a board could not be restored: " + error);
-        return;
-      }
-      ++result_.movesPlayed;
-      const bool moved = s_.Apply(m, &error, Pace::INSTANT);
-      if (s_.Finished()) {
-        MoveList path = PathTo(node);
-        path.push_back(m);
-        result_.solution = std::move(path);
-        Stop(SolveStatus::SOLVED, "");
-        return;
-      }
-      // Nothing moved leaves the board as it was; any other refusal may have touched it.
-      dirty = moved || error != "nothing moved";
-      if (drag) lastDrag = &m;
-      if (!moved) {
-        if (drag) lengthen = false;
-        continue;
-      }
-      const KeyHash end = HashKey(s_.RestKey());
-      if (drag) {
-        if (longer && end == lastDragEnd) lengthen = false;
-        lastDragEnd = end;
-      }
-      if (end == here || !seen_.insert(end).second) continue;
-      AddNode(node, MoveIndex(m), end);
-      const int id = states() - 1;
-      if (static_cast<int>(held_.size()) < limits_.maxHeldBoards)
-        held_.emplace(id, s_.TakeSnapshot());
-      next.push_back(id);
-      if (states() >= limits_.maxStates) {
-        Stop(SolveStatus::STATE_LIMIT,
-             "stopped at the limit of " + std::to_string(limits_.maxStates) + " boards");
-        return;
-      }
+    const bool longer = drag && lastDrag && lastDrag->group == m.group && lastDrag->dir == m.dir &&
+                        lastDrag->cells < m.cells;
+    if (longer && !lengthen_) return;
+    if (!longer) lengthen_ = true;
+    if (OutOfTime()) return;
+    std::string error;
+    if (dirty_ && !s_.Restore(board_, &error)) {
+      Stop(SolveStatus::FAILED, "a board could not be restored: " + error);
+      return;
     }
+    ++result_.movesPlayed;
+    const bool moved = s_.Apply(m, &error, Pace::INSTANT);
+    if (s_.Finished()) {
+      MoveList path = PathTo(expanding_);
+      path.push_back(m);
+      result_.solution = std::move(path);
+      Stop(SolveStatus::SOLVED, "");
+      return;
+    }
+    // Nothing moved leaves the board as it was; any other refusal may have touched it.
+    dirty_ = moved || error != "nothing moved";
+    if (drag) lastDrag_ = static_cast<int>(index);
+    if (!moved) {
+      if (drag) lengthen_ = false;
+      return;
+    }
+    const KeyHash end = HashKey(s_.RestKey());
+    if (drag) {
+      if (longer && end == lastDragEnd_) lengthen_ = false;
+      lastDragEnd_ = end;
+    }
+    if (end == here_ || !seen_.insert(end).second) return;
+    AddNode(expanding_, MoveIndex(m), end);
+    const int id = states() - 1;
+    if (static_cast<int>(held_.size()) < limits_.maxHeldBoards)
+      held_.emplace(id, s_.TakeSnapshot());
+    next_.push_back(id);
+    if (states() >= limits_.maxStates)
+      Stop(SolveStatus::STATE_LIMIT,
+           "stopped at the limit of " + std::to_string(limits_.maxStates) + " boards");
   }
 
   bool OutOfTime() {
@@ -210,6 +253,8 @@ class Search {
     return result_;
   }
 
+  // The search's moves and restores are not the player's actions.
+  const Session::HistoryPause pause_;
   Session& s_;
   const SolveLimits limits_;
   const Clock::time_point start_;
@@ -223,13 +268,45 @@ class Search {
   std::vector<Move> moves_;
   std::unordered_map<std::string, int> moveIndex_;
   std::unordered_map<int, Snapshot> held_;
+  // Where the breadth-first walk is: the boards of this depth, the next one to expand, the
+  // boards found for the next depth.
+  std::vector<int> frontier_, next_;
+  size_t at_ = 0;
+  int depth_ = 0;
+  bool depthChecked_ = false;
+  // The board being expanded (-1: none), its candidate moves and how far through them.
+  int expanding_ = -1;
+  Snapshot board_;
+  KeyHash here_;
+  MoveList candidates_;
+  size_t next_candidate_ = 0;
+  bool dirty_ = false;
+  int lastDrag_ = -1;
+  KeyHash lastDragEnd_;
+  bool lengthen_ = true;
 };
 
-}  // namespace
-
 SolveResult Solve(Session& session, const SolveLimits& limits) {
-  const Session::HistoryPause pause(session);
-  return Search(session, limits).Run();
+  SolveInSteps search(session, limits);
+  search.Advance(INT64_MAX);
+  return search.result();
+}
+
+SolveInSteps::SolveInSteps(Session& session, const SolveLimits& limits)
+    : search_(std::make_unique<SolverSearch>(session, limits)) {}
+
+SolveInSteps::~SolveInSteps() = default;
+
+bool SolveInSteps::Advance(int64_t moves, double seconds) {
+  return search_->Advance(moves, seconds);
+}
+
+bool SolveInSteps::done() const {
+  return search_->done();
+}
+
+const SolveResult& SolveInSteps::result() const {
+  return search_->result();
 }
 
 const char* SolveStatusName(SolveStatus status) {

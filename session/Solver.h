@@ -15,6 +15,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <string>
 
 #include "session/Move.h"
@@ -60,6 +62,31 @@ struct SolveResult {
 };
 
 SolveResult Solve(Session& session, const SolveLimits& limits = {});
+
+class SolverSearch;
+
+// The same search in slices, where there is no thread to give it (the browser): each Advance
+// plays a few more moves, and between the calls the session is left wherever the search is,
+// so it must be a session of the search's own. The session's undo chain is paused meanwhile.
+//
+//   session::SolveInSteps search(ownSession);
+//   while (!search.Advance(8)) {}  // one slice a frame
+//   search.result();
+class SolveInSteps {
+ public:
+  SolveInSteps(Session& session, const SolveLimits& limits = {});
+  ~SolveInSteps();
+  SolveInSteps(const SolveInSteps&) = delete;
+  SolveInSteps& operator=(const SolveInSteps&) = delete;
+
+  // Plays at most `moves` more moves, for at most `seconds`; true once the search has ended.
+  bool Advance(int64_t moves, double seconds = std::numeric_limits<double>::infinity());
+  bool done() const;
+  const SolveResult& result() const;
+
+ private:
+  std::unique_ptr<SolverSearch> search_;
+};
 
 const char* SolveStatusName(SolveStatus status);
 

@@ -251,8 +251,9 @@ TEST(SessionHints, OffTheStoredSolutionsWayTheHintSearches) {
   EXPECT_EQ(again.move, stored.front());
 }
 
-// Searched ahead in a world of its own, the hint of a board off the stored way is the one the
-// search in place gives; a session that goes while its search runs stops it.
+// Searched ahead in a world of its own, in a thread or in slices of the frames (the browser),
+// the hint of a board off the stored way is the one the search in place gives; a session that
+// goes while its search runs stops it.
 TEST(SessionHints, SearchedAheadTheHintOfABoardOffTheWayIsTheOneASearchInPlaceGives) {
   const session::Solution stored = StoredSolutions().at("3x");
   auto detour = [&](Session& s) {
@@ -269,20 +270,55 @@ TEST(SessionHints, SearchedAheadTheHintOfABoardOffTheWayIsTheOneASearchInPlaceGi
   ASSERT_TRUE(expected.found) << expected.message;
   EXPECT_FALSE(expected.searchedAhead);
 
+  for (const bool inSlices : {false, true}) {
+    SCOPED_TRACE(inSlices ? "in slices" : "in a thread");
+    session::SessionOptions options;
+    options.hintsAhead = true;
+    options.hintsInSlices = inSlices;
+    Session ahead(options);
+    StartPlayable(ahead, "3x");
+    ASSERT_EQ(detour(ahead), away);
+    const std::string key = ahead.StateKey();
+    const Session::HintAnswer hint = ahead.Hint(600);
+    ASSERT_TRUE(hint.found) << hint.message;
+    EXPECT_TRUE(hint.searchedAhead);
+    EXPECT_EQ(hint.boardsSearched, 0);
+    EXPECT_EQ(hint.move, expected.move);
+    EXPECT_EQ(ahead.StateKey(), key) << "the board shown is left alone";
+    // Another detour starts another search; the session goes before it ends.
+    ASSERT_TRUE(ahead.Apply(hint.move));
+  }
+}
+
+// Without a thread the search ahead goes on a few moves in every frame shown: the player's
+// board is left alone meanwhile, and once enough frames have passed the hint answers at once.
+// A hint asked with no time to wait gets none, and takes nothing from the search.
+TEST(SessionHints, InSlicesTheSearchAheadAnswersAfterSomeFrames) {
   session::SessionOptions options;
-  options.hintsAhead = true;
-  Session ahead(options);
-  StartPlayable(ahead, "3x");
-  ASSERT_EQ(detour(ahead), away);
-  const std::string key = ahead.StateKey();
-  const Session::HintAnswer hint = ahead.Hint(600);
+  options.levelsFolder = tests::DataPath("/chain");  // c5: the mover's symbol meets the block's
+  options.hintsAhead = true;                         // two cells on; no stored solution
+  options.hintsInSlices = true;
+  Session s(options);
+  StartPlayable(s, "c5");
+  ASSERT_TRUE(s.Apply(session::Move::Drag("Mover", "+x")));
+  const std::string key = s.StateKey();
+  int frames = 0;
+  Session::HintAnswer hint;
+  for (; frames < 2000; ++frames) {
+    hint = s.Hint(0);
+    if (hint.found) break;
+    content::ClearHintMarker();
+    s.Frame(1.0 / 60);
+    ASSERT_EQ(s.StateKey(), key) << "the board shown moved at frame " << frames;
+  }
   ASSERT_TRUE(hint.found) << hint.message;
+  EXPECT_GT(frames, 1) << "the search ran in one frame";
   EXPECT_TRUE(hint.searchedAhead);
   EXPECT_EQ(hint.boardsSearched, 0);
-  EXPECT_EQ(hint.move, expected.move);
-  EXPECT_EQ(ahead.StateKey(), key) << "the board shown is left alone";
-  // Another detour starts another search; the session goes before it ends.
-  ASSERT_TRUE(ahead.Apply(hint.move));
+  EXPECT_EQ(hint.move, session::Move::Drag("Mover", "+x"));
+  EXPECT_TRUE(content::HintMarkerShown());
+  ASSERT_TRUE(s.Apply(hint.move));
+  EXPECT_TRUE(s.Finished());
 }
 
 }  // namespace
