@@ -2,11 +2,14 @@
 // level, its limits and its proof that a level cannot be solved.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "content/HintMarker.h"
+#include "content/LevelLoader.h"
 #include "content/SceneChain.h"
 #include "session/LevelVerifier.h"
 #include "session/Session.h"
@@ -287,6 +290,25 @@ TEST(SessionHints, SearchedAheadTheHintOfABoardOffTheWayIsTheOneASearchInPlaceGi
     EXPECT_EQ(ahead.StateKey(), key) << "the board shown is left alone";
     // Another detour starts another search; the session goes before it ends.
     ASSERT_TRUE(ahead.Apply(hint.move));
+  }
+}
+
+// The search ahead builds the level alone, without the menu and the level-select screen: the
+// board it starts from is the one the player's game starts from, for every shipped level.
+TEST(SessionHints, ALevelBuiltAloneStartsFromThePlayersBoard) {
+  std::vector<std::string> levels;
+  ASSERT_TRUE(content::ReadLevelIndex(levels).ok());
+  Session player;
+  Session alone;
+  for (const std::string& level : levels) {
+    SCOPED_TRACE(level);
+    StartPlayable(player, level);
+    const std::string key = player.StateKey();
+    const std::optional<std::filesystem::path> file = content::LevelFilePath(level);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(alone.StartFile(*file).ok());
+    ASSERT_TRUE(alone.WaitUntilPlayable());
+    EXPECT_EQ(alone.StateKey(), key);
   }
 }
 
