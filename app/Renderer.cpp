@@ -104,6 +104,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 uniform vec3 uLightDir; // towards the light
 uniform vec3 uViewDir;  // the camera's forward
+uniform vec3 uHalfDir;  // halfway between the light and the viewer
 #endif
 #if defined(TEXTURED) || defined(TEXT)
 in vec2 vUv;
@@ -132,18 +133,20 @@ void main() {
 #else
   vec3 n = normalize(vNormal);
 #endif
-  if (dot(n, uViewDir) > 0.0) n = -n;  // both sides face the viewer
+  float away = dot(n, uViewDir);
+  if (away > 0.0) {  // both sides face the viewer
+    n = -n;
+    away = -away;
+  }
   float diffuse = max(dot(n, uLightDir), 0.0);
-  float facing = clamp(-dot(n, uViewDir), 0.0, 1.0);
-  float light = (0.56 + 0.5 * diffuse) * mix(0.8, 1.0, facing);
+  float light = (0.56 + 0.5 * diffuse) * (0.8 + 0.2 * min(-away, 1.0));
   // A soft gloss on the rounded edges: the 48th power, by squaring.
-  vec3 h = normalize(uLightDir - uViewDir);
-  float g = max(dot(n, h), 0.0);
-  float g6 = g * g * g;
-  g6 *= g6;
-  float g24 = g6 * g6;
-  g24 *= g24;
-  c.rgb = c.rgb * light + vec3(g24 * g24 * 0.12);
+  float g = max(dot(n, uHalfDir), 0.0);
+  float g2 = g * g;
+  float g4 = g2 * g2;
+  float g16 = g4 * g4;
+  g16 *= g16;
+  c.rgb = c.rgb * light + vec3(g16 * g16 * g16 * 0.12);
 #endif
 #ifdef FOG
   // Below its start the fog turns the colour to its own and, by uFogFade, thins it out.
@@ -428,8 +431,8 @@ Kind MeshKind(const engine::Material& m, const GpuMesh& g) {
 
 struct Program {
   GLuint id = 0;
-  GLint uViewProj = -1, uTex = -1, uLightDir = -1, uViewDir = -1, uFogColor = -1, uFogStart = -1,
-        uFogHeight = -1, uFogFade = -1;
+  GLint uViewProj = -1, uTex = -1, uLightDir = -1, uViewDir = -1, uHalfDir = -1, uFogColor = -1,
+        uFogStart = -1, uFogHeight = -1, uFogFade = -1;
   uint64_t viewStamp = 0;  // the view its camera uniforms were set for
 };
 
@@ -459,6 +462,7 @@ bool Link(Program& p, Kind kind) {
   p.uTex = u("uTex");
   p.uLightDir = u("uLightDir");
   p.uViewDir = u("uViewDir");
+  p.uHalfDir = u("uHalfDir");
   p.uFogColor = u("uFogColor");
   p.uFogStart = u("uFogStart");
   p.uFogHeight = u("uFogHeight");
@@ -561,6 +565,10 @@ struct Renderer::Impl {
       glUniformMatrix4fv(p.uViewProj, 1, GL_FALSE, viewProj.data());
       if (p.uLightDir >= 0) glUniform3f(p.uLightDir, lightDir.x, lightDir.y, lightDir.z);
       if (p.uViewDir >= 0) glUniform3f(p.uViewDir, viewDir.x, viewDir.y, viewDir.z);
+      if (p.uHalfDir >= 0) {
+        const Vector3 h = (lightDir - viewDir).normalized();
+        glUniform3f(p.uHalfDir, h.x, h.y, h.z);
+      }
       p.viewStamp = viewStamp;
     }
     return p;
