@@ -493,7 +493,9 @@ struct Item {
   size_t instance = 0;         // of a mesh, in the frame's instance buffer
   size_t rank = 0;             // of its opaque group
   Matrix4x4 model;
-  const GpuMesh* gpu = nullptr;
+  const GpuMesh* gpu = nullptr;  // of a mesh, or a sprite's texel grid
+  GLuint texture = 0;            // of a sprite read from its texture
+  bool magnified = false;        // a sprite's texture, all over its quad
 };
 
 }  // namespace
@@ -850,7 +852,12 @@ struct Renderer::Impl {
     });
     instances.clear();
     for (Item& it : items) {
-      if (it.kind != ItemKind::MESH) continue;
+      if (it.kind == ItemKind::SPRITE) {
+        it.instance = instances.size();
+        instances.push_back(
+            MakeInstance(it.model, SpriteColor(*it.spriteRenderer), Color(0, 0, 0, 0), false));
+        continue;
+      }
       const engine::Material& m = *it.material;
       const Color emission =
           m.HasProperty(kEmissionColor) ? m.GetColor(kEmissionColor) : Color(0, 0, 0, 0);
@@ -866,8 +873,12 @@ struct Renderer::Impl {
 
   // Whether `next` draws as one more instance of `it`'s draw.
   static bool SameBatch(const Item& it, const Item& next) {
-    return next.kind == ItemKind::MESH && next.gpu == it.gpu && next.submesh == it.submesh &&
-           next.program == it.program && next.blend == it.blend && it.program != Kind::FOG;
+    if (next.kind != it.kind || next.phase != it.phase || next.blend != it.blend) return false;
+    if (it.kind == ItemKind::SPRITE)
+      return next.gpu == it.gpu && next.texture == it.texture && next.magnified == it.magnified &&
+             next.spriteRenderer->additive == it.spriteRenderer->additive;
+    return next.gpu == it.gpu && next.submesh == it.submesh && next.program == it.program &&
+           it.program != Kind::FOG;
   }
 
   // For a draw without instance arrays: its model and tint.
@@ -1083,6 +1094,14 @@ void Renderer::Render(int width, int height, unsigned target) {
     const bool ownBackdrop = std::any_of(
         items.begin(), items.end(), [](const Item& it) { return it.phase == Phase::BACKDROP; });
 
+    // How each sprite is read: sprites of one texture, read alike, drawn in a row are one draw.
+    for (Item& it : items) {
+      if (it.kind != ItemKind::SPRITE) continue;
+      engine::Sprite* sprite = it.spriteRenderer->sprite;
+      it.magnified = orthographic && I.Magnified(it.model, sprite, width, height);
+      it.gpu = it.magnified ? I.GridFor(sprite) : nullptr;
+      if (!it.gpu) it.texture = I.TextureFor(sprite);
+    }
     I.PrepareInstances(items);
 
     glEnable(GL_DEPTH_TEST);
@@ -1115,10 +1134,10 @@ void Renderer::Render(int width, int height, unsigned target) {
           glDepthMask(GL_TRUE);
         }
       }
+      size_t count = 1;
+      while (i + count < items.size() && Impl::SameBatch(it, items[i + count])) ++count;
+      i += count - 1;
       if (it.kind == ItemKind::MESH) {
-        size_t count = 1;
-        while (i + count < items.size() && Impl::SameBatch(it, items[i + count])) ++count;
-        i += count - 1;
         const GpuMesh& g = *it.gpu;
         if (!g.valid || it.submesh + 1 >= g.starts.size()) continue;
         uint32_t first = g.starts[it.submesh], last = g.starts[it.submesh + 1];
@@ -1149,21 +1168,19 @@ void Renderer::Render(int width, int height, unsigned target) {
           glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         else
           glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        const bool magnified = orthographic && I.Magnified(it.model, s.sprite, width, height);
-        if (const GpuMesh* grid = magnified ? I.GridFor(s.sprite) : nullptr) {
+        const GpuMesh& shape = it.gpu ? *it.gpu : I.quad;
+        if (it.gpu) {
           I.Use(Kind::UNLIT);
-          I.SetPlain(it.model, SpriteColor(s));
-          glBindVertexArray(grid->vao);
-          glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(grid->starts.back()), GL_UNSIGNED_INT,
-                         nullptr);
         } else {
-          glBindTexture(GL_TEXTURE_2D, I.TextureFor(s.sprite));
-          glBindSampler(0, magnified ? I.magnifiedSampler : 0);
+          glBindTexture(GL_TEXTURE_2D, it.texture);
+          glBindSampler(0, it.magnified ? I.magnifiedSampler : 0);
           I.Use(Kind::TEXTURED);
-          I.SetPlain(it.model, SpriteColor(s));
-          glBindVertexArray(I.quad.vao);
-          glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
         }
+        glBindVertexArray(shape.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, I.instanceVbo);
+        PointInstances(it.instance);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(shape.starts.back()),
+                                GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
         ++drawCalls_;
       }
     }
