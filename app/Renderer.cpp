@@ -7,6 +7,8 @@
 #include <cstring>
 #include <map>
 #include <tuple>
+#include <type_traits>
+#include <typeinfo>
 
 #include "app/Deformer.h"
 #include "app/GlDriver.h"
@@ -470,6 +472,14 @@ bool Link(Program& p, Kind kind) {
   glUseProgram(p.id);
   if (p.uTex >= 0) glUniform1i(p.uTex, 0);
   return true;
+}
+
+// The component as a T when it is one: the drawn classes are final, so a type compare does
+// instead of a search of the class tree, for every component of every object every frame.
+template <class T>
+const T* As(const engine::Component* c) {
+  static_assert(std::is_final_v<T>);
+  return typeid(*c) == typeid(T) ? static_cast<const T*>(c) : nullptr;
 }
 
 enum class ItemKind { MESH, SPRITE };
@@ -1013,18 +1023,34 @@ void Renderer::Render(int width, int height, unsigned target) {
   glDisable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
 
+  // UI: screen space in pixels, origin bottom left, in sorting order; found in the same walk
+  // over the scenes as the camera's draws.
+  struct UiItem {
+    const engine::UIElement* element;
+    size_t order;
+  };
+  std::vector<UiItem> ui;
+  std::vector<Item> items;
+  Matrix4x4 view, viewProj;
   if (cam) {
-    Matrix4x4 view = cam->viewMatrix();
-    Matrix4x4 viewProj = cam->projectionMatrix() * view;
+    view = cam->viewMatrix();
+    viewProj = cam->projectionMatrix() * view;
     engine::Quaternion camRot = cam->transform().rotation();
     Vector3 light = camRot * Vector3(-0.45f, 0.65f, -0.62f).normalized();
     I.SetView(viewProj, light, cam->transform().forward());
-
-    std::vector<Item> items;
+  }
+  {
     size_t order = 0;
     engine::GameObject::VisitAll(false, [&](const engine::GameObject& g) {
       for (const auto& c : g.components()) {
-        if (auto* mr = dynamic_cast<const engine::MeshRenderer*>(c.get())) {
+        const engine::UIElement* e = As<engine::Text>(c.get());
+        if (!e) e = As<engine::Image>(c.get());
+        if (e) {
+          if (e->enabled()) ui.push_back({e, ui.size()});
+          continue;
+        }
+        if (!cam) continue;
+        if (auto* mr = As<engine::MeshRenderer>(c.get())) {
           if (!mr->enabled() || !mr->mesh || mr->mesh->vertices.empty()) continue;
           const Matrix4x4& model = g.transform().localToWorldMatrix();
           if (MeshCoversNothing(model)) continue;
@@ -1054,7 +1080,7 @@ void Renderer::Render(int width, int height, unsigned target) {
             it.phase = it.blend ? Phase::BLENDED : Phase::OPAQUE;
             items.push_back(it);
           }
-        } else if (auto* sr = dynamic_cast<const engine::SpriteRenderer*>(c.get())) {
+        } else if (auto* sr = As<engine::SpriteRenderer>(c.get())) {
           const float alpha = sr->enabled() ? SpriteColor(*sr).a : 0;
           if (alpha <= kClear) continue;
           const Matrix4x4& world = g.transform().localToWorldMatrix();
@@ -1080,7 +1106,9 @@ void Renderer::Render(int width, int height, unsigned target) {
       }
       return true;
     });
+  }
 
+  if (cam) {
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
       if (a.phase != b.phase) return a.phase < b.phase;
       if (a.queue != b.queue) return a.queue < b.queue;
@@ -1189,21 +1217,6 @@ void Renderer::Render(int width, int height, unsigned target) {
     glBindSampler(0, 0);
   }
 
-  // UI: screen space in pixels, origin bottom left, in sorting order.
-  struct UiItem {
-    const engine::UIElement* element;
-    size_t order;
-  };
-  std::vector<UiItem> ui;
-  size_t order = 0;
-  engine::GameObject::VisitAll(false, [&](const engine::GameObject& g) {
-    for (const auto& c : g.components())
-      if (auto* e = dynamic_cast<const engine::UIElement*>(c.get()))
-        if (e->enabled() &&
-            (dynamic_cast<const engine::Text*>(e) || dynamic_cast<const engine::Image*>(e)))
-          ui.push_back({e, order++});
-    return true;
-  });
   if (!ui.empty()) {
     std::stable_sort(ui.begin(), ui.end(), [](const UiItem& a, const UiItem& b) {
       return a.element->sortingOrder < b.element->sortingOrder;

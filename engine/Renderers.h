@@ -13,7 +13,7 @@
 
 namespace engine {
 
-class MeshRenderer : public Component {
+class MeshRenderer final : public Component {
  public:
   Mesh* mesh = nullptr;
   bool castShadows = false;
@@ -32,7 +32,7 @@ class MeshRenderer : public Component {
   std::vector<std::unique_ptr<Material>> instances_;
 };
 
-class SpriteRenderer : public Component {
+class SpriteRenderer final : public Component {
  public:
   Sprite* sprite = nullptr;
   Color color = Color::white();
@@ -76,7 +76,7 @@ class UIGroup : public Component {
 
 enum class TextAlign { LEFT, CENTER, RIGHT };
 
-class Text : public UIElement {
+class Text final : public UIElement {
  public:
   std::string text;
   Color color = Color::white();
@@ -84,7 +84,7 @@ class Text : public UIElement {
   TextAlign align = TextAlign::CENTER;
 };
 
-class Image : public UIElement {
+class Image final : public UIElement {
  public:
   Sprite* sprite = nullptr;  // null: a plain rectangle
   Color color = Color::white();
