@@ -878,3 +878,58 @@ TEST_F(RenderTest, MagnifiedSpritesShowTheirTexturesFilteredBetweenTexelCentres)
 }
 
 }  // namespace
+
+namespace {
+
+// Blended sprites draw back to front, a row of one texture read alike as one draw; a backdrop
+// (below the scene's queues) shows behind the whole scene wherever it is placed, here nearest
+// of all.
+TEST_F(RenderTest, SpritesDrawBackToFrontInRowsOfOneTextureBehindNothingButTheBackdrop) {
+  engine::Scene* scene = HandBuiltScene("sprite_rows");
+  engine::Material backdrop("backdrop");
+  backdrop.renderQueue = 1000;
+  backdrop.SetColor("_MainColor", engine::Color(0.2f, 0.2f, 0.2f, 1));
+  auto magenta = std::make_unique<engine::Sprite>();
+  magenta->width = magenta->height = 2;
+  magenta->rgba.assign(16, 255);
+  for (int i = 0; i < 4; ++i) magenta->rgba[i * 4 + 1] = 0;
+  auto sprite = [&](Vector3 at, float size, engine::Color color, engine::Sprite* texture) {
+    auto* s = scene->CreateObject("Sprite")->AddComponent<engine::SpriteRenderer>();
+    s->transform().SetPosition(at);
+    s->size = {size, size};
+    s->color = color;
+    s->sprite = texture;
+    return s;
+  };
+  sprite({0, 0, 1}, 10, engine::Color(1, 1, 1, 1), nullptr)->material = backdrop.Clone();
+  // Three of the plain texture in a row (the farthest first), then another texture, then the
+  // plain one again: three draws and the backdrop's.
+  sprite({-1.2f, 0, 5}, 1, engine::Color(0, 0, 1, 1), nullptr);
+  sprite({-0.8f, 0, 4.5f}, 1, engine::Color(1, 0, 0, 0.5f), nullptr);  // half over the blue
+  sprite({1.2f, 1, 4}, 0.5f, engine::Color(1, 1, 0, 1), nullptr);
+  sprite({1.2f, 0, 3}, 0.5f, engine::Color(1, 1, 1, 1), magenta.get());
+  sprite({1.2f, 0, 2}, 0.2f, engine::Color(0, 1, 1, 1), nullptr);  // on the magenta
+  Frame();
+  EXPECT_EQ(renderer_.drawCalls(), 4);
+  struct Probe {
+    Vector3 at;
+    Rgb want;
+    const char* what;
+  };
+  const Probe probes[] = {
+      {{-1.6f, 0, 5}, {0, 0, 1}, "blue alone"},
+      {{-0.9f, 0, 4.5f}, {0.5f, 0, 0.5f}, "red at half alpha over blue"},
+      {{-0.4f, 0, 4.5f}, {0.6f, 0.1f, 0.1f}, "red at half alpha over the backdrop"},
+      {{1.2f, 1, 4}, {1, 1, 0}, "yellow"},
+      {{1.4f, 0, 3}, {1, 0, 1}, "the other texture"},
+      {{1.2f, 0, 2}, {0, 1, 1}, "the nearest, over the other texture"},
+      {{0.3f, -1.5f, 1}, {0.2f, 0.2f, 0.2f}, "the backdrop where nothing else is"},
+  };
+  for (const Probe& p : probes) {
+    const Rgb got = AtWorld(p.at);
+    EXPECT_LT(Distance(got, p.want), 0.03f)
+        << p.what << ": " << got.r << " " << got.g << " " << got.b;
+  }
+}
+
+}  // namespace
