@@ -178,6 +178,21 @@ TEST_F(TweenTest, KillByObjectStopsItsOwnAndItsTransformsTweensInCreationOrder) 
   EXPECT_EQ(tween::Kill(go), 0);
 }
 
+TEST_F(TweenTest, KillByTargetReachesEveryTweenOfABusyTarget) {
+  // More tweens on one target than a kill usually meets; each completes once, in order.
+  std::vector<int> done;
+  for (int i = 0; i < 20; ++i)
+    tween::LocalMoveAxis(*tr, i % 3, static_cast<float>(i), 1).OnComplete([&done, i] {
+      done.push_back(i);
+    });
+  EXPECT_EQ(tween::Kill(tr, true), 20);
+  ASSERT_EQ(done.size(), 20u);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(done[static_cast<size_t>(i)], i);
+  EXPECT_EQ(tr->localPosition(), (Vector3{18, 19, 17}));
+  EXPECT_FALSE(tween::IsTweening(tr));
+  EXPECT_EQ(tween::ActiveCount(), 0);
+}
+
 TEST_F(TweenTest, KillingMakesRoomForTweensStartedByTheKilledOnesCallbacks) {
   // Completing a tween may start the next one on the same target (the game's loops do).
   MoveX().OnComplete([this] { tween::LocalMoveAxis(*tr, 1, 5, 1).SetEase(Ease::LINEAR); });
