@@ -39,7 +39,6 @@ void SymbolGlowScript::SetSpriteBySymbolType(ESymbolType symbolTypeIn) {
 
 void SymbolGlowScript::SetConnectionState(EHighlightState stateIn) {
   if (!Renderer()) return;
-  engine::tween::Kill(spriteRenderer.get());
   engine::Color to;
   switch (stateIn) {
     case EHighlightState::GOOD:
@@ -53,8 +52,12 @@ void SymbolGlowScript::SetConnectionState(EHighlightState stateIn) {
       to = colorTransparent;
       break;
     default:
+      engine::tween::Kill(spriteRenderer.get());
       return;
   }
+  // Every check re-applies the state: a glow already at rest in it has nothing to animate.
+  if (spriteRenderer->color == to && !engine::tween::IsTweening(spriteRenderer.get())) return;
+  engine::tween::Kill(spriteRenderer.get());
   engine::tween::Color(*spriteRenderer, to, kColorTime);
 }
 

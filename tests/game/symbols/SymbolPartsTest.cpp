@@ -2,9 +2,11 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/Renderers.h"
 #include "engine/Resources.h"
+#include "engine/Tween.h"
 #include "game/networks/ConnectorLineBend.h"
 #include "game/symbols/GlowPillarScript.h"
 #include "game/symbols/SymbolConnectorDeformer.h"
@@ -237,6 +239,31 @@ TEST_F(SymbolPartsTest, GlowAndPillarsFollowTheSymbolsState) {
   EXPECT_EQ(s->symbolGlow->spriteRenderer->color.a, 0.0f);
   for (const auto& p : s->symbolGlowPillarsContainer->glowPillarScripts)
     EXPECT_NEAR(p->transform().localScale().y, 0.0f, 1e-5f);
+}
+
+TEST_F(SymbolPartsTest, TheGlowEndsInTheLastStateAskedWhateverItShowedBefore) {
+  LoadFixture("sym_conflict.json");
+  play->StepSeconds(1.0f);
+  game::SymbolGlowScript* glow = Symbol(0, 0)->symbolGlow.get();
+  ASSERT_TRUE(glow);
+  const engine::Color good(0, 1, 0, 0.5f), error(1, 0, 0, 0.3f);
+  struct Case {
+    const char* name;
+    std::vector<EHighlightState> asked;  // in one frame, the last one wins
+  };
+  for (const Case& c :
+       {Case{"the same again", {EHighlightState::GOOD}},
+        Case{"away and back before a frame", {EHighlightState::ERROR, EHighlightState::GOOD}},
+        Case{"away", {EHighlightState::GOOD, EHighlightState::ERROR}}}) {
+    glow->SetConnectionState(EHighlightState::GOOD);
+    play->StepSeconds(0.5f);
+    ASSERT_EQ(glow->spriteRenderer->color, good) << c.name;
+    for (EHighlightState st : c.asked) glow->SetConnectionState(st);
+    play->StepSeconds(0.5f);
+    const engine::Color want = c.asked.back() == EHighlightState::GOOD ? good : error;
+    EXPECT_EQ(glow->spriteRenderer->color, want) << c.name;
+    EXPECT_FALSE(engine::tween::IsTweening(glow->spriteRenderer.get())) << c.name;
+  }
 }
 
 TEST_F(SymbolPartsTest, NothingShowsAStateBeforeTheLevelsFirstCheck) {
