@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <new>
 #include <type_traits>
-#include <utility>
 #include <vector>
 
 #include "engine/Camera.h"
@@ -383,86 +381,10 @@ void Compact(Registry& r) {
   });
 }
 
-// Tween records come and go by the thousand in every check: their blocks are kept, by size,
-// for the next ones instead of going back to the general heap. Each thread keeps its own.
-class BlockPool {
- public:
-  static constexpr size_t kGrain = 64;
-  static constexpr size_t kClasses = 16;  // blocks up to 1 KB
-#if defined(__SANITIZE_ADDRESS__)
-  static constexpr bool kSanitized = true;  // the sanitizer must see every record's life
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  static constexpr bool kSanitized = true;
-#else
-  static constexpr bool kSanitized = false;
-#endif
-#else
-  static constexpr bool kSanitized = false;
-#endif
-
-  ~BlockPool() {
-    for (Block*& head : heads_)
-      while (head) ::operator delete(std::exchange(head, head->next));
-    closed_ = true;
-  }
-
-  static void* Allocate(size_t bytes) {
-    const size_t c = ClassOf(bytes);
-    if (c >= kClasses || closed_ || kSanitized) return ::operator new(bytes);
-    BlockPool& pool = pool_;
-    if (Block* b = pool.heads_[c]) {
-      pool.heads_[c] = b->next;
-      return b;
-    }
-    return ::operator new((c + 1) * kGrain);
-  }
-
-  static void Release(void* p, size_t bytes) {
-    const size_t c = ClassOf(bytes);
-    if (c >= kClasses || closed_ || kSanitized) {
-      ::operator delete(p);
-      return;
-    }
-    BlockPool& pool = pool_;
-    pool.heads_[c] = new (p) Block{pool.heads_[c]};
-  }
-
- private:
-  struct Block {
-    Block* next;
-  };
-  static size_t ClassOf(size_t bytes) {
-    return bytes == 0 ? 0 : (bytes - 1) / kGrain;
-  }
-
-  Block* heads_[kClasses] = {};
-  static thread_local BlockPool pool_;
-  static thread_local bool closed_;  // a thread's last records may outlive its pool
-};
-
-thread_local BlockPool BlockPool::pool_;
-thread_local bool BlockPool::closed_ = false;
-
-template <class T>
-struct PoolAllocator {
-  using value_type = T;
-  static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-  PoolAllocator() = default;
-  template <class U>
-  PoolAllocator(const PoolAllocator<U>&) {}
-  T* allocate(size_t n) { return static_cast<T*>(BlockPool::Allocate(n * sizeof(T))); }
-  void deallocate(T* p, size_t n) { BlockPool::Release(p, n * sizeof(T)); }
-  template <class U>
-  bool operator==(const PoolAllocator<U>&) const {
-    return true;
-  }
-};
-
 // A new top-level tween of kind `S` (made in one allocation with what it animates).
 template <class S = TweenState, class... Args>
 std::shared_ptr<S> NewState(Target target, float duration, Args&&... args) {
-  auto s = std::allocate_shared<S>(PoolAllocator<S>(), std::forward<Args>(args)...);
+  auto s = std::make_shared<S>(std::forward<Args>(args)...);
   s->target = target.object;
   s->owner = target.owner;
   if (target.object) {
