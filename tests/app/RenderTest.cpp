@@ -52,6 +52,21 @@ void UnitSquare(engine::Mesh& square) {
   square.RecalculateBounds();
 }
 
+// A w x h texture (row 0 at the bottom) of colourAt(x, y).
+template <class ColourAt>
+std::unique_ptr<engine::Sprite> Texture(int w, int h, ColourAt colourAt) {
+  auto t = std::make_unique<engine::Sprite>();
+  t->width = w;
+  t->height = h;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const engine::Color c = colourAt(x, y);
+      for (float v : {c.r, c.g, c.b, c.a})
+        t->rgba.push_back(static_cast<uint8_t>(std::lround(v * 255)));
+    }
+  return t;
+}
+
 class RenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -627,15 +642,7 @@ TEST_F(RenderTest, SpritesSampleTheirTexturesAsTheirSizeOnScreenNeeds) {
     s->size = size;
   };
   auto texture = [](int w, int h, auto colourAt) {
-    auto t = std::make_unique<engine::Sprite>();
-    t->width = w;
-    t->height = h;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const engine::Color c = colourAt(x);
-        for (float v : {c.r, c.g, c.b, c.a}) t->rgba.push_back(static_cast<uint8_t>(v * 255));
-      }
-    return t;
+    return Texture(w, h, [&](int x, int) { return colourAt(x); });
   };
   // Stripes four texels wide, 128 texels on 8 pixels; its left edge an eighth of a pixel past
   // a pixel's, so that every pixel's centre falls on the middle of a dark stripe.
@@ -801,18 +808,7 @@ namespace {
 // or sharp (a checkerboard): every point of each agrees with the texture's bilinear reading.
 TEST_F(RenderTest, MagnifiedSpritesShowTheirTexturesFilteredBetweenTexelCentres) {
   engine::Scene* scene = HandBuiltScene("magnified");
-  auto texture = [](int w, int h, auto colourAt) {
-    auto t = std::make_unique<engine::Sprite>();
-    t->width = w;
-    t->height = h;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const engine::Color c = colourAt(x, y);
-        for (float v : {c.r, c.g, c.b, c.a})
-          t->rgba.push_back(static_cast<uint8_t>(std::lround(v * 255)));
-      }
-    return t;
-  };
+  auto texture = [](int w, int h, auto colourAt) { return Texture(w, h, colourAt); };
   struct Case {
     const char* name;
     std::unique_ptr<engine::Sprite> texture;
@@ -889,10 +885,7 @@ TEST_F(RenderTest, SpritesDrawBackToFrontInRowsOfOneTextureBehindNothingButTheBa
   engine::Material backdrop("backdrop");
   backdrop.renderQueue = 1000;
   backdrop.SetColor("_MainColor", engine::Color(0.2f, 0.2f, 0.2f, 1));
-  auto magenta = std::make_unique<engine::Sprite>();
-  magenta->width = magenta->height = 2;
-  magenta->rgba.assign(16, 255);
-  for (int i = 0; i < 4; ++i) magenta->rgba[i * 4 + 1] = 0;
+  auto magenta = Texture(2, 2, [](int, int) { return engine::Color(1, 0, 1, 1); });
   auto sprite = [&](Vector3 at, float size, engine::Color color, engine::Sprite* texture) {
     auto* s = scene->CreateObject("Sprite")->AddComponent<engine::SpriteRenderer>();
     s->transform().SetPosition(at);
