@@ -65,11 +65,18 @@ class FlowTest : public ::testing::Test {
   void Restart() {
     game.reset();
     platform = std::make_shared<FlowPlatform>();
+    LaunchOn({});
+    audio = engine::AudioManager::Record();
+  }
+
+  // A new game on the same device, saving in `dataFolder` (none: nothing reaches the disk).
+  void LaunchOn(const std::filesystem::path& dataFolder) {
+    game.reset();
     session::SessionOptions options;
     options.levelsFolder = tests::DataPath("/chain");
     options.services = platform;
+    options.dataFolder = dataFolder;
     game = std::make_unique<Session>(options);
-    audio = engine::AudioManager::Record();
   }
 
   // As launched: the logo, the splash, the boot, the player's level.
@@ -508,15 +515,7 @@ TEST_F(FlowTest, AnIconWhoseLevelCannotBeBuiltLeavesTheMenuUsable) {
 TEST_F(FlowTest, ProgressAndMutesSurviveQuittingAndRelaunching) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "flow_relaunch";
   std::filesystem::remove_all(folder);
-  auto launchOn = [&] {
-    game.reset();
-    session::SessionOptions options;
-    options.levelsFolder = tests::DataPath("/chain");
-    options.services = platform;
-    options.dataFolder = folder;
-    game = std::make_unique<Session>(options);
-  };
-  launchOn();
+  LaunchOn(folder);
   Open("c2");
   Back();
   Seconds(0.5f);
@@ -529,7 +528,7 @@ TEST_F(FlowTest, ProgressAndMutesSurviveQuittingAndRelaunching) {
   ASSERT_EQ(Level(), "c3");
   game->Quit();
 
-  launchOn();
+  LaunchOn(folder);
   Launch();
   EXPECT_EQ(Level(), "c3");
   EXPECT_TRUE(engine::LevelSelect::IsCompleted("c2"));
@@ -638,15 +637,7 @@ TEST_F(FlowTest, OnlyAStartThatMeasuresTheDisplayDecidesTheFirstBatterySaver) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hz);
     std::filesystem::remove_all(folder);
-    auto launchOn = [&] {
-      game.reset();
-      session::SessionOptions options;
-      options.levelsFolder = tests::DataPath("/chain");
-      options.services = platform;
-      options.dataFolder = folder;
-      game = std::make_unique<Session>(options);
-    };
-    launchOn();
+    LaunchOn(folder);
     Open("c5");
     EXPECT_FALSE(saved(PrefsConfig::BATTERY_SAVE_STATE)) << "decided without a rate";
     EXPECT_FALSE(game::QualityManager::Get()->isHighQuality);
@@ -657,7 +648,7 @@ TEST_F(FlowTest, OnlyAStartThatMeasuresTheDisplayDecidesTheFirstBatterySaver) {
     EXPECT_TRUE(saver.isBatterySave);
     game->Quit();
 
-    launchOn();
+    LaunchOn(folder);
     ASSERT_FALSE(saved(PrefsConfig::BATTERY_SAVE_STATE));
     ASSERT_TRUE(game->StartGame().ok());
     for (int i = 0; i < 10 * c.hz && Level() == content::kLogoSceneName; ++i)
