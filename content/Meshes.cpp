@@ -82,12 +82,14 @@ std::unique_ptr<engine::Mesh> TileBody(const std::string& name, const ShapeFn& s
   return b.Build();
 }
 
+// Tiles are at most about 200 pixels across on screen: four segments a corner and 32 round
+// the disc keep the outline within a pixel of the true curve, with a third fewer triangles.
 Outline SquareShape(float inset) {
-  return RoundedRect(kTileHalf - inset, kTileHalf - inset, std::max(0.02f, 0.17f - inset), 6);
+  return RoundedRect(kTileHalf - inset, kTileHalf - inset, std::max(0.02f, 0.17f - inset), 4);
 }
 
 Outline RoundShape(float inset) {
-  return Circle(kTileHalf - inset, 48);
+  return Circle(kTileHalf - inset, 32);
 }
 
 // ---- Symbols -----------------------------------------------------------------------------
@@ -311,8 +313,8 @@ std::unique_ptr<engine::Mesh> Plate(const std::string& name, float r0, float r1,
   const float outerR[4] = {r0, r1, r2, r3};
   float innerR[4];
   for (int i = 0; i < 4; ++i) innerR[i] = outerR[i] > bevel ? outerR[i] - bevel : 0;
-  Outline outer = RoundedRect4(half, half, outerR, 6);
-  Outline inner = RoundedRect4(half - bevel, half - bevel, innerR, 6);
+  Outline outer = RoundedRect4(half, half, outerR, 4);
+  Outline inner = RoundedRect4(half - bevel, half - bevel, innerR, 4);
   if (outer.size() == inner.size()) {
     b.BevelledPrism(outer, inner, -depth, 0, bevel);
   } else {
