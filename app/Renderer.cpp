@@ -193,6 +193,7 @@ struct GpuMesh {
   std::vector<float> signature;  // of the modifiers that made a deformed copy
   bool valid = true;             // every index names a vertex
   bool hasNormals = false;       // every vertex has one: lit without finding faces
+  bool closed = false;           // a closed solid wound outward: its back faces never show
   void Release() {
     if (vao) glDeleteVertexArrays(1, &vao);
     if (vbo) glDeleteBuffers(1, &vbo);
@@ -407,6 +408,13 @@ Color SpriteColor(const engine::SpriteRenderer& s) {
   return {s.color.r * m.r, s.color.g * m.g, s.color.b * m.b, s.color.a * m.a};
 }
 
+// Whether a model turns its meshes inside out (an odd number of mirrored axes).
+bool Mirrors(const Matrix4x4& model) {
+  const Vector3 x = model.MultiplyVector(Vector3::right()), y = model.MultiplyVector(Vector3::up()),
+                z = model.MultiplyVector(Vector3::forward());
+  return Vector3::Dot(x, Vector3::Cross(y, z)) < 0;
+}
+
 // Sprites below this render queue are backdrops: behind the whole scene, whatever their depth.
 constexpr int kFirstSceneQueue = 2000;
 
@@ -504,11 +512,44 @@ struct Item {
   size_t rank = 0;             // of its opaque group
   Matrix4x4 model;
   const GpuMesh* gpu = nullptr;  // of a mesh, or a sprite's texel grid
+  int cull = 0;                  // of a mesh: 0 both sides, 1 back faces dropped, -1 mirrored
   GLuint texture = 0;            // of a sprite read from its texture
   bool magnified = false;        // a sprite's texture, all over its quad
 };
 
 }  // namespace
+
+// Every edge (between points, not indices:
+// bands repeat their outline's points) is shared by exactly two triangles running it in
+// opposite directions, and every triangle's winding agrees with its vertices' normals. From
+// outside, such a mesh shows only the sides that face the camera.
+bool ClosedOutward(const engine::Mesh& m) {
+  if (m.indices.empty() || m.indices.size() % 3 != 0 || m.normals.size() < m.vertices.size())
+    return false;
+  std::map<std::tuple<float, float, float>, uint32_t> points;
+  std::vector<uint32_t> weld(m.vertices.size());
+  for (size_t i = 0; i < m.vertices.size(); ++i) {
+    const Vector3& v = m.vertices[i];
+    weld[i] = points.emplace(std::tuple(v.x, v.y, v.z), static_cast<uint32_t>(points.size()))
+                  .first->second;
+  }
+  std::map<std::pair<uint32_t, uint32_t>, int> edges;
+  for (size_t t = 0; t < m.indices.size(); t += 3) {
+    const uint32_t a = m.indices[t], b = m.indices[t + 1], c = m.indices[t + 2];
+    if (a >= weld.size() || b >= weld.size() || c >= weld.size()) return false;
+    const uint32_t wa = weld[a], wb = weld[b], wc = weld[c];
+    // A triangle with a repeated point covers nothing; its edges cancel out.
+    if (wa == wb || wb == wc || wc == wa) continue;
+    const Vector3 face =
+        Vector3::Cross(m.vertices[b] - m.vertices[a], m.vertices[c] - m.vertices[a]);
+    if (Vector3::Dot(face, m.normals[a] + m.normals[b] + m.normals[c]) <= 0) return false;
+    for (auto e : {std::pair(wa, wb), std::pair(wb, wc), std::pair(wc, wa)})
+      if (++edges[e] > 1) return false;
+  }
+  for (const auto& [e, n] : edges)
+    if (!edges.count({e.second, e.first})) return false;
+  return true;
+}
 
 struct Renderer::Impl {
   Program programs[static_cast<int>(Kind::COUNT)];
@@ -721,6 +762,7 @@ struct Renderer::Impl {
       g.hasNormals = m.normals.size() >= verts.size();
       for (size_t i = 0; i < verts.size() && g.hasNormals; ++i)
         g.hasNormals = m.normals[i].sqrMagnitude() > 0.25f;
+      g.closed = g.valid && ClosedOutward(m);
       if (!g.valid) engine::Log::Warning("mesh " + m.name + " has indices past its vertices");
     }
     glBindVertexArray(0);
@@ -888,7 +930,7 @@ struct Renderer::Impl {
       return next.gpu == it.gpu && next.texture == it.texture && next.magnified == it.magnified &&
              next.spriteRenderer->additive == it.spriteRenderer->additive;
     return next.gpu == it.gpu && next.submesh == it.submesh && next.program == it.program &&
-           it.program != Kind::FOG;
+           next.cull == it.cull && it.program != Kind::FOG;
   }
 
   // For a draw without instance arrays: its model and tint.
@@ -1059,6 +1101,7 @@ void Renderer::Render(int width, int height, unsigned target) {
           float depth = view.MultiplyPoint3x4(centre).z;
           size_t submeshes = std::max<size_t>(1, mr->mesh->submeshStarts.size());
           const GpuMesh* gpu = nullptr;
+          const size_t firstItem = items.size();
           for (size_t s = 0; s < submeshes && s < mr->materialCount(); ++s) {
             const engine::Material* mat = mr->drawnMaterial(s);
             if (!mat) continue;
@@ -1079,6 +1122,13 @@ void Renderer::Render(int width, int height, unsigned target) {
             it.gpu = gpu;
             it.phase = it.blend ? Phase::BLENDED : Phase::OPAQUE;
             items.push_back(it);
+          }
+          // Back faces are hidden only while the whole closed solid is drawn opaque.
+          bool whole = gpu && gpu->closed && items.size() - firstItem == submeshes;
+          for (size_t k = firstItem; k < items.size() && whole; ++k) whole = !items[k].blend;
+          if (whole) {
+            const int cull = Mirrors(model) ? -1 : 1;
+            for (size_t k = firstItem; k < items.size(); ++k) items[k].cull = cull;
           }
         } else if (auto* sr = As<engine::SpriteRenderer>(c.get())) {
           const float alpha = sr->enabled() ? SpriteColor(*sr).a : 0;
@@ -1132,6 +1182,17 @@ void Renderer::Render(int width, int height, unsigned target) {
     }
     I.PrepareInstances(items);
 
+    // Cameras look along +z with y up: outward windings reach the screen clockwise, unless
+    // the view or the model mirrors them.
+    const bool viewMirrors = Mirrors(view);
+    int culling = 0;  // the cull state set, as Item::cull
+    auto setCull = [&](int cull) {
+      if (cull == culling) return;
+      if (cull == 0) glDisable(GL_CULL_FACE);
+      if (culling == 0) glEnable(GL_CULL_FACE);
+      if (cull != 0) glFrontFace((cull < 0) != viewMirrors ? GL_CCW : GL_CW);
+      culling = cull;
+    };
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     bool blending = false;
@@ -1139,6 +1200,7 @@ void Renderer::Render(int width, int height, unsigned target) {
     // The backdrop goes behind everything, on the far plane, after the opaque scene: only the
     // pixels the scene leaves uncovered are shaded.
     auto enter = [&](Phase next) {
+      setCull(0);  // backdrops are drawn from either side
       if (phase == Phase::OPAQUE && next != Phase::OPAQUE) {
         glDepthRangef(1, 1);
         if (!ownBackdrop) {
@@ -1162,6 +1224,7 @@ void Renderer::Render(int width, int height, unsigned target) {
           glDepthMask(GL_TRUE);
         }
       }
+      setCull(it.cull);
       size_t count = 1;
       while (i + count < items.size() && Impl::SameBatch(it, items[i + count])) ++count;
       i += count - 1;
@@ -1213,6 +1276,7 @@ void Renderer::Render(int width, int height, unsigned target) {
       }
     }
     if (phase == Phase::OPAQUE) enter(Phase::BLENDED);
+    setCull(0);
     glDepthRangef(0, 1);
     glBindSampler(0, 0);
   }

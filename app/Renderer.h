@@ -66,6 +66,10 @@ class OffscreenTarget {
 };
 
 // Writes RGBA pixels (row 0 at the bottom) as a PNG. False when the file cannot be written.
+// Whether a mesh is a closed solid wound outward, so that its back faces never show from
+// outside and are not drawn.
+bool ClosedOutward(const engine::Mesh& mesh);
+
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 
 }  // namespace app

@@ -109,6 +109,16 @@ void MeshBuilder::Triangle(uint32_t a, uint32_t b, uint32_t c) {
   mesh_->indices.insert(mesh_->indices.end(), {a, b, c});
 }
 
+void MeshBuilder::Facing(uint32_t a, uint32_t b, uint32_t c) {
+  const std::vector<Vector3>& v = mesh_->vertices;
+  const std::vector<Vector3>& n = mesh_->normals;
+  const Vector3 face = Vector3::Cross(v[b] - v[a], v[c] - v[a]);
+  if (Vector3::Dot(face, n[a] + n[b] + n[c]) < 0)
+    Triangle(a, c, b);
+  else
+    Triangle(a, b, c);
+}
+
 void MeshBuilder::Cap(const Outline& o, float y, bool up) {
   if (o.size() < 3) return;
   Vector3 n = up ? Vector3::up() : Vector3::down();
@@ -119,10 +129,7 @@ void MeshBuilder::Cap(const Outline& o, float y, bool up) {
   uint32_t count = static_cast<uint32_t>(o.size());
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t a = first + i, b = first + (i + 1) % count;
-    if (up)
-      Triangle(centre, b, a);
-    else
-      Triangle(centre, a, b);
+    Facing(centre, a, b);
   }
 }
 
@@ -153,8 +160,8 @@ void MeshBuilder::Band(const Outline& a, float ya, const Outline& b, float yb, i
     for (size_t i = 0; i < n; ++i) {
       uint32_t a0 = first + static_cast<uint32_t>(2 * i), b0 = a0 + 1;
       uint32_t a1 = first + static_cast<uint32_t>(2 * ((i + 1) % n)), b1 = a1 + 1;
-      Triangle(a0, a1, b1);
-      Triangle(a0, b1, b0);
+      Facing(a0, a1, b1);
+      Facing(a0, b1, b0);
     }
     return;
   }
@@ -163,8 +170,8 @@ void MeshBuilder::Band(const Outline& a, float ya, const Outline& b, float yb, i
     Vector3 nrm = Vector3::Cross(q0 - p0, p1 - p0).normalized();
     nrm = orient(nrm, (a[i] + a[(i + 1) % n]) * 0.5f);
     uint32_t i0 = Vertex(p0, nrm), i1 = Vertex(p1, nrm), i2 = Vertex(q1, nrm), i3 = Vertex(q0, nrm);
-    Triangle(i0, i1, i2);
-    Triangle(i0, i2, i3);
+    Facing(i0, i1, i2);
+    Facing(i0, i2, i3);
   }
 }
 

@@ -69,6 +69,10 @@ class MeshBuilder {
   std::unique_ptr<engine::Mesh> Build();
 
  private:
+  // A triangle wound to face the way its vertices' normals point: closed solids can then be
+  // drawn front faces only.
+  void Facing(uint32_t a, uint32_t b, uint32_t c);
+
   std::unique_ptr<engine::Mesh> mesh_;
 };
 

@@ -55,6 +55,8 @@ std::unique_ptr<engine::Mesh> TileBody(const std::string& name, const ShapeFn& s
   // The face stays just under kTileFace: symbols and their glows sit on that height.
   const float faceTop = kTileFace - 0.003f;
   Outline faceEdge = shape(0.07f), faceTopEdge = shape(0.1f);
+  // The face block's own floor, unseen on the tile's floor: both are closed solids.
+  b.Cap(faceEdge, floorY, false);
   if (style == 2) {
     // Joiner face: flat, so the joiner's pictures read cleanly.
     b.Band(faceEdge, floorY, faceEdge, faceTop, 1, 0);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Renderer.h"
 #include "content/Content.h"
 #include "content/Materials.h"
 #include "content/Meshes.h"
@@ -130,6 +131,17 @@ TEST_F(AssetsTest, EveryModelIsAWellFormedMesh) {
     EXPECT_EQ(m->submeshStarts.size(), 2u) << path;
     EXPECT_LE(m->boundsMax.y, 0.1f + 1e-5f) << path;
     EXPECT_LT(m->boundsMax.x, 0.5f) << path << " leaves no gap to its neighbour";
+  }
+}
+
+// The frame draws only the front of closed solids: tiles, drawn by the dozen, must stay closed
+// and wound outward, or every one of them costs both sides again.
+TEST_F(AssetsTest, TileBodiesAreClosedSolids) {
+  for (const char* path : {"Models/domino_solid_complex_2", "Models/domino_solid_complex_double",
+                           "Models/domino_solid_complex_double_joiner", "Models/domino_circle"}) {
+    const engine::Mesh* m = engine::Resources::LoadMesh(path);
+    ASSERT_NE(m, nullptr) << path;
+    EXPECT_TRUE(app::ClosedOutward(*m)) << path;
   }
 }
 

@@ -418,6 +418,58 @@ TEST_F(RenderTest, DeformationShowsOnScreen) {
   EXPECT_LT(AtWorld({0, 0.2f, 2}).r, 0.05f) << "the column keeps its stretch after the reset";
 }
 
+// Closed solids are drawn front faces only; anything else, both sides. Seen from inside (its
+// near side behind the camera), a closed box shows nothing, a box with a side missing shows
+// its far wall; from outside both show, mirrored or not.
+TEST_F(RenderTest, OnlyClosedSolidsLoseTheirBackFaces) {
+  engine::Scene* scene = HandBuiltScene("culling");
+  engine::Camera::main()->nearClipPlane = 0.1f;  // nothing behind the camera is drawn
+  content::MeshBuilder closedBuilder("closed"), openBuilder("open");
+  closedBuilder.Box({-1, -1, -1}, {1, 1, 1});
+  openBuilder.Box({-1, -1, -1}, {1, 1, 1});
+  std::unique_ptr<engine::Mesh> closed = closedBuilder.Build(), open = openBuilder.Build();
+  open->indices.resize(open->indices.size() - 6);  // no side towards -z
+  ASSERT_TRUE(app::ClosedOutward(*closed));
+  ASSERT_FALSE(app::ClosedOutward(*open));
+  // Turned inside out by its normals, a closed box is not taken as one.
+  engine::Mesh inward;
+  inward.vertices = closed->vertices;
+  inward.indices = closed->indices;
+  for (const Vector3& n : closed->normals) inward.normals.push_back(-n);
+  EXPECT_FALSE(app::ClosedOutward(inward));
+
+  engine::Material white("white");
+  white.shader = "unlit";
+  white.SetColor("_MainColor", engine::Color(1, 1, 1, 1));
+  engine::GameObject* g = scene->CreateObject("Box");
+  auto* r = g->AddComponent<engine::MeshRenderer>();
+  r->sharedMaterials = {&white};
+  struct Case {
+    const char* what;
+    engine::Mesh* mesh;
+    Vector3 at, scale;
+    bool shows;
+  };
+  const Case cases[] = {
+      {"closed, from inside", closed.get(), {0, 0, 0}, {5, 5, 5}, false},
+      {"open, from inside", open.get(), {0, 0, 0}, {5, 5, 5}, true},
+      {"closed, from outside", closed.get(), {0, 0, 5}, {0.5f, 0.5f, 0.5f}, true},
+      {"closed and mirrored, from outside", closed.get(), {0, 0, 5}, {-0.5f, 0.5f, 0.5f}, true},
+      {"closed and mirrored, from inside", closed.get(), {0, 0, 0}, {-5, 5, 5}, false},
+  };
+  for (const Case& c : cases) {
+    r->mesh = c.mesh;
+    g->transform().SetPosition(c.at);
+    g->transform().SetLocalScale(c.scale);
+    Frame();
+    const float red = At({kWidth / 2.0f, kHeight / 2.0f}).r;
+    if (c.shows)
+      EXPECT_GT(red, 0.95f) << c.what;
+    else
+      EXPECT_LT(red, 0.05f) << c.what;
+  }
+}
+
 // input_roll: pressing One (at the top face's +x edge) marks the place it steps back onto with
 // a disc and the side-face place it rolls onto with a ring, under its pale ghost. The marks
 // read by shape and brightness: a disc is brightest at its centre, a ring around it.
