@@ -571,6 +571,9 @@ struct Renderer::Impl {
   std::unordered_map<const engine::Mesh*, GpuMesh> meshes;
   std::unordered_map<uint64_t, GpuMesh> deformed;  // by mesh renderer id
   std::unordered_map<const engine::Sprite*, GpuTexture> textures;
+  // Whether a mesh (by id, at a version) is a closed solid: found once, shared by its plain
+  // upload and every deformed copy of it.
+  std::unordered_map<uint64_t, std::pair<uint64_t, bool>> closedMeshes;
   int64_t frame = 0;
   // Multisampled frame, resolved into the target.
   GLuint msFbo = 0, msColor = 0, msDepth = 0;
@@ -762,13 +765,19 @@ struct Renderer::Impl {
       g.hasNormals = m.normals.size() >= verts.size();
       for (size_t i = 0; i < verts.size() && g.hasNormals; ++i)
         g.hasNormals = m.normals[i].sqrMagnitude() > 0.25f;
-      g.closed = g.valid && ClosedOutward(m);
+      g.closed = g.valid && IsClosed(m);
       if (!g.valid) engine::Log::Warning("mesh " + m.name + " has indices past its vertices");
     }
     glBindVertexArray(0);
     g.vertexCount = verts.size();
     g.version = m.version;
     g.id = m.instanceId();
+  }
+
+  bool IsClosed(const engine::Mesh& m) {
+    auto [it, fresh] = closedMeshes.try_emplace(m.instanceId(), m.version, false);
+    if (fresh || it->second.first != m.version) it->second = {m.version, ClosedOutward(m)};
+    return it->second.second;
   }
 
   const GpuMesh* MeshFor(const engine::MeshRenderer& r) {
@@ -863,6 +872,8 @@ struct Renderer::Impl {
       } else {
         ++it;
       }
+    // Found again when next uploaded: cheaper than telling which meshes are gone.
+    closedMeshes.clear();
   }
 
   // Whether a sprite's texture is magnified all over its quad (by two at least, a margin for
