@@ -24,10 +24,6 @@ std::string AxisName(Vector3 d) {
   return "";
 }
 
-bool Same(Vector3 a, Vector3 b) {
-  return Vector3::Distance(a, b) < 0.1f;
-}
-
 }  // namespace
 
 void ActionRecorder::Begin(game::TileScript* tile) {
@@ -63,26 +59,23 @@ void ActionRecorder::Observe() {
   // The face as the game last read it: a roll under way has already tipped the tile.
   const game::TileScript* with = group->tileToMoveWith.get();
   const int face = with ? static_cast<int>(with->facingDirection) : -1;
-  if (moves_ == 0) {
-    dir_ = dir;
-    firstDir_ = *WorldAxis(dir);
-    firstFace_ = face;
-  } else if (!Same(*WorldAxis(dir), firstDir_) || face != firstFace_) {
-    // The pointer turned, or went on after a roll onto the next face: one move of the
-    // solutions file ends its drag there.
-    turned_ = true;
-  }
-  ++moves_;
-  if (!turned_) ++straight_;
+  // A turn of the pointer, or a move on the next face after a roll, starts the next run.
+  if (runs_.empty() || runs_.back().dir != dir || runs_.back().face != face)
+    runs_.push_back({dir, face, 0});
+  ++runs_.back().cells;
 }
 
-Move ActionRecorder::Finish(bool& exact) {
-  exact = !turned_ && !group_.empty();
+MoveList ActionRecorder::Finish(bool& exact) {
+  exact = !group_.empty();
   const std::string name = group_.empty() ? "?" : group_;
-  if (moves_ == 0) return Move::Click(name, defaultClickTile_ ? -1 : tileIndex_);
-  Move m = Move::Drag(name, dir_, straight_);
-  if (!defaultDragTile_) m.tileIndex = tileIndex_;
-  return m;
+  if (runs_.empty()) return {Move::Click(name, defaultClickTile_ ? -1 : tileIndex_)};
+  MoveList moves;
+  for (const Run& run : runs_) {
+    Move m = Move::Drag(name, run.dir, run.cells);
+    if (!defaultDragTile_) m.tileIndex = tileIndex_;
+    moves.push_back(std::move(m));
+  }
+  return moves;
 }
 
 }  // namespace session

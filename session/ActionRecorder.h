@@ -1,10 +1,13 @@
-// Writes a player's action down as a move while it is played, from what the pointer did to
+// Writes a player's action down as moves while it is played, from what the pointer did to
 // the board: the pressed tile, then each move the drag started (its direction, one cell
-// each). Nothing is replayed and the board is never touched, so the action's animations run
-// on as the player sees them.
+// each). A drag that turns, or goes on after a roll onto the next face, is written as one
+// move for each of its straight runs, in order: played one after the other they make the
+// same action. Nothing is replayed and the board is never touched, so the action's animations
+// run on as the player sees them.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/SceneGraph.h"
@@ -23,24 +26,25 @@ class ActionRecorder {
   void Begin(game::TileScript* tile);
   // After every step while the action is open.
   void Observe();
-  // The action as a move; `exact` is false when the drag turned midway or went on after a
-  // roll, which one move of the solutions file cannot say (the move then holds its first
-  // straight run).
-  Move Finish(bool& exact);
+  // The action as moves: a click, or a drag a straight run. `exact` is false when they
+  // cannot say it (the press reached no tile the moves can name).
+  MoveList Finish(bool& exact);
   const std::string& group() const { return group_; }
 
  private:
+  // Moves in one direction on one face.
+  struct Run {
+    std::string dir;
+    int face = -1;
+    int cells = 0;
+  };
+
   engine::Ref<game::TileGroupScript> pressed_;
   std::string group_;
   int tileIndex_ = -1;
   bool defaultDragTile_ = true, defaultClickTile_ = true;
   bool wasAnimating_ = false;
-  std::string dir_;   // the first move's
-  int moves_ = 0;     // moves the drag started, in every direction
-  int straight_ = 0;  // moves of the first straight run
-  bool turned_ = false;
-  engine::Vector3 firstDir_;
-  int firstFace_ = -1;
+  std::vector<Run> runs_;
 };
 
 }  // namespace session

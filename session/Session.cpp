@@ -370,7 +370,7 @@ void Session::Observe() {
     ++levelsFinished_;
     // The finishing action belongs to the recording too.
     if (actionOpen_ && !busy_ && !historyPaused_) {
-      journal_.push_back(WriteDownAction());
+      WriteDownAction();
       SaveRecording();
     }
     actionOpen_ = false;
@@ -390,7 +390,7 @@ void Session::TrackHistory() {
     actionOpen_ = true;
     content::ClearHintMarker();
     const game::TouchManager* touch = game::TouchManager::Get();
-    const game::TileTouchCollider* pressed = touch ? touch->touchedTileCollider.get() : nullptr;
+    const game::TileTouchCollider* pressed = touch ? touch->pressedTileCollider.get() : nullptr;
     recorder_->Begin(pressed ? pressed->TileParent.get() : nullptr);
   }
   if (!actionOpen_) return;
@@ -398,7 +398,7 @@ void Session::TrackHistory() {
   if (!AtRest()) return;
   actionOpen_ = false;
   if (StateKey() == history_[cursor_].key()) return;
-  journal_.push_back(WriteDownAction());
+  WriteDownAction();
   Push(TakeSnapshot());
 }
 
@@ -445,13 +445,13 @@ bool Session::Restart() {
   return true;
 }
 
-Move Session::WriteDownAction() {
+void Session::WriteDownAction() {
   bool exact = false;
-  const Move move = recorder_->Finish(exact);
+  const MoveList moves = recorder_->Finish(exact);
   if (!exact)
-    engine::Log::Warning("an action on " + move.group + " turned midway: written down as " +
-                         move.ToString());
-  return move;
+    engine::Log::Warning("an action that pressed no tile changed the board: written down as " +
+                         MoveListText(moves));
+  journal_.insert(journal_.end(), moves.begin(), moves.end());
 }
 
 void Session::StartReplay(MoveList moves) {

@@ -284,8 +284,9 @@ class Session {
   void TrackHistory();
   void Push(Snapshot snapshot);
   bool GoTo(size_t index);
-  // The player's action that just ended, written down from what it did.
-  Move WriteDownAction();
+  // The player's action that just ended, written down from what it did: its moves onto the
+  // journal.
+  void WriteDownAction();
   // The journal of a finished level into the data folder's recordings.
   void SaveRecording() const;
   void HandleKey(engine::Key key);

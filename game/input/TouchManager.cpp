@@ -77,6 +77,7 @@ bool TouchManager::TryTouchTile() {
   TileTouchCollider* picked = RaycastForTile();
   if (!picked) return false;
   touchedTileCollider = picked;
+  pressedTileCollider = picked;
   picked->HandleMouseDown();
   return true;
 }
@@ -130,6 +131,7 @@ void TouchManager::HoldTouch(GameManagerScript* manager) {
     if (manager) manager->SetIsTileDrag(false);
     group->ResetWithoutOnMoveComplete();
     touchedTileCollider = picked;
+    pressedTileCollider = picked;
     picked->HandleMouseDown();
   }
 }

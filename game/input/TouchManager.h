@@ -11,6 +11,9 @@ class TileTouchCollider;
 class TouchManager : public engine::Component {
  public:
   engine::Ref<TileTouchCollider> touchedTileCollider;
+  // The tile the last press went to, kept after the release: a tap pressed and let go
+  // within one frame is still known to whoever writes the action down.
+  engine::Ref<TileTouchCollider> pressedTileCollider;
   // The pointer went down and this manager has not seen it go up yet.
   bool isTouch = false;
   // Per scene: while set, all input is ignored, the back key included.
