@@ -91,7 +91,13 @@ struct PhysicsWorld {
       return static_cast<size_t>(h ^ (h >> 29));
     }
   };
-  std::unordered_map<Query, std::vector<RaycastHit>, QueryHash> answers;
+  struct Answer {
+    std::vector<RaycastHit> hits;     // creation order
+    std::vector<RaycastHit> nearest;  // filled when first asked for
+    bool sorted = false;
+  };
+  std::unordered_map<Query, Answer, QueryHash> answers;
+  const std::vector<RaycastHit> none;
   uint64_t stateVersion = 0;    // bumped whenever the broadphase sees a change
   uint64_t answersVersion = 0;  // the state the answers belong to
   uint64_t answersActivation = 0;
@@ -455,6 +461,15 @@ void GatherCandidates(PhysicsWorld& w, const Ray& ray, float maxDistance,
   }
 }
 
+const std::vector<RaycastHit>& Nearest(PhysicsWorld::Answer& answer) {
+  if (!answer.sorted) {
+    answer.nearest = answer.hits;
+    Physics::SortNearestFirst(answer.nearest);
+    answer.sorted = true;
+  }
+  return answer.nearest;
+}
+
 bool Reportable(const BoxCollider& c) {
   return c.enabled() && c.gameObject().activeInHierarchy();
 }
@@ -647,10 +662,14 @@ bool BoxCollider::ContainsPoint(Vector3 worldPoint) const {
 // ---- Physics ----------------------------------------------------------------------------------
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance) {
-  std::vector<RaycastHit> hits;
-  if (ray.direction.sqrMagnitude() == 0 || !(maxDistance >= 0)) return hits;
+  return RaycastAllView(ray, maxDistance);
+}
+
+const std::vector<RaycastHit>& Physics::RaycastAllView(const Ray& ray, float maxDistance,
+                                                       bool nearestFirst) {
   World& world = World::Current();
   PhysicsWorld& w = PW(world);
+  if (ray.direction.sqrMagnitude() == 0 || !(maxDistance >= 0)) return w.none;
   EnsureBuilt(w);
   const uint64_t activation = world.scenes().activationEpoch;
   if (w.answersVersion != w.stateVersion || w.answersActivation != activation ||
@@ -662,8 +681,9 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance) {
   const PhysicsWorld::Query query{{ray.origin.x, ray.origin.y, ray.origin.z},
                                   {ray.direction.x, ray.direction.y, ray.direction.z},
                                   maxDistance};
-  auto known = w.answers.find(query);
-  if (known != w.answers.end()) return known->second;
+  auto [known, fresh] = w.answers.try_emplace(query);
+  PhysicsWorld::Answer& answer = known->second;
+  if (!fresh) return nearestFirst ? Nearest(answer) : answer.hits;
   std::vector<uint32_t>& candidates = w.candidates;  // reused: queries never nest
   candidates.clear();
   GatherCandidates(w, ray, maxDistance, candidates);
@@ -703,10 +723,28 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance) {
   // Entries are in creation order: sorting the few hits by entry gives the documented order.
   std::sort(found.begin(), found.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
-  hits.reserve(found.size());
-  for (const auto& f : found) hits.push_back(f.second);
-  w.answers.emplace(query, hits);
-  return hits;
+  answer.hits.reserve(found.size());
+  for (const auto& f : found) answer.hits.push_back(f.second);
+  return nearestFirst ? Nearest(answer) : answer.hits;
+}
+
+void Physics::SortNearestFirst(std::vector<RaycastHit>& hits) {
+  auto nearer = [](const RaycastHit& a, const RaycastHit& b) {
+    if (std::isnan(a.distance)) return false;
+    if (std::isnan(b.distance)) return true;
+    return a.distance < b.distance;
+  };
+  // A ray meets a handful of boxes: a stable insertion sort, without the merge buffer.
+  if (hits.size() > 16) {
+    std::stable_sort(hits.begin(), hits.end(), nearer);
+    return;
+  }
+  for (size_t i = 1; i < hits.size(); ++i) {
+    const RaycastHit hit = hits[i];
+    size_t j = i;
+    for (; j > 0 && nearer(hit, hits[j - 1]); --j) hits[j] = hits[j - 1];
+    hits[j] = hit;
+  }
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance) {

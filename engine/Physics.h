@@ -58,6 +58,14 @@ class Physics {
   static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity);
   static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction,
                                             float maxDistance = kInfinity);
+  // The same hits without a copy, in a list physics keeps: valid until the next query. With
+  // `nearestFirst` they come by distance (equal distances in creation order, NaN last), sorted
+  // once for every time the same ray is asked.
+  static const std::vector<RaycastHit>& RaycastAllView(const Ray& ray,
+                                                       float maxDistance = kInfinity,
+                                                       bool nearestFirst = false);
+  // Nearest first, stable, NaN distances last.
+  static void SortNearestFirst(std::vector<RaycastHit>& hits);
   // The nearest hit, if any.
   static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity);
   static int colliderCount();

@@ -31,23 +31,7 @@ bool UtilHelper::IsTheSameMovingPlane(const engine::Transform* tileTouchCollider
 std::vector<engine::RaycastHit> UtilHelper::GetSortedListFromArray(
     std::vector<engine::RaycastHit> arrayIn) {
   std::vector<engine::RaycastHit> sorted = std::move(arrayIn);
-  // A NaN distance would break the ordering; such hits go last.
-  auto nearer = [](const engine::RaycastHit& a, const engine::RaycastHit& b) {
-    if (std::isnan(a.distance)) return false;
-    if (std::isnan(b.distance)) return true;
-    return a.distance < b.distance;
-  };
-  // A ray meets a handful of boxes: a stable insertion sort, without the merge buffer.
-  if (sorted.size() > 16) {
-    std::stable_sort(sorted.begin(), sorted.end(), nearer);
-    return sorted;
-  }
-  for (size_t i = 1; i < sorted.size(); ++i) {
-    const engine::RaycastHit hit = sorted[i];
-    size_t j = i;
-    for (; j > 0 && nearer(hit, sorted[j - 1]); --j) sorted[j] = sorted[j - 1];
-    sorted[j] = hit;
-  }
+  engine::Physics::SortNearestFirst(sorted);
   return sorted;
 }
 

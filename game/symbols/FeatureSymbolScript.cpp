@@ -135,8 +135,9 @@ engine::Transform* FeatureSymbolScript::TileGroupObject() const {
 
 FeatureSymbolScript::SearchStop FeatureSymbolScript::FindSearchStop(Vector3Int key) const {
   const Vector3Int backKey = -key;
-  const std::vector<engine::RaycastHit> hits = UtilHelper::GetSortedListFromArray(
-      engine::Physics::RaycastAll(transform().position(), key.ToVector3(), maxSearchDistance));
+  // Nothing below casts a ray while the hits are read.
+  const std::vector<engine::RaycastHit>& hits = engine::Physics::RaycastAllView(
+      engine::Ray(transform().position(), key.ToVector3()), maxSearchDistance, true);
 
   for (const engine::RaycastHit& hit : hits) {
     if (!hit.collider) continue;

@@ -125,10 +125,12 @@ void TileScript::RefreshChwytakOriginalForward() {
   if (tileTwistTest) tileTwistTest->RefreshOriginalForward();
 }
 
-std::vector<engine::RaycastHit> TileScript::CameraRayHitsThrough(Vector3 world) {
+const std::vector<engine::RaycastHit>& TileScript::CameraRayHitsThrough(Vector3 world) {
+  static const std::vector<engine::RaycastHit> none;
   engine::Camera* camera = engine::Camera::main();
-  if (!camera) return {};
-  return engine::Physics::RaycastAll(camera->ScreenPointToRay(camera->WorldToScreenPoint(world)));
+  if (!camera) return none;
+  return engine::Physics::RaycastAllView(
+      camera->ScreenPointToRay(camera->WorldToScreenPoint(world)));
 }
 
 MovePlaceTile* TileScript::GetMoveTileUnder() {

@@ -115,9 +115,10 @@ class TileScript : public engine::Component {
   static constexpr float placeUnderTileDistance = 0.75f;
 
  private:
-  // The camera ray through a world point, all hits in the order physics returns them.
-  static std::vector<engine::RaycastHit> CameraRayHitsThrough(engine::Vector3 world);
-  std::vector<engine::RaycastHit> CameraRayHits() const {
+  // The camera ray through a world point, all hits in the order physics returns them; valid
+  // until the next ray is cast.
+  static const std::vector<engine::RaycastHit>& CameraRayHitsThrough(engine::Vector3 world);
+  const std::vector<engine::RaycastHit>& CameraRayHits() const {
     return CameraRayHitsThrough(transform().position());
   }
 };

@@ -388,6 +388,12 @@ TEST_F(PhysicsTest, BroadphaseAgreesWithTestingEveryCollider) {
       auto fast = Physics::RaycastAll(ray, maxDistance);
       auto slow = internal::RaycastAllBruteForce(ray, maxDistance);
       ASSERT_EQ(key(fast), key(slow)) << "ray " << i << " from " << o << " along " << d;
+      // The kept lists: asked nearest first (sorted once), then again in creation order.
+      auto nearest = slow;
+      std::stable_sort(nearest.begin(), nearest.end(),
+                       [](const auto& a, const auto& b) { return a.distance < b.distance; });
+      ASSERT_EQ(key(Physics::RaycastAllView(ray, maxDistance, true)), key(nearest)) << "ray " << i;
+      ASSERT_EQ(key(Physics::RaycastAllView(ray, maxDistance)), key(slow)) << "ray " << i;
     }
   };
   compare(300);
