@@ -625,6 +625,8 @@ const MoveList* Session::StoredSolution() {
 
 void Session::HandleKey(engine::Key key) {
   using engine::Key;
+  // The open menu covers the board: its keys wait until it closes, as its buttons do.
+  if (const game::UIScript* ui = game::UIScript::Get(); ui && ui->IsMenuOpened()) return;
   const bool shift = engine::Input::GetKey(Key::SHIFT);
   if (key == Key::Z && !shift) {
     Undo();

@@ -29,6 +29,11 @@ void UIScript::ToggleMenu() {
   const bool wasVisible = isMenuVisible;
   isMenuVisible = !isMenuVisible;
   LoadLevelInitScript* levelSelect = LoadLevelInitScript::Get();
+  // Undo and the hint act on the board, which the open menu covers: they step aside for it
+  // and come back as they were when it closes.
+  if (barShown_)
+    for (const auto& b : barButtons)
+      if (b) wasVisible ? b->FadeIn() : b->FadeOut();
   if (wasVisible) {
     if (levelSelect) levelSelect->HideMenu(false);
     if (restartButton) restartButton->FadeOut();
@@ -49,26 +54,29 @@ void UIScript::ToggleMenu() {
 }
 
 template <class F>
-void UIScript::ForMenuButtonAndBar(F&& f) {
+void UIScript::ForMenuButtonAndBar(bool shown, F&& f) {
+  barShown_ = shown;
   if (menuButton) f(*menuButton);
+  // Shown again while the menu is open, the bar waits for it to close.
+  if (shown && isMenuVisible) return;
   for (const auto& b : barButtons)
     if (b) f(*b);
 }
 
 void UIScript::ShowMenuButton() {
-  ForMenuButtonAndBar([](UIButtonScript& b) { b.FadeIn(); });
+  ForMenuButtonAndBar(true, [](UIButtonScript& b) { b.FadeIn(); });
 }
 
 void UIScript::HideMenuButton() {
-  ForMenuButtonAndBar([](UIButtonScript& b) { b.FadeOutInstant(); });
+  ForMenuButtonAndBar(false, [](UIButtonScript& b) { b.FadeOutInstant(); });
 }
 
 void UIScript::HideMenuButtonWithFade() {
-  ForMenuButtonAndBar([](UIButtonScript& b) { b.FadeOut(); });
+  ForMenuButtonAndBar(false, [](UIButtonScript& b) { b.FadeOut(); });
 }
 
 void UIScript::EnableMenuButton() {
-  ForMenuButtonAndBar([](UIButtonScript& b) { b.FadeInInstant(); });
+  ForMenuButtonAndBar(true, [](UIButtonScript& b) { b.FadeInInstant(); });
 }
 
 void UIScript::CallRefreshNextButtonState(int newLevelIndex) {

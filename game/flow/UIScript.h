@@ -34,7 +34,8 @@ class UIScript : public engine::Component {
   engine::Ref<LevelNumberScript> levelNumberScript;  // may be absent
   engine::Ref<NextLevelButton> nextLevelButton;
   engine::Ref<PreviousLevelButton> previousLevelButton;
-  // Buttons beside the menu button (undo, hints): they show and hide with it.
+  // Buttons beside the menu button (undo, hints): they show and hide with it, and step aside
+  // while the menu is open.
   std::vector<engine::Ref<UIButtonScript>> barButtons;
   bool isMenuVisible = false;
 
@@ -55,8 +56,10 @@ class UIScript : public engine::Component {
   void CallRefreshPrevButtonState(int newLevelIndex);
 
  private:
+  // The menu button and the bar beside it, shown or hidden.
   template <class F>
-  void ForMenuButtonAndBar(F&& f);
+  void ForMenuButtonAndBar(bool shown, F&& f);
+  bool barShown_ = false;
 };
 
 }  // namespace game

@@ -578,18 +578,27 @@ TEST_F(FlowTest, UndoAndRestartAreDimmedWhileThereIsNothingToTakeBack) {
     Click(*Menu().menuButton->GetComponent<engine::Image>());
     Seconds(0.5f);
   };
-  // Undo shows beside the menu button, restart in the open menu.
+  auto expectShown = [](game::UIButtonScript* b, bool lit) {
+    SCOPED_TRACE(b->gameObject().name());
+    EXPECT_EQ(b->interactable(), lit);
+    EXPECT_NEAR(b->alpha(), lit ? 0.8f : 0.8f * game::UIButtonScript::kDimmedShare, 0.01f);
+  };
+  // Undo and the hint show beside the menu button, restart in the open menu, which undo and the
+  // hint leave to it; they come back as they were when it closes.
   auto expectLit = [&](bool lit, const char* when) {
     SCOPED_TRACE(when);
+    expectShown(undo, lit);
+    expectShown(hint, true);
     toggleMenu();
-    for (game::UIButtonScript* b : {undo, restart, hint}) {
-      SCOPED_TRACE(b->gameObject().name());
-      const bool shouldBeLit = lit || b == hint;
-      EXPECT_EQ(b->interactable(), shouldBeLit);
-      EXPECT_NEAR(b->alpha(), shouldBeLit ? 0.8f : 0.8f * game::UIButtonScript::kDimmedShare,
-                  0.01f);
+    expectShown(restart, lit);
+    for (game::UIButtonScript* b : {undo, hint}) {
+      SCOPED_TRACE(b->gameObject().name() + " with the menu open");
+      EXPECT_FALSE(b->interactable());
+      EXPECT_NEAR(b->alpha(), 0, 0.01f);
     }
     toggleMenu();
+    expectShown(undo, lit);
+    expectShown(hint, true);
   };
   const std::string start = game->StateKey();
   expectLit(false, "at the start");
@@ -608,6 +617,15 @@ TEST_F(FlowTest, UndoAndRestartAreDimmedWhileThereIsNothingToTakeBack) {
   ASSERT_TRUE(game->Apply(session::Move::Drag("Mover", "+x")));
   Seconds(0.5f);
   expectLit(true, "after a move");
+  // With the menu open, neither a press where undo stood nor its key reaches the board.
+  const std::string moved = game->StateKey();
+  toggleMenu();
+  press(undo);
+  game->KeyDown(engine::Key::Z);
+  Seconds(0.5f);
+  game->KeyUp(engine::Key::Z);
+  EXPECT_EQ(game->StateKey(), moved);
+  toggleMenu();
   press(undo);
   EXPECT_EQ(game->StateKey(), start);
   expectLit(false, "after undoing everything");
@@ -621,6 +639,32 @@ TEST_F(FlowTest, UndoAndRestartAreDimmedWhileThereIsNothingToTakeBack) {
   EXPECT_EQ(game->StateKey(), start);
   expectLit(false, "after a restart");
   for (const std::string& broken : content::CheckBoard()) ADD_FAILURE() << broken;
+}
+
+// A level picked from the open menu brings undo and the hint back with it, undo dimmed on the
+// fresh board, the hint lit; both take presses again.
+TEST_F(FlowTest, ALevelPickedFromTheMenuBringsUndoAndTheHintBack) {
+  engine::Prefs::file().SetInt(PrefsConfig::LEVEL_PROGRESS, 3);
+  Launch();
+  Seconds(0.5f);
+  std::vector<game::UIButtonScript*> bar;
+  for (const auto& b : Menu().barButtons) bar.push_back(b.get());
+  ASSERT_EQ(bar.size(), 2u);
+  Back();
+  Seconds(0.5f);
+  ASSERT_TRUE(Menu().IsMenuOpened());
+  for (game::UIButtonScript* b : bar) EXPECT_FALSE(b->interactable()) << b->gameObject().name();
+  Click(*Icon("c2")->tile);
+  ASSERT_TRUE(game->WaitUntilPlayable());
+  Seconds(0.5f);
+  ASSERT_EQ(Level(), "c2");
+  ASSERT_FALSE(Menu().IsMenuOpened());
+  for (game::UIButtonScript* b : bar) {
+    SCOPED_TRACE(b->gameObject().name());
+    const bool undo = b->gameObject().name() == "UndoButton";
+    EXPECT_EQ(b->interactable(), !undo);
+    EXPECT_NEAR(b->alpha(), undo ? 0.8f * game::UIButtonScript::kDimmedShare : 0.8f, 0.01f);
+  }
 }
 
 // A first launch straight into a level measures no frame rate, so it must not decide the battery
