@@ -68,6 +68,8 @@ struct TweenState : std::enable_shared_from_this<TweenState> {
   std::function<void(bool relative)> capture;
   std::function<void(float eased)> apply;
 
+  std::unique_ptr<TweenDriver> driver;  // animates by itself (tween::Drive)
+
   bool isSequence = false;
   std::vector<SequenceItem> items;  // sorted by position, insertion order for ties
   float lastStart = 0;              // where Join puts the next tween
@@ -155,6 +157,7 @@ constexpr float kTimeSlack = 1e-5f;
 struct Registry {
   std::vector<StatePtr> tweens;  // top-level, creation order
   int updating = 0;
+  uint64_t updates = 0;  // passes begun
 };
 
 Registry& R() {
@@ -319,6 +322,7 @@ void KillState(const StatePtr& sp, bool complete) {
     if (!s.active) return;
     s.elapsed = s.loops < 0 ? s.duration : FullDuration(s);
     ApplyAt(s, s.elapsed, true);
+    if (s.driver && s.active) s.driver->Complete();
     if (!s.active) return;
     Finish(s);
   } else {
@@ -344,6 +348,13 @@ void Advance(const StatePtr& sp, float dt) {
     if (!s.active) return;
   }
   s.elapsed += dt;
+  if (s.driver) {
+    const bool running = s.driver->Advance(dt);
+    if (!s.active) return;
+    Call(s.onUpdate);
+    if (s.active && !running) Finish(s);
+    return;
+  }
   float total = FullDuration(s);
   bool finished = s.elapsed + kTimeSlack >= total;
   if (finished) s.elapsed = total;
@@ -727,6 +738,37 @@ float EvaluateEase(Ease ease, float t) {
   return t;
 }
 
+// ---- Clocks ----
+
+void TweenClock::Restart(float delaySeconds, float durationSeconds) {
+  delay = std::max(0.0f, delaySeconds);
+  duration = std::max(0.0f, durationSeconds);
+  delayElapsed = elapsed = 0;
+  started = false;
+  firstUpdate = R().updates + 1;
+}
+
+bool TweenClock::Wait(float& dt) {
+  if (started) return true;
+  if (R().updates < firstUpdate) return false;
+  delayElapsed += dt;
+  if (delayElapsed + kTimeSlack < delay) return false;
+  dt = std::max(0.0f, delayElapsed - delay);
+  started = true;
+  return true;
+}
+
+float TweenClock::Run(float dt, bool& finished) {
+  elapsed += dt;
+  finished = elapsed + kTimeSlack >= duration;
+  if (finished || duration <= 0) {
+    elapsed = duration;
+    finished = true;
+    return 1;
+  }
+  return std::clamp(elapsed / duration, 0.0f, 1.0f);
+}
+
 // ---- Handles ----
 
 TweenHandle& TweenHandle::SetEase(Ease e) {
@@ -810,7 +852,8 @@ void InsertItem(TweenState& seq, SequenceItem item) {
 // A tween may join one sequence, once, before it has run.
 StatePtr Adopt(const StatePtr& seq, const std::weak_ptr<TweenState>& w) {
   auto child = w.lock();
-  if (!seq || !child || child == seq || !child->active || child->nested) return nullptr;
+  if (!seq || !child || child == seq || !child->active || child->nested || child->driver)
+    return nullptr;
   child->nested = true;
   return child;
 }
@@ -1079,6 +1122,15 @@ Sequence CreateSequence(const Object* target) {
   return Sequence(s);
 }
 
+TweenHandle Drive(const Object* target, std::unique_ptr<TweenDriver> driver) {
+  if (!driver) return {};
+  auto s = NewState(UserTarget(target), 0);
+  s->driver = std::move(driver);
+  s->loops = -1;  // no end of its own: the driver says when it is done
+  s->ease = Ease::LINEAR;
+  return TweenHandle(s);
+}
+
 int Kill(const Object* target, bool complete) {
   // Taken before any callback runs: callbacks may make or kill tweens of the same target.
   ListedTweens matches;
@@ -1124,6 +1176,7 @@ int ActiveCount() {
 void Update(float scaledDt, float unscaledDt) {
   auto& r = R();
   r.updating++;
+  r.updates++;
   // Tweens made by callbacks during this pass start on the next one.
   for (auto& s : Snapshot()) Advance(s, s->ignoreTimeScale ? unscaledDt : scaledDt);
   r.updating--;

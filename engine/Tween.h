@@ -9,6 +9,7 @@
 // in the frame the tween was created.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -98,6 +99,36 @@ class TweenHandle {
   friend class Sequence;
 };
 
+// The clock of one animated value as tweens keep it: a delay, then `duration` seconds. For
+// drivers that animate many values from one record (tween::Drive).
+struct TweenClock {
+  float delay = 0;
+  float duration = 0;
+  float delayElapsed = 0;
+  float elapsed = 0;
+  bool started = false;
+  uint64_t firstUpdate = 0;  // a clock restarted during an update waits for the next, as tweens do
+
+  // Starts the clock again (nothing waited or run yet).
+  void Restart(float delaySeconds, float durationSeconds);
+  // False while the delay lasts; on the step that ends it, `dt` becomes what is left of the
+  // step: the caller takes its start value then.
+  bool Wait(float& dt);
+  // Runs a started clock by `dt`: the progress 0..1 to ease, exactly 1 once `finished`.
+  float Run(float dt, bool& finished);
+};
+
+// Code of its own that animates with the tweens (the same time, pauses, kills and lifetime of
+// its target): one record that moves many values where a tween each would cost too much.
+class TweenDriver {
+ public:
+  virtual ~TweenDriver() = default;
+  // Advances by `dt` seconds; false once there is nothing left to animate (the record completes).
+  virtual bool Advance(float dt) = 0;
+  // A completing kill: everything goes to its end.
+  virtual void Complete() {}
+};
+
 // Sequences own the tweens added to them: those tweens no longer run on their own.
 class Sequence : public TweenHandle {
  public:
@@ -167,6 +198,10 @@ TweenHandle ShakeScale(Transform& t, float duration, Vector3 strength, int vibra
                        float randomness = 90, bool fadeOut = true);
 
 Sequence CreateSequence(const Object* target = nullptr);
+
+// Runs `driver` until it reports nothing left, it is killed or `target` goes (silently). It
+// cannot join a sequence.
+TweenHandle Drive(const Object* target, std::unique_ptr<TweenDriver> driver);
 
 // Tweens whose target is `target` (a transform, renderer, material, camera, or the target given
 // to To/CreateSequence). Returns how many were affected.

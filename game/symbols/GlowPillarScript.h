@@ -1,10 +1,10 @@
-// One glow pillar of a symbol: rises and breathes while the symbol is connected.
+// One glow pillar of a symbol: rises and breathes while the symbol is connected (its symbol's
+// GlowPillarsAnimator moves it).
 #pragma once
 
 #include "engine/Renderers.h"
 #include "engine/Resources.h"
 #include "engine/SceneGraph.h"
-#include "game/core/Enums.h"
 
 namespace game {
 
@@ -15,12 +15,8 @@ class GlowPillarScript : public engine::Component {
   engine::Ref<engine::Material> materialGood;
 
   void Awake() override;
-  void AnimateConnection(EHighlightState stateIn);
-  void LoopBeam();
-
- private:
-  void StopTweens();
-  // Sprites draw without materials here: the pillar takes the material's colour.
+  // Sprites draw without materials here: the pillar takes the material's colour, keeping its
+  // alpha.
   void SetMaterial(engine::Material* materialIn);
 };
 

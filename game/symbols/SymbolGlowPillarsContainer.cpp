@@ -1,6 +1,9 @@
 #include "game/symbols/SymbolGlowPillarsContainer.h"
 
+#include <memory>
+
 #include "game/symbols/GlowPillarScript.h"
+#include "game/symbols/GlowPillarsAnimator.h"
 
 namespace game {
 
@@ -11,8 +14,14 @@ void SymbolGlowPillarsContainer::Start() {
 }
 
 void SymbolGlowPillarsContainer::AnimateConnection(EHighlightState stateIn) {
-  for (const auto& p : glowPillarScripts)
-    if (p) p->AnimateConnection(stateIn);
+  if (glowPillarScripts.empty()) return;
+  // The record ends once every pillar is down and still (or when killed): a new one then.
+  if (!animation_.IsActive()) {
+    auto animator = std::make_unique<GlowPillarsAnimator>(glowPillarScripts);
+    animator_ = animator.get();
+    animation_ = engine::tween::Drive(this, std::move(animator));
+  }
+  animator_->Animate(stateIn);
 }
 
 }  // namespace game

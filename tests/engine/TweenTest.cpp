@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -482,3 +483,134 @@ TEST_F(TweenTest, RotateByTurnsAnyAmount) {
 }
 
 }  // namespace
+
+// A driver that moves one float with a clock, to be compared with a tween of the same value.
+struct ClockDriver : engine::TweenDriver {
+  float* value = nullptr;
+  float from = 0, to = 1;
+  Ease ease = Ease::OUT_BACK;
+  engine::TweenClock clock;
+  int* destroyed = nullptr;
+  int completes = 0;
+  ~ClockDriver() override {
+    if (destroyed) ++*destroyed;
+  }
+  bool Advance(float dt) override {
+    const bool waiting = !clock.started;
+    if (!clock.Wait(dt)) return true;
+    if (waiting) from = *value;
+    bool finished = false;
+    const float e = engine::EvaluateEase(ease, clock.Run(dt, finished));
+    *value = e == 1 ? to : (e == 0 ? from : from + (to - from) * e);
+    return !finished;
+  }
+  void Complete() override {
+    ++completes;
+    *value = to;
+  }
+};
+
+TEST_F(TweenTest, AClockKeepsTheTimeOfATweenWithTheSameDelay) {
+  // Frame times of a real run, uneven; the delay ends between two frames.
+  const float steps[] = {0.016f, 0.017f, 0.033f, 0.016f, 0.05f, 0.016f, 0.1f, 0.016f, 0.2f};
+  for (Ease ease : {Ease::OUT_BACK, Ease::LINEAR, Ease::OUT_QUAD}) {
+    Runtime::Reset();
+    float byTween = 0.25f, byClock = 0.25f;
+    tween::To([&] { return byTween; }, [&](float v) { byTween = v; }, 2, 0.3f)
+        .SetDelay(0.07f)
+        .SetEase(ease);
+    auto driver = std::make_unique<ClockDriver>();
+    driver->value = &byClock;
+    driver->to = 2;
+    driver->ease = ease;
+    driver->clock.Restart(0.07f, 0.3f);
+    auto* target = engine::GameObject::Create("target");
+    tween::Drive(target, std::move(driver));
+    for (float dt : steps) {
+      Runtime::Step(dt);
+      EXPECT_EQ(byClock, byTween) << static_cast<int>(ease) << " after " << dt;
+    }
+    EXPECT_EQ(byClock, 2.0f);
+  }
+}
+
+TEST_F(TweenTest, AClockRestartedDuringAnUpdateWaitsForTheNextLikeANewTween) {
+  float byTween = 0, byClock = 0;
+  auto driver = std::make_unique<ClockDriver>();
+  ClockDriver* d = driver.get();
+  d->value = &byClock;
+  d->ease = Ease::LINEAR;
+  d->to = 0;  // still until restarted
+  d->clock.Restart(0, 0.2f);
+  // The tween whose completion restarts the driver (and starts a tween) is listed before it.
+  MoveX(0.05f).OnComplete([&] {
+    d->clock.Restart(0, 0.5f);
+    d->to = 3;
+    tween::To([&] { return byTween; }, [&](float v) { byTween = v; }, 3, 0.5f)
+        .SetEase(Ease::LINEAR);
+  });
+  tween::Drive(go, std::move(driver));
+  for (int i = 0; i < 40; ++i) {
+    Runtime::Step();
+    if (X() == 10) {
+      EXPECT_EQ(byClock, byTween) << "frame " << i;
+    }
+  }
+  EXPECT_EQ(byClock, 3.0f);
+}
+
+TEST_F(TweenTest, ADriverCompletesOnceAndStopsSilentlyWithItsTarget) {
+  enum class End { RUNS_OUT, COMPLETED_BY_TARGET, KILLED, TARGET_DESTROYED };
+  struct Case {
+    const char* name;
+    End end;
+    int completes;  // OnComplete calls
+    int jumps;      // the driver's own Complete
+    int kills;      // OnKill calls
+    bool atEnd;     // the value ends at its end (or stays where it was stopped)
+  };
+  for (const Case c : {Case{"runs out", End::RUNS_OUT, 1, 0, 1, true},
+                       Case{"completed by its target", End::COMPLETED_BY_TARGET, 1, 1, 1, true},
+                       Case{"killed", End::KILLED, 0, 0, 1, false},
+                       Case{"target destroyed", End::TARGET_DESTROYED, 0, 0, 0, false}}) {
+    Runtime::Reset();
+    auto* target = engine::GameObject::Create("target");
+    float value = 0;
+    int destroyed = 0, completes = 0, kills = 0;
+    auto driver = std::make_unique<ClockDriver>();
+    ClockDriver* d = driver.get();
+    d->value = &value;
+    d->destroyed = &destroyed;
+    d->clock.Restart(0, 0.5f);
+    auto h = tween::Drive(target, std::move(driver)).OnComplete([&] { ++completes; }).OnKill([&] {
+      ++kills;
+    });
+    Runtime::StepFrames(3);
+    ASSERT_TRUE(tween::IsTweening(target)) << c.name;
+    int jumps = 0;
+    switch (c.end) {
+      case End::RUNS_OUT:
+        break;
+      case End::COMPLETED_BY_TARGET:
+        EXPECT_EQ(tween::Kill(target, true), 1) << c.name;
+        jumps = d->completes;
+        break;
+      case End::KILLED:
+        h.Kill();
+        break;
+      case End::TARGET_DESTROYED:
+        engine::DestroyImmediate(target);
+        break;
+    }
+    const float stoppedAt = value;
+    Runtime::StepSeconds(1);
+    EXPECT_EQ(completes, c.completes) << c.name;
+    EXPECT_EQ(jumps, c.jumps) << c.name;
+    EXPECT_EQ(kills, c.kills) << c.name;
+    EXPECT_FALSE(h.IsActive()) << c.name;
+    EXPECT_EQ(value, c.atEnd ? 1.0f : stoppedAt) << c.name;
+    EXPECT_GT(value, 0.0f) << c.name;
+    EXPECT_EQ(tween::ActiveCount(), 0) << c.name;
+    EXPECT_EQ(destroyed, 1) << c.name << ": the record is dropped with its driver";
+  }
+}

@@ -1,4 +1,5 @@
 // The arms and the visual parts of symbols.
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -239,6 +240,77 @@ TEST_F(SymbolPartsTest, GlowAndPillarsFollowTheSymbolsState) {
   EXPECT_EQ(s->symbolGlow->spriteRenderer->color.a, 0.0f);
   for (const auto& p : s->symbolGlowPillarsContainer->glowPillarScripts)
     EXPECT_NEAR(p->transform().localScale().y, 0.0f, 1e-5f);
+}
+
+// Every check shows each symbol's state again: its pillars stop where they stand, wait their
+// own delays and rise again, whatever they were doing.
+TEST_F(SymbolPartsTest, PillarsAskedAgainStopWaitAndRiseAgainToTheLastStateAsked) {
+  constexpr float kGood = 0.1f, kError = 0.07f;
+  struct Case {
+    const char* name;
+    std::vector<EHighlightState> asked;  // 0.35 s apart: the later ones come mid-rise
+    float peakAtLeast;                   // after the last one
+    float endMin, endMax;                // where they end or breathe
+  };
+  for (const Case& c :
+       {Case{"the same state at rest", {EHighlightState::GOOD}, kGood, 0.019f, kGood},
+        Case{"again mid-rise",
+             {EHighlightState::OFF, EHighlightState::GOOD, EHighlightState::GOOD},
+             kGood,
+             0.019f,
+             kGood},
+        Case{"down mid-rise", {EHighlightState::GOOD, EHighlightState::OFF}, 0, 0, 0},
+        Case{"to error mid-rise",
+             {EHighlightState::GOOD, EHighlightState::ERROR},
+             kError,
+             0.019f,
+             kError}}) {
+    LoadFixture("sym_conflict.json");
+    play->StepSeconds(1.5f);
+    FeatureSymbolScript* s = Symbol(0, 0);
+    ASSERT_TRUE(s->IsOk()) << c.name;
+    const auto& pillars = s->symbolGlowPillarsContainer->glowPillarScripts;
+    ASSERT_EQ(pillars.size(), 4u);
+    auto heights = [&] {
+      std::vector<float> h;
+      for (const auto& p : pillars) h.push_back(p->transform().localScale().y);
+      return h;
+    };
+    for (size_t i = 0; i < c.asked.size(); ++i) {
+      s->SetConnectionState(c.asked[i]);
+      // They hold still until the shortest delay is over.
+      const std::vector<float> before = heights();
+      play->StepSeconds(0.18f);
+      EXPECT_EQ(heights(), before) << c.name << " #" << i;
+      if (i + 1 < c.asked.size()) play->StepSeconds(0.17f);
+    }
+    std::vector<float> peak(4, -1);
+    for (int frame = 0; frame < 240; ++frame) {
+      play->Step();
+      const std::vector<float> h = heights();
+      for (size_t i = 0; i < 4; ++i) peak[i] = std::max(peak[i], h[i]);
+    }
+    const EHighlightState last = c.asked.back();
+    for (size_t i = 0; i < 4; ++i) {
+      const float y = pillars[i]->transform().localScale().y;
+      EXPECT_GE(peak[i], c.peakAtLeast) << c.name << " pillar " << i;
+      EXPECT_GE(y, c.endMin) << c.name << " pillar " << i;
+      EXPECT_LE(y, c.endMax + 1e-4f) << c.name << " pillar " << i;
+      const engine::SpriteRenderer* sprite = pillars[i]->spriteRenderer.get();
+      const engine::Material* material = last == EHighlightState::ERROR
+                                             ? pillars[i]->materialError.get()
+                                             : pillars[i]->materialGood.get();
+      EXPECT_EQ(sprite->color.r, material->color().r) << c.name << " pillar " << i;
+      EXPECT_EQ(sprite->color.g, material->color().g) << c.name << " pillar " << i;
+      if (last == EHighlightState::GOOD) {
+        EXPECT_EQ(sprite->color.a, 0.5f) << c.name;
+      }
+    }
+    // Down and still, nothing is left animating them.
+    EXPECT_EQ(engine::tween::IsTweening(s->symbolGlowPillarsContainer.get()),
+              last != EHighlightState::OFF)
+        << c.name;
+  }
 }
 
 TEST_F(SymbolPartsTest, TheGlowEndsInTheLastStateAskedWhateverItShowedBefore) {
