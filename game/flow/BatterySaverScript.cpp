@@ -3,6 +3,7 @@
 #include "engine/Prefs.h"
 #include "game/core/PrefsConfig.h"
 #include "game/flow/QualityManager.h"
+#include "game/flow/SaveListener.h"
 
 namespace game {
 
@@ -42,6 +43,7 @@ void BatterySaverScript::ToggleBatterySave() {
     ShowIcon(hqIconOff);
     FadeTo(muteAlpha, kFadeSeconds, interactable());
   }
+  SaveListener::SaveSettings();
 }
 
 void BatterySaverScript::ShowIcon(engine::Sprite* icon) {

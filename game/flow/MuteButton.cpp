@@ -3,6 +3,7 @@
 #include "engine/Audio.h"
 #include "engine/Prefs.h"
 #include "game/core/PrefsConfig.h"
+#include "game/flow/SaveListener.h"
 
 namespace game {
 
@@ -34,6 +35,7 @@ void MuteButton::ToggleMute() {
     FadeTo(muteAlpha, kFadeSeconds, interactable());
   }
   ShowIcon();
+  SaveListener::SaveSettings();
 }
 
 const char* MuteButton::StateKey() const {

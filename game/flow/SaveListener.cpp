@@ -28,11 +28,13 @@ bool SaveListener::Save() {
     engine::Log::Warning("the save file could not be written");
     ok = false;
   }
-  if (!engine::Prefs::builtin().Save()) {
-    engine::Log::Warning("the settings could not be written");
-    ok = false;
-  }
-  return ok;
+  return SaveSettings() && ok;
+}
+
+bool SaveListener::SaveSettings() {
+  if (engine::Prefs::builtin().Save()) return true;
+  engine::Log::Warning("the settings could not be written");
+  return false;
 }
 
 }  // namespace game

@@ -16,6 +16,9 @@ class SaveListener : public engine::Component, public engine::ApplicationListene
   void OnApplicationQuit() override;
   // Both stores; false (and a log line) when one could not be written.
   static bool Save();
+  // The settings store alone, as soon as the player changes one (sound, music, the battery
+  // saver): a crash before the next save must not undo the player's choice.
+  static bool SaveSettings();
 };
 
 }  // namespace game

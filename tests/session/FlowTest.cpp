@@ -53,8 +53,14 @@ class FlowPlatform : public engine::StdPlatform {
  public:
   double Now() const override { return now; }
   void RequestReview() override { ++reviews; }
+  // Every file written, by its name ("<name>.tmp" is written, then renamed).
+  bool WriteAndFlush(const std::filesystem::path& file, std::string_view content) override {
+    ++writes[file.stem().string()];
+    return engine::StdPlatform::WriteAndFlush(file, content);
+  }
   double now = 1000;
   int reviews = 0;
+  std::map<std::string, int> writes;  // by file name
 };
 
 class FlowTest : public ::testing::Test {
@@ -534,6 +540,41 @@ TEST_F(FlowTest, ProgressAndMutesSurviveQuittingAndRelaunching) {
   EXPECT_TRUE(engine::LevelSelect::IsCompleted("c2"));
   EXPECT_FALSE(engine::LevelSelect::IsLocked("c3"));
   EXPECT_TRUE(engine::AudioManager::IsBusMuted("sfx"));
+  game.reset();
+  std::filesystem::remove_all(folder);
+}
+
+// A setting the player toggles in the menu is written at once, one save of the settings a
+// toggle (the progress file is left alone): a crash right after it (no quit, no pause, no finish)
+// keeps the player's choice.
+TEST_F(FlowTest, ASettingToggledInTheMenuSurvivesACrash) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "flow_toggle_crash";
+  std::filesystem::remove_all(folder);
+  LaunchOn(folder);
+  Open("c2");
+  Back();
+  Seconds(0.5f);
+  const bool savingBefore = Menu().batterySaver->isBatterySave;
+  game::UIButtonScript* toggles[] = {Menu().muteButton.get(), Menu().muteButtonMusic.get(),
+                                     Menu().batterySaver.get()};
+  for (game::UIButtonScript* b : toggles) {
+    SCOPED_TRACE(b->gameObject().name());
+    std::map<std::string, int> before = platform->writes;
+    Click(*b->GetComponent<engine::Image>());
+    Seconds(0.3f);
+    std::map<std::string, int> after = platform->writes;
+    EXPECT_EQ(after["settings.json"] - before["settings.json"], 1);
+    EXPECT_EQ(after["saveData.txt"], before["saveData.txt"])
+        << "a toggle writes the settings alone";
+  }
+  game.reset();  // a crash: nothing more is written
+
+  LaunchOn(folder);
+  Launch();
+  EXPECT_TRUE(engine::AudioManager::IsBusMuted("sfx"));
+  EXPECT_EQ(engine::Prefs::builtin().GetInt(PrefsConfig::MUTE_STATE_MUSIC, 0), 1);
+  EXPECT_EQ(engine::Prefs::builtin().GetInt(PrefsConfig::BATTERY_SAVE_STATE, -1),
+            savingBefore ? 0 : 1);
   game.reset();
   std::filesystem::remove_all(folder);
 }
