@@ -48,10 +48,14 @@ engine::Material* SymbolJoinerMesh::GetMaterialFromState(EHighlightState stateIn
 
 void SymbolJoinerMesh::SetConnectionState(EHighlightState stateIn) {
   if (isBlinking) return;
-  if (stateIn != EHighlightState::GOOD && stateIn != EHighlightState::ERROR &&
-      stateIn != EHighlightState::OFF)
-    return;
-  SetMaterial(GetMaterialFromState(stateIn));
+  const int slot = stateIn == EHighlightState::GOOD    ? 0
+                   : stateIn == EHighlightState::ERROR ? 1
+                   : stateIn == EHighlightState::OFF   ? 2
+                                                       : -1;
+  if (slot < 0) return;
+  engine::Ref<engine::Material>& material = stateMaterials_[slot];
+  if (!material) material = GetMaterialFromState(stateIn);
+  SetMaterial(material.get());
 }
 
 void SymbolJoinerMesh::SetMaterial(engine::Material* materialIn) {

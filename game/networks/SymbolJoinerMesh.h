@@ -44,6 +44,9 @@ class SymbolJoinerMesh : public engine::Component {
   engine::Routine BlinkSound(float delay, float calculatedPitch);
   // Tweens the slot-1 material's colour; `then` runs when it arrives.
   void TweenBlinkColor(engine::Color to, std::function<void()> then);
+
+  // GOOD, ERROR and OFF, found on first use: every check shows the state again.
+  engine::Ref<engine::Material> stateMaterials_[3];
 };
 
 }  // namespace game

@@ -20,27 +20,33 @@ void ConnectionStateDisplay::Apply(const std::vector<engine::Ref<SymbolConnector
                                    bool& isOk, bool& isConflict, const Effects& effects) {
   bool hasError = false;
   bool hasGood = false;
-  for (const auto& arm : arms) {
+  bool hasUnsatisfied = false;
+  for (const auto& ref : arms) {
+    const SymbolConnectorScript* arm = ref.get();
     if (!arm) continue;
-    if (arm->symbolState == EHighlightState::ERROR) {
-      isConflict = true;
-      isOk = false;
-      hasError = true;
-    }
-    if (arm->symbolState == EHighlightState::GOOD) {
-      isOk = true;
-      hasGood = true;
+    switch (arm->symbolState) {
+      case EHighlightState::ERROR:
+        isConflict = true;
+        isOk = false;
+        hasError = true;
+        break;
+      case EHighlightState::GOOD:
+        isOk = true;
+        hasGood = true;
+        break;
+      case EHighlightState::OFF:
+      case EHighlightState::OFF_BUT_CONNECT:
+        hasUnsatisfied = true;
+        break;
+      default:
+        break;
     }
   }
   // An arm towards an unlit connector line satisfies nothing either: without it, a symbol
   // whose line went out would keep the state it had while the line was lit.
-  for (const auto& arm : arms) {
-    const bool unsatisfied = arm && (arm->symbolState == EHighlightState::OFF ||
-                                     arm->symbolState == EHighlightState::OFF_BUT_CONNECT);
-    if (unsatisfied && !hasGood && !hasError) {
-      isConflict = false;
-      isOk = false;
-    }
+  if (hasUnsatisfied && !hasGood && !hasError) {
+    isConflict = false;
+    isOk = false;
   }
   if (!hasError) isConflict = false;
 

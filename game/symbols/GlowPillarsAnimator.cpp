@@ -27,14 +27,18 @@ GlowPillarsAnimator::GlowPillarsAnimator(
   for (const auto& p : pillars) {
     Pillar pillar;
     pillar.script = p;
+    if (p) {
+      pillar.error = p->materialError.get();
+      pillar.good = p->materialGood.get();
+    }
+    pillar.gone = !p;
     pillars_.push_back(pillar);
   }
 }
 
 void GlowPillarsAnimator::Animate(EHighlightState stateIn) {
   for (Pillar& p : pillars_) {
-    GlowPillarScript* script = p.script.get();
-    if (!script) continue;
+    if (p.gone) continue;
     const float delay = engine::Random::Range(0.2f, 0.4f);
     switch (stateIn) {
       case EHighlightState::OFF:
@@ -42,11 +46,11 @@ void GlowPillarsAnimator::Animate(EHighlightState stateIn) {
         break;
       case EHighlightState::ERROR:
         Rise(p, kErrorHeight, false, true);
-        Show(p, script->materialError.get());
+        Show(p, p.error);
         break;
       case EHighlightState::GOOD:
-        Rise(p, kGoodHeight, script->spriteRenderer != nullptr, true);
-        Show(p, script->materialGood.get());
+        Rise(p, kGoodHeight, true, true);
+        Show(p, p.good);
         break;
       default:
         continue;
@@ -65,7 +69,9 @@ void GlowPillarsAnimator::Rise(Pillar& p, float height, bool fades, bool breathe
 // The state's colour at the pillar's present alpha; the same material twice changes nothing.
 void GlowPillarsAnimator::Show(Pillar& p, engine::Material* material) {
   if (!material || material == p.shown) return;
-  p.script->SetMaterial(material);
+  GlowPillarScript* script = p.script.get();
+  if (!script) return;
+  script->SetMaterial(material);
   p.shown = material;
 }
 
@@ -100,6 +106,7 @@ bool GlowPillarsAnimator::Advance(float dt) {
     if (p.leg == Leg::NONE) continue;
     if (!p.script) {
       p.leg = Leg::NONE;
+      p.gone = true;
       continue;
     }
     moving = true;

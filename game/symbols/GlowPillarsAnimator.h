@@ -29,12 +29,17 @@ class GlowPillarsAnimator final : public engine::TweenDriver {
   enum class Leg : uint8_t { NONE, RISE, BREATHE };
   struct Pillar {
     engine::Ref<GlowPillarScript> script;
+    // Its script's, kept here: a check shows every symbol's state again without visiting its
+    // pillars.
+    engine::Material* error = nullptr;
+    engine::Material* good = nullptr;
     engine::TweenClock clock;
     float from = 0, to = 0;
     float alphaFrom = 0;
     Leg leg = Leg::NONE;
     bool fades = false;          // towards the good state's alpha, with the rise
     bool breathesAfter = false;  // a shown state breathes once risen
+    bool gone = false;           // its pillar was destroyed
     engine::Material* shown = nullptr;
   };
 
