@@ -55,9 +55,10 @@ void SymbolGlowScript::SetConnectionState(EHighlightState stateIn) {
       engine::tween::Kill(spriteRenderer.get());
       return;
   }
-  // Every check re-applies the state: a glow already at rest in it has nothing to animate.
-  if (spriteRenderer->color == to && !engine::tween::IsTweening(spriteRenderer.get())) return;
   engine::tween::Kill(spriteRenderer.get());
+  // Every check shows the state again, often right after a passing other one: a glow that
+  // shows it already has nothing to animate, whichever way its tween was going.
+  if (spriteRenderer->color == to) return;
   engine::tween::Color(*spriteRenderer, to, kColorTime);
 }
 
