@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <unordered_map>
 
 #include "engine/Internal.h"
@@ -392,22 +393,11 @@ void EnsureBuilt(PhysicsWorld& w) {
   w.builtFrame = frame;
 }
 
-// Candidate entries along the ray, each once, in no particular order.
-void GatherCandidates(PhysicsWorld& w, const Ray& ray, float maxDistance,
-                      std::vector<uint32_t>& out) {
-  if (++w.queryStamp == 0) {
-    std::fill(w.stamp.begin(), w.stamp.end(), 0);
-    w.queryStamp = 1;
-  }
-  const uint32_t st = w.queryStamp;
-  auto take = [&](uint32_t k) {
-    if (w.stamp[k] != st) {
-      w.stamp[k] = st;
-      out.push_back(k);
-    }
-  };
-  for (uint32_t k : w.always) take(k);
-
+// Walks the grid's cells along the ray, nearest first, up to `maxDistance`: `onCell(first, last,
+// tExit)` gets each cell's entries (an entry filed in several cells comes again) and the
+// distance at which the ray leaves the cell; it returns false to stop the walk.
+template <class OnCell>
+void WalkCells(const PhysicsWorld& w, const Ray& ray, float maxDistance, OnCell&& onCell) {
   // Clip the ray to the grid's box.
   Vector3 gmax{w.gridMin.x + w.cell.x * w.nx, w.gridMin.y + w.cell.y * w.ny,
                w.gridMin.z + w.cell.z * w.nz};
@@ -451,15 +441,89 @@ void GatherCandidates(PhysicsWorld& w, const Ray& ray, float maxDistance,
   }
   for (int guard = 0; guard < 1 << 20; ++guard) {
     size_t cellIndex = (static_cast<size_t>(idx[2]) * w.ny + idx[1]) * w.nx + idx[0];
-    for (uint32_t i = w.cellStart[cellIndex]; i < w.cellStart[cellIndex + 1]; ++i)
-      take(w.cellItems[i]);
     int axis = tMax[0] < tMax[1] ? (tMax[0] < tMax[2] ? 0 : 2) : (tMax[1] < tMax[2] ? 1 : 2);
+    const uint32_t* items = w.cellItems.data();
+    if (!onCell(items + w.cellStart[cellIndex], items + w.cellStart[cellIndex + 1], tMax[axis]))
+      return;
     if (tMax[axis] > t1) break;
     idx[axis] += step[axis];
     if (idx[axis] < 0 || idx[axis] >= dims[axis]) break;
     tMax[axis] += tDelta[axis];
   }
 }
+
+// A fresh stamp for the entries one query has already seen.
+uint32_t NextStamp(PhysicsWorld& w) {
+  if (++w.queryStamp == 0) {
+    std::fill(w.stamp.begin(), w.stamp.end(), 0);
+    w.queryStamp = 1;
+  }
+  return w.queryStamp;
+}
+
+// Candidate entries along the ray, each once, in no particular order.
+void GatherCandidates(PhysicsWorld& w, const Ray& ray, float maxDistance,
+                      std::vector<uint32_t>& out) {
+  const uint32_t st = NextStamp(w);
+  auto take = [&](uint32_t k) {
+    if (w.stamp[k] != st) {
+      w.stamp[k] = st;
+      out.push_back(k);
+    }
+  };
+  for (uint32_t k : w.always) take(k);
+  WalkCells(w, ray, maxDistance, [&](const uint32_t* first, const uint32_t* last, double) {
+    for (; first != last; ++first) take(*first);
+    return true;
+  });
+}
+
+bool Reportable(const BoxCollider& c) {
+  return c.enabled() && c.gameObject().activeInHierarchy();
+}
+
+// One ray against the broadphase's entries: a cheap reject on their (fresh, slightly grown)
+// world bounds before the exact test.
+struct RayTest {
+  PhysicsWorld& w;
+  const Ray& ray;
+  float maxDistance;
+  uint64_t activation;
+  double inv[3], org[3];
+  double limit;  // bounds are grown, so the exact test decides hits right at the limit
+
+  RayTest(PhysicsWorld& world, const Ray& r, float maxDist, uint64_t activationEpoch)
+      : w(world), ray(r), maxDistance(maxDist), activation(activationEpoch) {
+    for (int i = 0; i < 3; ++i) {
+      org[i] = ray.origin[i];
+      inv[i] = ray.direction[i] != 0 ? 1.0 / ray.direction[i] : 1e300;
+    }
+    limit = std::isinf(maxDistance) ? 1e300 : static_cast<double>(maxDistance);
+  }
+
+  bool Hits(uint32_t k, RaycastHit& hit) const {
+    const PhysicsWorld::Bounds& b = w.bounds[k];
+    double t0 = 0, t1 = limit;
+    for (int i = 0; i < 3 && t0 <= t1; ++i) {
+      if (ray.direction[i] == 0) {
+        if (org[i] < b.min[i] || org[i] > b.max[i]) t0 = 1, t1 = 0;
+        continue;
+      }
+      double a = (b.min[i] - org[i]) * inv[i], c = (b.max[i] - org[i]) * inv[i];
+      if (a > c) std::swap(a, c);
+      t0 = std::max(t0, a);
+      t1 = std::min(t1, c);
+    }
+    if (t0 > t1) return false;
+    Entry& e = w.entries[k];
+    if (!e.collider) return false;
+    if (e.reportedAt != activation) {
+      e.reportable = Reportable(*e.collider);
+      e.reportedAt = activation;
+    }
+    return e.reportable && IntersectBox(e, ray, maxDistance, hit);
+  }
+};
 
 const std::vector<RaycastHit>& Nearest(PhysicsWorld::Answer& answer) {
   if (!answer.sorted) {
@@ -470,8 +534,15 @@ const std::vector<RaycastHit>& Nearest(PhysicsWorld::Answer& answer) {
   return answer.nearest;
 }
 
-bool Reportable(const BoxCollider& c) {
-  return c.enabled() && c.gameObject().activeInHierarchy();
+// Nearest first, equal distances by entry (creation order), NaN last: what a stable sort of
+// the creation-ordered hits gives.
+bool NearerEntry(const std::pair<uint32_t, RaycastHit>& a,
+                 const std::pair<uint32_t, RaycastHit>& b) {
+  const float da = a.second.distance, db = b.second.distance;
+  const bool na = std::isnan(da), nb = std::isnan(db);
+  if (na || nb) return na != nb ? nb : a.first < b.first;
+  if (da != db) return da < db;
+  return a.first < b.first;
 }
 
 }  // namespace
@@ -687,45 +758,57 @@ const std::vector<RaycastHit>& Physics::RaycastAllView(const Ray& ray, float max
   std::vector<uint32_t>& candidates = w.candidates;  // reused: queries never nest
   candidates.clear();
   GatherCandidates(w, ray, maxDistance, candidates);
-  // Cheap reject on the (fresh, slightly grown) world bounds before the exact test.
-  double inv[3], org[3];
-  for (int i = 0; i < 3; ++i) {
-    org[i] = ray.origin[i];
-    inv[i] = ray.direction[i] != 0 ? 1.0 / ray.direction[i] : 1e300;
-  }
-  // Bounds are grown, so the exact test below decides hits right at the limit.
-  const double limit = std::isinf(maxDistance) ? 1e300 : static_cast<double>(maxDistance);
+  const RayTest test(w, ray, maxDistance, activation);
   std::vector<std::pair<uint32_t, RaycastHit>>& found = w.found;
   found.clear();
-  for (uint32_t k : candidates) {
-    const PhysicsWorld::Bounds& b = w.bounds[k];
-    double t0 = 0, t1 = limit;
-    for (int i = 0; i < 3 && t0 <= t1; ++i) {
-      if (ray.direction[i] == 0) {
-        if (org[i] < b.min[i] || org[i] > b.max[i]) t0 = 1, t1 = 0;
-        continue;
-      }
-      double a = (b.min[i] - org[i]) * inv[i], c = (b.max[i] - org[i]) * inv[i];
-      if (a > c) std::swap(a, c);
-      t0 = std::max(t0, a);
-      t1 = std::min(t1, c);
-    }
-    if (t0 > t1) continue;
-    Entry& e = w.entries[k];
-    if (!e.collider) continue;
-    if (e.reportedAt != activation) {
-      e.reportable = Reportable(*e.collider);
-      e.reportedAt = activation;
-    }
-    RaycastHit h;
-    if (e.reportable && IntersectBox(e, ray, maxDistance, h)) found.emplace_back(k, h);
-  }
+  RaycastHit h;
+  for (uint32_t k : candidates)
+    if (test.Hits(k, h)) found.emplace_back(k, h);
   // Entries are in creation order: sorting the few hits by entry gives the documented order.
   std::sort(found.begin(), found.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
   answer.hits.reserve(found.size());
   for (const auto& f : found) answer.hits.push_back(f.second);
   return nearestFirst ? Nearest(answer) : answer.hits;
+}
+
+bool Physics::RaycastNearestFirst(const Ray& ray, float maxDistance,
+                                  const std::function<bool(const RaycastHit&)>& visit) {
+  World& world = World::Current();
+  PhysicsWorld& w = PW(world);
+  if (ray.direction.sqrMagnitude() == 0 || !(maxDistance >= 0)) return false;
+  EnsureBuilt(w);
+  const RayTest test(w, ray, maxDistance, world.scenes().activationEpoch);
+  std::vector<std::pair<uint32_t, RaycastHit>>& pending = w.found;  // reused: queries never nest
+  pending.clear();
+  const uint32_t st = NextStamp(w);
+  RaycastHit h;
+  auto consider = [&](uint32_t k) {
+    if (w.stamp[k] == st) return;
+    w.stamp[k] = st;
+    if (test.Hits(k, h)) pending.emplace_back(k, h);
+  };
+  // Offers the pending hits nearer than `below`, in order; true once `visit` has stopped.
+  auto offer = [&](double below) {
+    std::sort(pending.begin(), pending.end(), NearerEntry);
+    size_t n = 0;
+    for (; n < pending.size() && pending[n].second.distance < below; ++n)
+      if (visit(pending[n].second)) return true;
+    pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(n));
+    return false;
+  };
+  for (uint32_t k : w.always) consider(k);
+  bool stopped = false;
+  WalkCells(w, ray, maxDistance, [&](const uint32_t* first, const uint32_t* last, double tExit) {
+    for (; first != last; ++first) consider(*first);
+    // A box not met yet is entered beyond this cell; the margin covers rounding.
+    stopped = offer(tExit - 1e-3 - 1e-5 * std::fabs(tExit));
+    return !stopped;
+  });
+  if (stopped || offer(std::numeric_limits<double>::infinity())) return true;
+  for (const auto& p : pending)  // NaN distances, if any, come last
+    if (visit(p.second)) return true;
+  return false;
 }
 
 void Physics::SortNearestFirst(std::vector<RaycastHit>& hits) {

@@ -1,6 +1,7 @@
 // Box colliders and ray queries.
 #pragma once
 
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -64,6 +65,11 @@ class Physics {
   static const std::vector<RaycastHit>& RaycastAllView(const Ray& ray,
                                                        float maxDistance = kInfinity,
                                                        bool nearestFirst = false);
+  // The hits RaycastAllView(ray, maxDistance, true) lists, offered in that order until `visit`
+  // returns true (then true); the search goes only as far as the hits offered. `visit` must
+  // cast no ray.
+  static bool RaycastNearestFirst(const Ray& ray, float maxDistance,
+                                  const std::function<bool(const RaycastHit&)>& visit);
   // Nearest first, stable, NaN distances last.
   static void SortNearestFirst(std::vector<RaycastHit>& hits);
   // The nearest hit, if any.

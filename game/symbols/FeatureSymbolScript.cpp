@@ -135,40 +135,46 @@ engine::Transform* FeatureSymbolScript::TileGroupObject() const {
 
 FeatureSymbolScript::SearchStop FeatureSymbolScript::FindSearchStop(Vector3Int key) const {
   const Vector3Int backKey = -key;
-  // Nothing below casts a ray while the hits are read.
-  const std::vector<engine::RaycastHit>& hits = engine::Physics::RaycastAllView(
-      engine::Ray(transform().position(), key.ToVector3()), maxSearchDistance, true);
-
-  for (const engine::RaycastHit& hit : hits) {
-    if (!hit.collider) continue;
+  SearchStop stop;
+  // Nearest hits first: a beam's search walks no farther along the board than its stop.
+  auto isStop = [&](const engine::RaycastHit& hit) {
+    if (!hit.collider) return false;
     const std::string& tag = hit.collider->tag();
     engine::Transform* hitParent = hit.transform().parent();
     const bool inReach = hit.distance <= maxSearchDistance;
 
-    if (tag == LayersAndTags::Tag::WALL_ON_TILE_COLLIDER && hitParent != &transform() && inReach)
-      return {SearchStop::Kind::WALL, hit, nullptr, nullptr};
+    if (tag == LayersAndTags::Tag::WALL_ON_TILE_COLLIDER && hitParent != &transform() && inReach) {
+      stop = {SearchStop::Kind::WALL, hit, nullptr, nullptr};
+      return true;
+    }
 
     if (tag == LayersAndTags::Tag::CONNECTOR_NODE && inReach) {
-      if (std::shared_ptr<ConnectorCascadeLine> line = LineOfNode(hit))
-        return {SearchStop::Kind::NETWORK, hit, nullptr, std::move(line)};
+      if (std::shared_ptr<ConnectorCascadeLine> line = LineOfNode(hit)) {
+        stop = {SearchStop::Kind::NETWORK, hit, nullptr, std::move(line)};
+        return true;
+      }
     }
 
     if (tag != LayersAndTags::Tag::FEATURE_SYMBOL || hitParent == &transform() || !inReach)
-      continue;
+      return false;
     FeatureSymbolScript* other = SymbolOfCollider(hit);
-    if (!other || other == this) continue;
-    if (other->TileGroupObject() == TileGroupObject()) continue;
+    if (!other || other == this) return false;
+    if (other->TileGroupObject() == TileGroupObject()) return false;
 
-    if (IsLasers() != other->IsLasers()) continue;
+    if (IsLasers() != other->IsLasers()) return false;
     if (IsLasers() && !other->tileCheckedConnectorStateDictionary.ContainsKey(backKey)) {
       // A laser side facing our way blocks the beam; any other laser is passed by.
-      if (other->tileCheckedConnectorStateDictionary.ContainsKey(key))
-        return {SearchStop::Kind::BLOCKED, hit, nullptr, nullptr};
-      continue;
+      if (!other->tileCheckedConnectorStateDictionary.ContainsKey(key)) return false;
+      stop = {SearchStop::Kind::BLOCKED, hit, nullptr, nullptr};
+      return true;
     }
-    return {SearchStop::Kind::SYMBOL, hit, other, nullptr};
-  }
-  return {};
+    stop = {SearchStop::Kind::SYMBOL, hit, other, nullptr};
+    return true;
+  };
+  // Nothing in `isStop` casts a ray.
+  engine::Physics::RaycastNearestFirst(engine::Ray(transform().position(), key.ToVector3()),
+                                       maxSearchDistance, isStop);
+  return stop;
 }
 
 void FeatureSymbolScript::RaycastForConnectionNew(Vector3 directionInV3, bool checkBack) {

@@ -394,6 +394,22 @@ TEST_F(PhysicsTest, BroadphaseAgreesWithTestingEveryCollider) {
                        [](const auto& a, const auto& b) { return a.distance < b.distance; });
       ASSERT_EQ(key(Physics::RaycastAllView(ray, maxDistance, true)), key(nearest)) << "ray " << i;
       ASSERT_EQ(key(Physics::RaycastAllView(ray, maxDistance)), key(slow)) << "ray " << i;
+      // Offered one by one: the same order, and a stop halfway ends the offers there.
+      std::vector<RaycastHit> offered;
+      EXPECT_FALSE(Physics::RaycastNearestFirst(ray, maxDistance, [&](const RaycastHit& h) {
+        offered.push_back(h);
+        return false;
+      }));
+      ASSERT_EQ(key(offered), key(nearest)) << "ray " << i;
+      if (nearest.empty()) continue;
+      offered.clear();
+      const size_t stopAt = nearest.size() / 2;
+      EXPECT_TRUE(Physics::RaycastNearestFirst(ray, maxDistance, [&](const RaycastHit& h) {
+        offered.push_back(h);
+        return offered.size() == stopAt + 1;
+      }));
+      nearest.resize(stopAt + 1);
+      ASSERT_EQ(key(offered), key(nearest)) << "ray " << i;
     }
   };
   compare(300);

@@ -118,6 +118,66 @@ TEST_F(LaserTest, ASearchOfThePartnerTakesTheOldBeamBackAndBuildsItsOwn) {
   EXPECT_EQ(GrownSegments(cb), 7);
 }
 
+// One row: a laser at 0 shoots right; `between` lists other tiles as (cell, feature) pairs.
+std::string BeamRow(int width, const std::vector<std::pair<int, std::string>>& between) {
+  std::string groups = R"({ "name": "A", "tiles": [{ "cell": [0, 0], "featureType":
+    "SYMBOL_LASERS", "feature": { "symbolType": "X", "lasers": ["RIGHT"] } }] })";
+  for (const auto& [cell, feature] : between)
+    groups += R"(, { "name": "T)" + std::to_string(cell) + R"(", "tiles": [{ "cell": [)" +
+              std::to_string(cell) + ", 0], " + feature + "}] }";
+  return R"({ "name": "beam_row", "boards": [{ "name": "Top", "places": [")" +
+         std::string(static_cast<size_t>(width), '.') + R"("] }], "groups": [)" + groups + "]}";
+}
+
+TEST_F(LaserTest, ABeamStopsAtItsFirstStopHoweverFarAlongTheRow) {
+  const std::string partner = R"("featureType": "SYMBOL_LASERS",
+    "feature": { "symbolType": "X", "lasers": ["LEFT"] })";
+  const std::string across = R"("featureType": "SYMBOL_LASERS",
+    "feature": { "symbolType": "X", "lasers": ["UP"] })";
+  const std::string plain = R"("featureType": "SYMBOLS", "feature": { "symbolType": "CIRCLE" })";
+  const std::string walled =
+      R"("featureType": "SYMBOLS", "feature": { "symbolType": "CIRCLE", "walls": ["LEFT"] })";
+  auto plainsUpTo = [&](int last) {
+    std::vector<std::pair<int, std::string>> tiles;
+    for (int c = 1; c <= last; ++c) tiles.emplace_back(c, plain);
+    return tiles;
+  };
+  auto with = [](std::vector<std::pair<int, std::string>> tiles, int cell, std::string feature) {
+    tiles.emplace_back(cell, std::move(feature));
+    return tiles;
+  };
+  struct Case {
+    const char* what;
+    int width;
+    std::vector<std::pair<int, std::string>> tiles;
+    int partnerAt;  // -1: none
+  };
+  const Case cases[] = {
+      {"next place", 3, {{1, partner}}, 1},
+      {"across a row of plain symbols", 30, with(plainsUpTo(27), 28, partner), 28},
+      {"behind a gap", 12, {{9, partner}}, 9},
+      {"behind a wall", 12, {{4, walled}, {9, partner}}, -1},
+      {"past lasers across the beam",
+       24,
+       {{3, across}, {7, across}, {8, across}, {15, across}, {20, partner}},
+       20},
+      {"the nearer of two", 16, {{5, partner}, {11, partner}}, 5},
+      {"nothing on the row", 30, plainsUpTo(29), -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoadText(BeamRow(c.width, c.tiles));
+    FeatureSymbolScript* a = Symbol(0, 0);
+    ASSERT_TRUE(a);
+    FeatureSymbolScript* expected = c.partnerAt >= 0 ? Symbol(c.partnerAt, 0) : nullptr;
+    EXPECT_EQ(Record(a, "RIGHT")->connectedTile.get(), expected);
+    EXPECT_EQ(a->IsOk(), expected != nullptr);
+    if (expected) {
+      EXPECT_EQ(Record(expected, "LEFT")->connectedTile.get(), a);
+    }
+  }
+}
+
 TEST_F(LaserTest, ALaserFacingTheBeamWithoutFacingBackBlocksItOtherLasersArePassedBy) {
   struct Case {
     const char* middle;
