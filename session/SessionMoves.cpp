@@ -171,6 +171,9 @@ bool Session::Apply(const Move& move, std::string* error, Pace pace) {
   MakeCurrent();
   std::string why;
   MovePlayer player(*this, pace);
+  // A player's action still under way is written down first: the move would wait for it
+  // anyway, and its steps would take it out of the journal.
+  for (int i = 0; i < kMaxWaitFrames && actionOpen_ && !busy_ && !Finished(); ++i) Step();
   // Acting takes the hint away, as the player's own actions do.
   if (!busy_) ClearHint();
   ++busy_;

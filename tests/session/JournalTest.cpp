@@ -98,3 +98,27 @@ TEST(SessionJournal, ADragThatTurnsOrRollsOnIsWrittenAsItsStraightRunsAndReplays
 }
 
 }  // namespace
+
+// A move played while the player's own action is still under way (a replay, a tool) waits for
+// it and writes it down first: the journal keeps both, in order.
+TEST(SessionJournal, AMoveAppliedWhileThePlayersActionStillMovesComesAfterIt) {
+  const std::string level = tests::DataPath("/levels/journal_turns.json");
+  session::PlayHarness play;
+  ASSERT_TRUE(play.LoadLevelFile(level).ok());
+  ASSERT_TRUE(play.WaitUntilPlayable());
+  session::Session& s = play.session();
+  play.DragTile(play.GroupNamed("Runner")->Tiles[0].get(), kX * 1.2f, 6);
+  ASSERT_FALSE(s.AtRest()) << "the drag's move is still under way";
+  std::string error;
+  ASSERT_TRUE(s.Apply(Move::Drag("Roller", "-z"), &error)) << error;
+  const MoveList expected{Move::Drag("Runner", "+x"), Move::Drag("Roller", "-z")};
+  EXPECT_EQ(session::MoveListText(s.Journal()), session::MoveListText(expected));
+  const std::string played = s.StateKey();
+  ExpectBoardConsistent();
+
+  session::PlayHarness again;
+  ASSERT_TRUE(again.LoadLevelFile(level).ok());
+  ASSERT_TRUE(again.WaitUntilPlayable());
+  for (const Move& m : expected) ASSERT_TRUE(again.session().Apply(m, &error)) << error;
+  EXPECT_EQ(again.session().StateKey(), played);
+}
