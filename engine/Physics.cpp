@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <unordered_map>
 
 #include "engine/Internal.h"
 #include "engine/Time.h"
@@ -93,11 +92,62 @@ struct PhysicsWorld {
     }
   };
   struct Answer {
+    Query query;
     std::vector<RaycastHit> hits;     // creation order
     std::vector<RaycastHit> nearest;  // filled when first asked for
     bool sorted = false;
   };
-  std::unordered_map<Query, Answer, QueryHash> answers;
+  // Answers keep their lists' room when forgotten: the next frame asks as many again.
+  struct Answers {
+    std::vector<Answer> pool;  // the first `used` are live
+    size_t used = 0;
+    std::vector<uint32_t> slots;  // open addressing: pool index + 1, 0 when free
+    std::vector<uint32_t> taken;  // slots in use, to free them without a sweep
+
+    size_t size() const { return used; }
+    void clear() {
+      for (uint32_t s : taken) slots[s] = 0;
+      taken.clear();
+      used = 0;
+    }
+    // The answer kept for `q`, or a fresh one to fill (`fresh` tells).
+    Answer& Find(const Query& q, bool& fresh) {
+      if (slots.size() < 2 * (used + 1)) Grow();
+      const size_t mask = slots.size() - 1;
+      for (size_t i = QueryHash{}(q)&mask;; i = (i + 1) & mask) {
+        if (slots[i] == 0) {
+          if (pool.size() == used) pool.emplace_back();
+          Answer& a = pool[used++];
+          a.query = q;
+          a.hits.clear();
+          a.sorted = false;
+          slots[i] = static_cast<uint32_t>(used);
+          taken.push_back(static_cast<uint32_t>(i));
+          fresh = true;
+          return a;
+        }
+        Answer& a = pool[slots[i] - 1];
+        if (a.query == q) {
+          fresh = false;
+          return a;
+        }
+      }
+    }
+    void Grow() {
+      std::vector<uint32_t> old = std::move(slots);
+      slots.assign(std::max<size_t>(64, old.size() * 2), 0);
+      taken.clear();
+      const size_t mask = slots.size() - 1;
+      for (uint32_t s : old) {
+        if (s == 0) continue;
+        size_t i = QueryHash{}(pool[s - 1].query) & mask;
+        while (slots[i] != 0) i = (i + 1) & mask;
+        slots[i] = s;
+        taken.push_back(static_cast<uint32_t>(i));
+      }
+    }
+  };
+  Answers answers;
   const std::vector<RaycastHit> none;
   uint64_t stateVersion = 0;    // bumped whenever the broadphase sees a change
   uint64_t answersVersion = 0;  // the state the answers belong to
@@ -752,8 +802,8 @@ const std::vector<RaycastHit>& Physics::RaycastAllView(const Ray& ray, float max
   const PhysicsWorld::Query query{{ray.origin.x, ray.origin.y, ray.origin.z},
                                   {ray.direction.x, ray.direction.y, ray.direction.z},
                                   maxDistance};
-  auto [known, fresh] = w.answers.try_emplace(query);
-  PhysicsWorld::Answer& answer = known->second;
+  bool fresh = false;
+  PhysicsWorld::Answer& answer = w.answers.Find(query, fresh);
   if (!fresh) return nearestFirst ? Nearest(answer) : answer.hits;
   std::vector<uint32_t>& candidates = w.candidates;  // reused: queries never nest
   candidates.clear();

@@ -1,6 +1,7 @@
 #include "game/symbols/FeatureSymbolScript.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/Log.h"
@@ -139,7 +140,7 @@ FeatureSymbolScript::SearchStop FeatureSymbolScript::FindSearchStop(Vector3Int k
   // Nearest hits first: a beam's search walks no farther along the board than its stop.
   auto isStop = [&](const engine::RaycastHit& hit) {
     if (!hit.collider) return false;
-    const std::string& tag = hit.collider->tag();
+    const std::string_view tag = hit.collider->tag();  // lengths first, then the letters
     engine::Transform* hitParent = hit.transform().parent();
     const bool inReach = hit.distance <= maxSearchDistance;
 
@@ -158,10 +159,8 @@ FeatureSymbolScript::SearchStop FeatureSymbolScript::FindSearchStop(Vector3Int k
     if (tag != LayersAndTags::Tag::FEATURE_SYMBOL || hitParent == &transform() || !inReach)
       return false;
     FeatureSymbolScript* other = SymbolOfCollider(hit);
-    if (!other || other == this) return false;
+    if (!other || other == this || IsLasers() != other->IsLasers()) return false;
     if (other->TileGroupObject() == TileGroupObject()) return false;
-
-    if (IsLasers() != other->IsLasers()) return false;
     if (IsLasers() && !other->tileCheckedConnectorStateDictionary.ContainsKey(backKey)) {
       // A laser side facing our way blocks the beam; any other laser is passed by.
       if (!other->tileCheckedConnectorStateDictionary.ContainsKey(key)) return false;
