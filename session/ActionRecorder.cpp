@@ -1,5 +1,6 @@
 #include "session/ActionRecorder.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -31,6 +32,8 @@ void ActionRecorder::Begin(game::TileScript* tile) {
   game::TileGroupScript* group = tile ? tile->TileGroupParent.get() : nullptr;
   if (!group) return;
   pressed_ = group;
+  tile_ = tile;
+  moveFrom_ = tile->transform().position();
   group_ = group->gameObject().name();
   bool clickableBefore = false;
   for (size_t i = 0; i < group->Tiles.size(); ++i) {
@@ -60,12 +63,31 @@ void ActionRecorder::Observe() {
   const game::TileScript* with = group->tileToMoveWith.get();
   const int face = with ? static_cast<int>(with->facingDirection) : -1;
   // A turn of the pointer, or a move on the next face after a roll, starts the next run.
-  if (runs_.empty() || runs_.back().dir != dir || runs_.back().face != face)
-    runs_.push_back({dir, face, 0});
-  ++runs_.back().cells;
+  const bool sameRun = !runs_.empty() && runs_.back().dir == dir && runs_.back().face == face;
+  CountLastMove(sameRun);
+  if (!sameRun) runs_.push_back({dir, face, 0});
+  uncounted_ = true;
+}
+
+void ActionRecorder::CountLastMove(bool runGoesOn) {
+  if (!uncounted_ || runs_.empty()) return;
+  uncounted_ = false;
+  const game::TileScript* tile = tile_.get();
+  const Vector3 at = tile ? tile->transform().position() : moveFrom_;
+  int cells = 1;
+  if (runGoesOn) {
+    // Ice may have carried the move over several cells, and the pointer must get past them
+    // for the run's next move: as far as the tile went along the run, from where its move was
+    // first seen (a little into it) to where the next one was. A roll goes half a cell along.
+    const float along = Vector3::Dot(at - moveFrom_, *WorldAxis(runs_.back().dir));
+    cells = std::max(1, static_cast<int>(std::floor(along + 0.3f)));
+  }
+  runs_.back().cells += cells;
+  moveFrom_ = at;
 }
 
 MoveList ActionRecorder::Finish(bool& exact) {
+  CountLastMove(false);
   exact = !group_.empty();
   const std::string name = group_.empty() ? "?" : group_;
   if (runs_.empty()) return {Move::Click(name, defaultClickTile_ ? -1 : tileIndex_)};

@@ -39,7 +39,14 @@ class ActionRecorder {
     int cells = 0;
   };
 
+  // Adds the cells of the last move started. The last of a run takes one: the pointer need
+  // go no further than where the game read the move, whatever the ice then did.
+  void CountLastMove(bool runGoesOn);
+
   engine::Ref<game::TileGroupScript> pressed_;
+  engine::Ref<game::TileScript> tile_;
+  engine::Vector3 moveFrom_;  // where the pressed tile was when the last move started
+  bool uncounted_ = false;
   std::string group_;
   int tileIndex_ = -1;
   bool defaultDragTile_ = true, defaultClickTile_ = true;

@@ -28,6 +28,7 @@ void ExpectBoardConsistent() {
 
 // journal_turns: a block's top face (y 0.5; cell (c, r) at x c, z -r) and its right face
 // (x 2.5); Runner at the top's corner (0, 2), Roller at (1, 0), one cell from the right edge.
+// journal_ice: the same block with an icy top, Slider at its left edge (0, 1).
 TEST(SessionJournal, ADragThatTurnsOrRollsOnIsWrittenAsItsStraightRunsAndReplaysToTheSameBoard) {
   struct Leg {
     Vector3 by;  // the pointer's way from the leg before, in world units
@@ -35,29 +36,45 @@ TEST(SessionJournal, ADragThatTurnsOrRollsOnIsWrittenAsItsStraightRunsAndReplays
   };
   struct Case {
     const char* what;
+    const char* level;
     const char* group;
     std::vector<Leg> legs;
     MoveList expected;
   };
   const Case cases[] = {
-      {"straight", "Runner", {{kX * 2.2f, 12}}, {Move::Drag("Runner", "+x", 2)}},
+      {"straight", "journal_turns", "Runner", {{kX * 2.2f, 12}}, {Move::Drag("Runner", "+x", 2)}},
       {"turned midway",
+       "journal_turns",
        "Runner",
        {{kX * 1.2f, 6}, {kZ * 1.0f, 6}},
        {Move::Drag("Runner", "+x"), Move::Drag("Runner", "+z")}},
       {"turned twice",
+       "journal_turns",
        "Runner",
        {{kX * 1.2f, 6}, {kZ * 1.0f, 6}, {kX * 1.0f, 6}},
        {Move::Drag("Runner", "+x"), Move::Drag("Runner", "+z"), Move::Drag("Runner", "+x")}},
-      {"a step and a roll, straight", "Roller", {{kX * 2.2f, 12}}, {Move::Drag("Roller", "+x", 2)}},
+      {"a step and a roll, straight",
+       "journal_turns",
+       "Roller",
+       {{kX * 2.2f, 12}},
+       {Move::Drag("Roller", "+x", 2)}},
       {"rolled on down the next face",
+       "journal_turns",
        "Roller",
        {{kX * 2.2f, 12}, {-kY * 1.2f, 8}},
        {Move::Drag("Roller", "+x", 2), Move::Drag("Roller", "-y")}},
+      // The ice carries it two cells on one move: the pointer must reach past them for a roll
+      // after it, not for the slide alone.
+      {"slid on ice", "journal_ice", "Slider", {{kX * 1.2f, 6}}, {Move::Drag("Slider", "+x")}},
+      {"slid on ice, then rolled",
+       "journal_ice",
+       "Slider",
+       {{kX * 1.2f, 6}, {kX * 2.0f, 10}},
+       {Move::Drag("Slider", "+x", 3)}},
   };
-  const std::string level = tests::DataPath("/levels/journal_turns.json");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    const std::string level = tests::DataPath("/levels/") + c.level + ".json";
     session::PlayHarness play;
     ASSERT_TRUE(play.LoadLevelFile(level).ok());
     ASSERT_TRUE(play.WaitUntilPlayable());
