@@ -20,7 +20,6 @@
 #include "game/flow/MenuButton.h"
 #include "game/flow/MuteButtonMusic.h"
 #include "game/flow/NextLevelButton.h"
-#include "game/flow/PortraitPlacement.h"
 #include "game/flow/PreviousLevelButton.h"
 #include "game/flow/RestartButton.h"
 #include "game/flow/SaveListener.h"
@@ -95,11 +94,12 @@ void BuildMenu(engine::Scene& scene) {
   GameObject* menu = MakeMenuButtonObject(t, "MenuButton", ui_sprite::kMenu);
   PlaceInBar(*menu, 0);
   ui->menuButton = menu->AddComponent<game::MenuButton>();
-  // Beside it, undo and the hint: what runs the game gives them their actions. On an upright
-  // phone they move to the bottom corners, where the thumb is.
+  // With it, undo and the hint: what runs the game gives them their actions. They sit in the
+  // bottom corners, where a thumb reaches on a phone held either way, and where the boards,
+  // framed in the middle, leave the screen empty.
   auto inThumbReach = [](game::UIButtonScript& b, float side) {
-    b.gameObject().AddComponent<game::PortraitPlacement>()->portrait = {
-        {side, 0}, {side, 0}, {(side > 0 ? -1.0f : 1.0f) * kBarMargin, kThumbMargin}};
+    PlaceButton(b.gameObject(), {side, 0}, {side, 0},
+                {(side > 0 ? -1.0f : 1.0f) * kBarMargin, kThumbMargin});
   };
   inThumbReach(*AddBarButton<game::ActionButton>(*ui, "UndoButton", ui_sprite::kUndo), 0);
   inThumbReach(*AddBarButton<game::ActionButton>(*ui, "HintButton", ui_sprite::kHint), 1);

@@ -748,8 +748,8 @@ TEST_F(FlowTest, OnlyAStartThatMeasuresTheDisplayDecidesTheFirstBatterySaver) {
 }
 
 // The open menu's buttons and the level number never run into each other, on an upright phone
-// or a desktop, whatever buttons the bar beside the menu button holds; on an upright phone undo
-// and the hint sit in the bottom corners, in the thumb's reach, and go back up when it turns.
+// or a desktop, whatever buttons the bar beside the menu button holds; undo and the hint sit in
+// the bottom corners, in the thumb's reach, and stay there when the screen turns.
 TEST_F(FlowTest, TheLevelNumberClearsEveryButtonOfTheTopRow) {
   Open("c5");
   Back();
@@ -796,16 +796,11 @@ TEST_F(FlowTest, TheLevelNumberClearsEveryButtonOfTheTopRow) {
       }
     }
     EXPECT_GE(number.x, 0);
-    const Rect menu = rectOf(*Menu().menuButton->GetComponent<engine::Image>());
     for (const auto& b : Menu().barButtons) {
       SCOPED_TRACE(b->gameObject().name());
       const Rect r = rectOf(*b->GetComponent<engine::Image>());
-      if (c.upright) {
-        EXPECT_LE(r.y + r.h, 0.15f * c.height) << "out of the thumb's reach";
-        EXPECT_TRUE(r.x + r.w <= 0.25f * c.width || r.x >= 0.75f * c.width) << "not in a corner";
-      } else {
-        EXPECT_EQ(r.y, menu.y) << "beside the menu button";
-      }
+      EXPECT_LE(r.y + r.h, (c.upright ? 0.15f : 0.3f) * c.height) << "out of the thumb's reach";
+      EXPECT_TRUE(r.x + r.w <= 0.25f * c.width || r.x >= 0.75f * c.width) << "not in a corner";
     }
   }
 }

@@ -50,6 +50,69 @@ Box BoardBox() {
   return box;
 }
 
+struct Rect {
+  float minX, minY, maxX, maxY;
+};
+
+bool Inside(const Rect& r, engine::Vector2 p) {
+  return p.x >= r.minX && p.x <= r.maxX && p.y >= r.minY && p.y <= r.maxY;
+}
+
+float Cross(engine::Vector2 o, engine::Vector2 a, engine::Vector2 b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+bool SegmentsCross(engine::Vector2 a, engine::Vector2 b, engine::Vector2 c, engine::Vector2 d) {
+  const float d1 = Cross(c, d, a), d2 = Cross(c, d, b), d3 = Cross(a, b, c), d4 = Cross(a, b, d);
+  return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0));
+}
+
+// A drawn triangle (viewport points) meets the rectangle: a corner of one inside the other, or
+// two of their edges crossing.
+bool TriangleMeets(const Rect& r, const engine::Vector2 (&t)[3]) {
+  for (const engine::Vector2& p : t)
+    if (Inside(r, p)) return true;
+  const engine::Vector2 corners[4] = {
+      {r.minX, r.minY}, {r.maxX, r.minY}, {r.maxX, r.maxY}, {r.minX, r.maxY}};
+  for (const engine::Vector2& c : corners) {
+    const float a = Cross(t[0], t[1], c), b = Cross(t[1], t[2], c), d = Cross(t[2], t[0], c);
+    if ((a >= 0 && b >= 0 && d >= 0) || (a <= 0 && b <= 0 && d <= 0)) return true;
+  }
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 4; ++j)
+      if (SegmentsCross(t[i], t[(i + 1) % 3], corners[j], corners[(j + 1) % 4])) return true;
+  return false;
+}
+
+// The name of a drawn mesh on the boards (shadows aside) that meets the rectangle; empty if
+// none does.
+std::string DrawnOver(const Rect& rect) {
+  engine::Camera* cam = engine::Camera::main();
+  for (game::PlaneAreaScript* plane :
+       engine::GameObject::FindObjectsOfType<game::PlaneAreaScript>())
+    for (engine::MeshRenderer* r : plane->GetComponentsInChildren<engine::MeshRenderer>()) {
+      if (!r->enabled() || !r->mesh || r->mesh->vertices.empty() || UnderShadow(&r->transform()))
+        continue;
+      const engine::Matrix4x4& m = r->transform().localToWorldMatrix();
+      std::vector<engine::Vector2> at;
+      Box box;
+      for (const engine::Vector3& v : r->mesh->vertices) {
+        const engine::Vector3 p = cam->WorldToViewportPoint(m.MultiplyPoint3x4(v));
+        at.push_back({p.x, p.y});
+        box.Add(p);
+      }
+      if (box.maxX < rect.minX || box.minX > rect.maxX || box.maxY < rect.minY ||
+          box.minY > rect.maxY)
+        continue;
+      const std::vector<uint32_t>& tris = r->mesh->indices;
+      for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+        const engine::Vector2 t[3] = {at[tris[i]], at[tris[i + 1]], at[tris[i + 2]]};
+        if (TriangleMeets(rect, t)) return r->gameObject().name();
+      }
+    }
+  return "";
+}
+
 TEST(FramingTest, EveryLevelShowsItsWholeBoardOnEveryScreenShape) {
   std::vector<std::string> levels;
   const content::LoadResult index = content::ReadLevelIndex(levels);
@@ -82,16 +145,21 @@ TEST(FramingTest, EveryLevelShowsItsWholeBoardOnEveryScreenShape) {
       EXPECT_LE(b.maxY, 1 - margin);
       // Nor lost in the picture: it fills most of it one way or the other.
       EXPECT_GE(std::max(b.maxX - b.minX, b.maxY - b.minY), 0.6f);
-      // On an upright phone undo and the hint sit in the bottom corners, clear of the whole
-      // board's box (on a landscape screen they sit in the top row, over the box's empty corner).
-      if (shape.height < shape.width) continue;
+      // Undo and the hint sit in the bottom corners: on an upright phone clear of the whole
+      // board's box; on a landscape screen, which the board fills from top to bottom, the box's
+      // corners may reach them but nothing drawn on the board may.
       for (const auto& button : game::UIScript::Get()->barButtons) {
         float x, y, w, h;
         button->GetComponent<engine::Image>()->ScreenRect(x, y, w, h);
         const float vx = x / shape.width, vy = y / shape.height;
         const float vw = w / shape.width, vh = h / shape.height;
-        EXPECT_TRUE(vx >= b.maxX || vx + vw <= b.minX || vy >= b.maxY || vy + vh <= b.minY)
-            << button->gameObject().name() << " over the board";
+        if (shape.height >= shape.width) {
+          EXPECT_TRUE(vx >= b.maxX || vx + vw <= b.minX || vy >= b.maxY || vy + vh <= b.minY)
+              << button->gameObject().name() << " over the board";
+        } else {
+          const std::string over = DrawnOver({vx, vy, vx + vw, vy + vh});
+          EXPECT_EQ(over, "") << button->gameObject().name() << " over the board's " << over;
+        }
       }
     }
   }
