@@ -33,10 +33,10 @@ bool UnderShadow(const engine::Transform* t) {
   return false;
 }
 
-// The viewport box of every drawn mesh on the boards (places, tiles, their parts); the
-// shadows hang below the board on purpose and fade out, so they do not count.
-Box BoardBox() {
-  Box box;
+// Every drawn mesh on the boards (places, tiles, their parts) with its vertices in viewport
+// points; the shadows hang below the board on purpose and fade out, so they do not count.
+template <class F>
+void ForEachBoardMesh(F&& f) {
   engine::Camera* cam = engine::Camera::main();
   for (game::PlaneAreaScript* plane :
        engine::GameObject::FindObjectsOfType<game::PlaneAreaScript>())
@@ -44,9 +44,19 @@ Box BoardBox() {
       if (!r->enabled() || !r->mesh || r->mesh->vertices.empty() || UnderShadow(&r->transform()))
         continue;
       const engine::Matrix4x4& m = r->transform().localToWorldMatrix();
+      std::vector<engine::Vector3> at;
       for (const engine::Vector3& v : r->mesh->vertices)
-        box.Add(cam->WorldToViewportPoint(m.MultiplyPoint3x4(v)));
+        at.push_back(cam->WorldToViewportPoint(m.MultiplyPoint3x4(v)));
+      f(*r, at);
     }
+}
+
+// The viewport box of the boards.
+Box BoardBox() {
+  Box box;
+  ForEachBoardMesh([&](const engine::MeshRenderer&, const std::vector<engine::Vector3>& at) {
+    for (const engine::Vector3& v : at) box.Add(v);
+  });
   return box;
 }
 
@@ -84,33 +94,24 @@ bool TriangleMeets(const Rect& r, const engine::Vector2 (&t)[3]) {
   return false;
 }
 
-// The name of a drawn mesh on the boards (shadows aside) that meets the rectangle; empty if
-// none does.
+// The name of a drawn mesh on the boards that meets the rectangle; empty if none does.
 std::string DrawnOver(const Rect& rect) {
-  engine::Camera* cam = engine::Camera::main();
-  for (game::PlaneAreaScript* plane :
-       engine::GameObject::FindObjectsOfType<game::PlaneAreaScript>())
-    for (engine::MeshRenderer* r : plane->GetComponentsInChildren<engine::MeshRenderer>()) {
-      if (!r->enabled() || !r->mesh || r->mesh->vertices.empty() || UnderShadow(&r->transform()))
-        continue;
-      const engine::Matrix4x4& m = r->transform().localToWorldMatrix();
-      std::vector<engine::Vector2> at;
-      Box box;
-      for (const engine::Vector3& v : r->mesh->vertices) {
-        const engine::Vector3 p = cam->WorldToViewportPoint(m.MultiplyPoint3x4(v));
-        at.push_back({p.x, p.y});
-        box.Add(p);
-      }
-      if (box.maxX < rect.minX || box.minX > rect.maxX || box.maxY < rect.minY ||
-          box.minY > rect.maxY)
-        continue;
-      const std::vector<uint32_t>& tris = r->mesh->indices;
-      for (size_t i = 0; i + 2 < tris.size(); i += 3) {
-        const engine::Vector2 t[3] = {at[tris[i]], at[tris[i + 1]], at[tris[i + 2]]};
-        if (TriangleMeets(rect, t)) return r->gameObject().name();
-      }
+  std::string over;
+  ForEachBoardMesh([&](const engine::MeshRenderer& r, const std::vector<engine::Vector3>& at) {
+    Box box;
+    for (const engine::Vector3& v : at) box.Add(v);
+    if (!over.empty() || box.maxX < rect.minX || box.minX > rect.maxX || box.maxY < rect.minY ||
+        box.minY > rect.maxY)
+      return;
+    const std::vector<uint32_t>& tris = r.mesh->indices;
+    for (size_t i = 0; i + 2 < tris.size() && over.empty(); i += 3) {
+      const engine::Vector2 t[3] = {{at[tris[i]].x, at[tris[i]].y},
+                                    {at[tris[i + 1]].x, at[tris[i + 1]].y},
+                                    {at[tris[i + 2]].x, at[tris[i + 2]].y}};
+      if (TriangleMeets(rect, t)) over = r.gameObject().name();
     }
-  return "";
+  });
+  return over;
 }
 
 TEST(FramingTest, EveryLevelShowsItsWholeBoardOnEveryScreenShape) {
