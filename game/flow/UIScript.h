@@ -34,8 +34,8 @@ class UIScript : public engine::Component {
   engine::Ref<LevelNumberScript> levelNumberScript;  // may be absent
   engine::Ref<NextLevelButton> nextLevelButton;
   engine::Ref<PreviousLevelButton> previousLevelButton;
-  // Buttons beside the menu button (undo, hints): they show and hide with it, and step aside
-  // while the menu is open.
+  // Buttons that come with the menu button (undo, hints): they show and hide with it, and step
+  // aside while the menu is open.
   std::vector<engine::Ref<UIButtonScript>> barButtons;
   bool isMenuVisible = false;
 
