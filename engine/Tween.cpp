@@ -28,16 +28,16 @@ struct SequenceItem {
   float lastTime = -1;  // the child's time last applied
 };
 
+// The callbacks a tween was given; most have none, so they live out of line.
+struct TweenCallbacks {
+  std::function<void()> onComplete, onUpdate, onKill;
+};
+
 struct TweenState : std::enable_shared_from_this<TweenState> {
   virtual ~TweenState();
-  // Start values, and the value at the eased progress of one loop: tweens of plain values
-  // override these, the other kinds set the callbacks below.
-  virtual void Capture(bool relative) {
-    if (capture) capture(relative);
-  }
-  virtual void Apply(float eased) {
-    if (apply) apply(eased);
-  }
+  // Start values, and the value at the eased progress of one loop (each kind its own).
+  virtual void Capture(bool /*relative*/) {}
+  virtual void Apply(float /*eased*/) {}
 
   const Object* target = nullptr;
   const Object* owner = nullptr;  // a transform's object: killing the object stops it too
@@ -64,10 +64,8 @@ struct TweenState : std::enable_shared_from_this<TweenState> {
   bool nested = false;  // owned by a sequence
   bool completeFired = false;
 
-  std::function<void()> onComplete, onUpdate, onKill;
-  std::function<void(bool relative)> capture;
-  std::function<void(float eased)> apply;
-
+  // Made on the first callback set and kept: callbacks may set callbacks while they run.
+  std::unique_ptr<TweenCallbacks> callbacks;
   std::unique_ptr<TweenDriver> driver;  // animates by itself (tween::Drive)
 
   bool isSequence = false;
@@ -134,6 +132,18 @@ TweenState::~TweenState() {
   TweenIndex::RemoveAll(*this);
 }
 
+// Kinds whose start and values are given as functions.
+struct FunctionState final : TweenState {
+  std::function<void(bool relative)> capture;
+  std::function<void(float eased)> apply;
+  void Capture(bool relative) override {
+    if (capture) capture(relative);
+  }
+  void Apply(float eased) override {
+    if (apply) apply(eased);
+  }
+};
+
 }  // namespace detail
 
 namespace internal {
@@ -142,7 +152,9 @@ void ForgetTweenTarget(Object& target) {
 }
 }  // namespace internal
 
+using detail::FunctionState;
 using detail::SequenceItem;
+using detail::TweenCallbacks;
 using detail::TweenIndex;
 using detail::TweenState;
 using StatePtr = std::shared_ptr<TweenState>;
@@ -187,6 +199,18 @@ void Call(const std::function<void()>& f) {
   if (!f) return;
   auto copy = f;  // the callback may replace itself
   copy();
+}
+
+void CallUpdate(const TweenState& s) {
+  if (s.callbacks) Call(s.callbacks->onUpdate);
+}
+void CallComplete(const TweenState& s) {
+  if (s.callbacks) Call(s.callbacks->onComplete);
+}
+
+TweenCallbacks& CallbacksOf(TweenState& s) {
+  if (!s.callbacks) s.callbacks = std::make_unique<TweenCallbacks>();
+  return *s.callbacks;
 }
 
 void StartIfNeeded(TweenState& s) {
@@ -274,11 +298,11 @@ void SequencePlay(TweenState& s, float time) {
     item.lastTime = clamped;
     child->elapsed = clamped;
     ApplyAt(*child, clamped, atEnd);
-    Call(child->onUpdate);
+    CallUpdate(*child);
     if (!s.active) return;
     if (atEnd && forward && !child->completeFired) {
       child->completeFired = true;
-      Call(child->onComplete);
+      CallComplete(*child);
       if (!s.active) return;
     }
   }
@@ -294,8 +318,9 @@ void EndChildren(TweenState& s) {
 }
 
 void FireKill(TweenState& s) {
-  auto cb = std::move(s.onKill);
-  s.onKill = nullptr;
+  if (!s.callbacks) return;
+  auto cb = std::move(s.callbacks->onKill);
+  s.callbacks->onKill = nullptr;
   Call(cb);
 }
 
@@ -304,8 +329,7 @@ void Finish(TweenState& s) {
   s.active = false;
   EndChildren(s);
   s.completeFired = true;
-  auto cb = s.onComplete;
-  Call(cb);
+  CallComplete(s);
   FireKill(s);
 }
 
@@ -351,7 +375,7 @@ void Advance(const StatePtr& sp, float dt) {
   if (s.driver) {
     const bool running = s.driver->Advance(dt);
     if (!s.active) return;
-    Call(s.onUpdate);
+    CallUpdate(s);
     if (s.active && !running) Finish(s);
     return;
   }
@@ -360,7 +384,7 @@ void Advance(const StatePtr& sp, float dt) {
   if (finished) s.elapsed = total;
   ApplyAt(s, s.elapsed, finished);
   if (!s.active) return;
-  Call(s.onUpdate);
+  CallUpdate(s);
   if (!s.active) return;
   if (finished) Finish(s);
 }
@@ -536,7 +560,7 @@ TweenHandle ColorTween(Target target, Get get, Set set, Color to, float duration
 }
 
 TweenHandle RotationTween(Transform* tr, bool local, Quaternion to, float duration) {
-  auto s = NewState(tr, duration);
+  auto s = NewState<FunctionState>(tr, duration);
   struct Data {
     Quaternion from, end;
   };
@@ -564,7 +588,7 @@ Vector3 ReadLocal(Transform* tr, Channel c) {
 // Offsets around a captured start: punch and shake share this.
 TweenHandle OffsetTween(Transform* tr, Channel channel, float duration,
                         std::function<void(bool)> prepare, std::function<Vector3(float)> offset) {
-  auto s = NewState(tr, duration);
+  auto s = NewState<FunctionState>(tr, duration);
   struct Data {
     Vector3 start;
     Quaternion startRotation;
@@ -791,15 +815,15 @@ TweenHandle& TweenHandle::SetUpdate(bool ignoreTimeScale) {
   return *this;
 }
 TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
-  if (auto s = Lock(state_)) s->onComplete = std::move(callback);
+  if (auto s = Lock(state_)) CallbacksOf(*s).onComplete = std::move(callback);
   return *this;
 }
 TweenHandle& TweenHandle::OnUpdate(std::function<void()> callback) {
-  if (auto s = Lock(state_)) s->onUpdate = std::move(callback);
+  if (auto s = Lock(state_)) CallbacksOf(*s).onUpdate = std::move(callback);
   return *this;
 }
 TweenHandle& TweenHandle::OnKill(std::function<void()> callback) {
-  if (auto s = Lock(state_)) s->onKill = std::move(callback);
+  if (auto s = Lock(state_)) CallbacksOf(*s).onKill = std::move(callback);
   return *this;
 }
 TweenHandle& TweenHandle::SetRelative(bool relative) {
@@ -970,7 +994,7 @@ TweenHandle LocalRotate(Transform& t, Quaternion to, float duration) {
 
 TweenHandle LocalRotateBy(Transform& t, Vector3 localAxis, float degrees, float duration) {
   Transform* tr = &t;
-  auto s = NewState(tr, duration);
+  auto s = NewState<FunctionState>(tr, duration);
   auto from = std::make_shared<Quaternion>();
   s->capture = [from, tr](bool) { *from = tr->localRotation(); };
   s->apply = [from, tr, localAxis, degrees](float e) {
