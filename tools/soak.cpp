@@ -2,6 +2,7 @@
 // and the replay of what it found.
 //   soak [--seed N] [--actions N] [--seconds S] [--level NAME]... [--keep-going] [--out DIR]
 //   soak --replay FILE [--trace] [--shrink]
+//   soak --replay-journals [--seed N] [--actions N] ... (each episode's journal played again)
 #include "tools/soak/Soak.h"
 
 #include <signal.h>
@@ -37,7 +38,11 @@ void Usage() {
          "  --replay FILE   play a reproduction and show whether the board breaks\n"
          "  --trace         with --replay: every action and the board at its end\n"
          "  --shrink        with --replay: a failing script shortened as far as it still fails\n"
-         "Exit code 0 when the board never broke, 1 when it did, 2 on bad arguments.\n";
+         "  --replay-journals  keep the undo history and journal, play each episode's journal\n"
+         "                  on a fresh session of its level and show where the boards part\n"
+         "  --quiet-journals   with --replay-journals: counts only, no journals\n"
+         "Exit code 0 when the board never broke (and every journal replayed reached the same\n"
+         "boards or finished sooner), 1 when it did, 2 on bad arguments.\n";
 }
 
 // What a crash prints: the episode being played, ready to replay.
@@ -117,7 +122,7 @@ int Replay(const std::string& path, bool trace, bool shrink) {
 int main(int argc, char** argv) {
   soak::SoakOptions options;
   std::string replay, outDir;
-  bool trace = false, keepGoing = false, shrinkReplay = false;
+  bool trace = false, keepGoing = false, shrinkReplay = false, quietJournals = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -143,6 +148,10 @@ int main(int argc, char** argv) {
       trace = true;
     } else if (arg == "--shrink") {
       shrinkReplay = true;
+    } else if (arg == "--replay-journals") {
+      options.replayJournals = true;
+    } else if (arg == "--quiet-journals") {
+      quietJournals = true;
     } else if (arg == "--keep-going") {
       keepGoing = true;
     } else if (arg == "--no-shrink") {
@@ -159,6 +168,13 @@ int main(int argc, char** argv) {
 
   WatchForCrashes();
   options.beforeAction = [](const soak::SoakScript& s) { crashText = s.ToText(); };
+  long episode = 0;
+  options.onJournal = [&](const soak::SoakScript& s, const soak::JournalReplayResult& j) {
+    ++episode;
+    if (j.outcome == soak::JournalOutcome::SAME || quietJournals) return;
+    std::cout << "episode " << episode << ": " << j.Describe(s);
+    std::cout.flush();
+  };
   std::vector<std::vector<std::string>> kinds;  // the first failure of each kind
   std::vector<long> counts;
   const soak::SoakStats stats = soak::RunSoak(options, [&](const soak::SoakFailure& f) {
@@ -193,5 +209,15 @@ int main(int argc, char** argv) {
   for (size_t k = 0; k < kinds.size(); ++k)
     std::cout << "failure " << k + 1 << " (" << counts[k] << "x): " << kinds[k].front() << "\n";
   std::cout << (kinds.empty() ? "the board never broke\n" : "the board broke\n");
-  return kinds.empty() ? 0 : 1;
+  long journalsParted = 0;
+  if (options.replayJournals) {
+    std::cout << "journals replayed:";
+    for (const auto& [outcome, n] : stats.journals) {
+      std::cout << " " << soak::OutcomeName(outcome) << " " << n;
+      if (outcome != soak::JournalOutcome::SAME && outcome != soak::JournalOutcome::FINISHED_SOONER)
+        journalsParted += n;
+    }
+    std::cout << "\n";
+  }
+  return kinds.empty() && journalsParted == 0 ? 0 : 1;
 }

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "session/PlayHarness.h"
 #include "tests/TestData.h"
+#include "tools/soak/JournalReplay.h"
 #include "tools/soak/RandomPlayer.h"
 #include "tools/soak/Soak.h"
 #include "tools/soak/SoakEpisode.h"
@@ -215,6 +217,41 @@ TEST(SoakReplayTest, EveryFailureTheSoakReportsShowsAgainOnReplay) {
     EXPECT_EQ(r.failedAction, static_cast<int>(f.script.actions.size()) - 1);
     EXPECT_TRUE(soak::SameKind(f.broken, r.broken));
   }
+}
+
+// A journal replayed on a fresh session: the boards it reaches are compared with the ones the
+// game reached, and the first move after which they part is named.
+TEST(JournalReplayTest, NamesTheMoveAfterWhichTheBoardsPart) {
+  SoakScript script;
+  script.level = Fixture("input_row");
+  std::vector<soak::JournalPoint> points;
+  {
+    session::PlayHarness play(script.seed);
+    ASSERT_TRUE(play.LoadLevelFile(script.level).ok());
+    play.WaitUntilPlayable();
+    auto note = [&] { points.push_back({play.session().Journal(), play.session().StateKey()}); };
+    note();
+    for (const char* dir : {"+x", "+x", "+x", "-x"}) {
+      ASSERT_TRUE(play.session().Apply(session::Move::Drag("Pair", dir)));
+      note();
+    }
+  }
+  EXPECT_EQ(soak::ReplayJournal(script, points).outcome, soak::JournalOutcome::SAME);
+
+  // A journal that wrote the second move the other way leaves the board elsewhere after it.
+  std::vector<soak::JournalPoint> wrong = points;
+  wrong.back().journal[1].dir = "-x";
+  soak::JournalReplayResult r = soak::ReplayJournal(script, wrong);
+  EXPECT_EQ(r.outcome, soak::JournalOutcome::DIFFER) << r.Describe(script);
+  EXPECT_EQ(r.move, 1);
+  EXPECT_NE(r.Describe(script).find("the boards part after move 2"), std::string::npos);
+
+  // One the board cannot play: the pair on the row's last cells goes no further.
+  wrong = points;
+  wrong.back().journal[3].dir = "+x";
+  r = soak::ReplayJournal(script, wrong);
+  EXPECT_EQ(r.outcome, soak::JournalOutcome::MOVE_FAILED) << r.Describe(script);
+  EXPECT_EQ(r.move, 3);
 }
 
 }  // namespace

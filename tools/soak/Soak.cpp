@@ -68,13 +68,23 @@ SoakStats RunSoak(const SoakOptions& options,
       ++stats.failures;
       goOn = onFailure(f);
     };
-    if (!episode.Start(script, error)) {
+    if (!episode.Start(script, error, options.replayJournals)) {
       fail({"the level does not load: " + error});
       levels.erase(levels.begin() + static_cast<long>((next - 1) % levels.size()));
       if (levels.empty()) break;
       continue;
     }
     int afterFinish = -1;  // actions still played while the finished level animates out
+    std::vector<JournalPoint> points;
+    auto notePoint = [&] {
+      if (!options.replayJournals || (!points.empty() && points.back().finished)) return;
+      session::Session& s = episode.play().session();
+      if (episode.Finished())
+        points.push_back({s.Journal(), "", true});
+      else if (s.AtRest())
+        points.push_back({s.Journal(), s.StateKey(), false});
+    };
+    notePoint();
     for (int k = 0; k < options.episodeActions && goOn && !outOfActions(); ++k) {
       script.actions.push_back(player.Next(episode.play()));
       if (options.beforeAction) options.beforeAction(script);
@@ -86,6 +96,7 @@ SoakStats RunSoak(const SoakOptions& options,
         fail(r.broken);
         break;
       }
+      notePoint();
       if (episode.Finished()) {
         if (afterFinish < 0) {
           ++stats.finishes;
@@ -96,6 +107,11 @@ SoakStats RunSoak(const SoakOptions& options,
       if ((k & 7) == 7 && outOfTime()) break;
     }
     stats.frames += engine::Time::frameCount();
+    if (options.replayJournals && points.size() > 1) {
+      const JournalReplayResult j = ReplayJournal(script, points);
+      ++stats.journals[j.outcome];
+      if (options.onJournal) options.onJournal(script, j);
+    }
   }
   stats.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
   return stats;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/soak/JournalReplay.h"
 #include "tools/soak/SoakScript.h"
 
 namespace soak {
@@ -30,6 +31,10 @@ struct SoakOptions {
   bool shrink = true;
   // Sees every episode's script before each of its actions (a crash leaves no other trace).
   std::function<void(const SoakScript&)> beforeAction;
+  // Plays with the undo history and journal on, and replays each episode's journal on a fresh
+  // session of its level (ReplayJournal); `onJournal` sees every episode's result.
+  bool replayJournals = false;
+  std::function<void(const SoakScript&, const JournalReplayResult&)> onJournal;
 };
 
 struct SoakFailure {
@@ -43,6 +48,7 @@ struct SoakStats {
   int64_t frames = 0;
   double seconds = 0;
   std::map<std::string, long> actionsPerLevel;
+  std::map<JournalOutcome, long> journals;  // replayed journals by outcome
 };
 
 // Plays until the action count or the time runs out, or `onFailure` returns false.

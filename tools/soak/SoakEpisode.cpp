@@ -27,10 +27,10 @@ std::string WithoutNumbers(const std::string& line) {
 
 }  // namespace
 
-bool Episode::Start(const SoakScript& script, std::string& error) {
+bool Episode::Start(const SoakScript& script, std::string& error, bool keepHistory) {
   history_.reset();
   play_ = std::make_unique<session::PlayHarness>(script.seed);
-  history_ = std::make_unique<session::Session::HistoryPause>(play_->session());
+  if (!keepHistory) history_ = std::make_unique<session::Session::HistoryPause>(play_->session());
   const content::LoadResult r = IsLevelFile(script.level) ? play_->LoadLevelFile(script.level)
                                                           : play_->LoadLevel(script.level);
   if (!r.ok()) {

@@ -26,7 +26,8 @@ class Episode {
  public:
   // Loads the script's level (a name of the play order, or a level file path ending in
   // ".json") with the script's seed and plays its start. False and `error` if it cannot.
-  bool Start(const SoakScript& script, std::string& error);
+  // `keepHistory`: the undo history and the journal follow the actions, as in a player's game.
+  bool Start(const SoakScript& script, std::string& error, bool keepHistory = false);
   ActionResult Play(const SoakAction& action);
 
   session::PlayHarness& play() { return *play_; }
