@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <type_traits>
 #include <typeinfo>
@@ -208,6 +209,8 @@ struct GpuTexture {
   int64_t lastUsed = 0;
   // The texture as vertex colours, for magnified draws (see TexelGrid); tried once a version.
   GpuMesh grid;
+  // The grid's vertices and colours, for folding it into a backdrop.
+  std::unique_ptr<engine::Mesh> gridMesh;
   uint64_t gridVersion = 0;
   bool gridTried = false, hasGrid = false;
   void Release() {
@@ -383,6 +386,28 @@ bool TexelGrid(const engine::Sprite& s, engine::Mesh& out) {  // out: a fresh me
   return false;
 }
 
+// A sprite's texel colour at (u, v) of its quad, filtered as a magnified draw reads it:
+// bilinear between texel centres, clamped at the edges. No texture: white.
+Color Filtered(const engine::Sprite* s, float u, float v) {
+  if (!s || s->width <= 0 || s->height <= 0 ||
+      s->rgba.size() < static_cast<size_t>(s->width * s->height * 4))
+    return Color::white();
+  const float tx = std::clamp(u * s->width - 0.5f, 0.0f, s->width - 1.0f),
+              ty = std::clamp(v * s->height - 0.5f, 0.0f, s->height - 1.0f);
+  const int x0 = static_cast<int>(tx), y0 = static_cast<int>(ty);
+  const int x1 = std::min(x0 + 1, s->width - 1), y1 = std::min(y0 + 1, s->height - 1);
+  const float fx = tx - x0, fy = ty - y0;
+  float c[4];
+  for (int k = 0; k < 4; ++k) {
+    auto at = [&](int x, int y) {
+      return s->rgba[(static_cast<size_t>(y) * s->width + x) * 4 + k] / 255.0f;
+    };
+    c[k] = (at(x0, y0) * (1 - fx) + at(x1, y0) * fx) * (1 - fy) +
+           (at(x0, y1) * (1 - fx) + at(x1, y1) * fx) * fy;
+  }
+  return {c[0], c[1], c[2], c[3]};
+}
+
 // Normal matrix: the inverse transpose of the model's upper 3x3, column-major.
 void NormalMatrix(const Matrix4x4& model, float out[9]) {
   Matrix4x4 it = model.inverse().transpose();
@@ -417,6 +442,10 @@ bool Mirrors(const Matrix4x4& model) {
 
 // Sprites below this render queue are backdrops: behind the whole scene, whatever their depth.
 constexpr int kFirstSceneQueue = 2000;
+
+// The depth of a sprite folded into the backdrop: in front of the far plane by a few steps of a
+// 24-bit depth buffer, behind anything the scene draws.
+constexpr float kUnderFar = 1 - 1.0f / (1 << 20);
 
 // Below this alpha a blended draw changes no pixel by a visible step.
 constexpr float kClear = 0.001f;
@@ -515,6 +544,7 @@ struct Item {
   int cull = 0;                  // of a mesh: 0 both sides, 1 back faces dropped, -1 mirrored
   GLuint texture = 0;            // of a sprite read from its texture
   bool magnified = false;        // a sprite's texture, all over its quad
+  bool underlaid = false;        // a backdrop drawn where the folded sprite left no pixel
 };
 
 }  // namespace
@@ -586,6 +616,12 @@ struct Renderer::Impl {
   unsigned resolvedInto = 0;
   enum class Resolve { UNTRIED, DIRECT, COPY } resolve = Resolve::UNTRIED;
   std::vector<Vector3> scratch, scratchNormals;
+  // A blended sprite right over the backdrop, composited with it on the CPU: one pass over
+  // those pixels instead of two.
+  GpuMesh folded;
+  bool foldedCovers = false;  // the folded sprite fills the view: no backdrop pixel is left
+  std::vector<Vertex> foldedVerts;
+  Matrix4x4 foldedModel;
 
   ~Impl() {
     for (auto& [k, m] : meshes) m.Release();
@@ -593,6 +629,7 @@ struct Renderer::Impl {
     for (auto& [k, t] : textures) t.Release();
     quad.Release();
     stream.Release();
+    folded.Release();
     if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
     if (fontTex) glDeleteTextures(1, &fontTex);
     if (whiteTex) glDeleteTextures(1, &whiteTex);
@@ -825,6 +862,7 @@ struct Renderer::Impl {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
       t.id = s->instanceId();
       t.version = s->version;
+      t.gridTried = false;  // another sprite at this address may share the old one's version
     }
     t.lastUsed = frame;
     return t.tex;
@@ -841,9 +879,9 @@ struct Renderer::Impl {
     if (!t.gridTried || t.gridVersion != t.version) {
       t.gridTried = true;
       t.gridVersion = t.version;
-      engine::Mesh grid;
-      t.hasGrid = TexelGrid(*s, grid);
-      if (t.hasGrid) Upload(t.grid, grid, nullptr, nullptr, false);
+      t.gridMesh = std::make_unique<engine::Mesh>();
+      t.hasGrid = TexelGrid(*s, *t.gridMesh);
+      if (t.hasGrid) Upload(t.grid, *t.gridMesh, nullptr, nullptr, false);
     }
     return t.hasGrid ? &t.grid : nullptr;
   }
@@ -890,6 +928,126 @@ struct Renderer::Impl {
     // Squared texels per pixel along the screen's x and y, times det^2.
     const float alongX = by * by + ay * ay, alongY = bx * bx + ax * ax;
     return std::max(alongX, alongY) <= 0.25f * det * det;
+  }
+
+  // Folds the first blended draw into the backdrop when nothing drawn can tell: a magnified
+  // soft sprite (a texel grid) facing an orthographic camera, behind every opaque draw, over
+  // one opaque backdrop sprite that fills the view. Its grid is drawn opaque on the far plane
+  // with the backdrop's colour blended in at every vertex (both are smooth there), and the
+  // backdrop fills only the pixels the grid leaves. Removes the folded item from `items`.
+  void FoldIntoBackdrop(std::vector<Item>& items, const Matrix4x4& view) {
+    Item* backdrop = nullptr;
+    size_t first = items.size();
+    for (size_t i = 0; i < items.size(); ++i) {
+      Item& it = items[i];
+      if (it.phase == Phase::BACKDROP) {
+        if (backdrop || it.kind != ItemKind::SPRITE || it.blend || it.spriteRenderer->additive)
+          return;
+        backdrop = &it;
+      } else if (it.phase == Phase::BLENDED) {
+        first = i;
+        break;
+      }
+    }
+    if (!backdrop || first == items.size()) return;
+    const Item& top = items[first];
+    if (top.kind != ItemKind::SPRITE || !top.gpu || !top.magnified || top.spriteRenderer->additive)
+      return;
+    // The sprite's quad keeps one depth and its axes on the screen's.
+    const Matrix4x4 mvp = viewProj * top.model, under = viewProj * backdrop->model;
+    auto upright = [](const Matrix4x4& m) {
+      return std::fabs(m.m[0][1]) < 1e-6f && std::fabs(m.m[1][0]) < 1e-6f &&
+             std::fabs(m.m[0][2]) < 1e-6f && std::fabs(m.m[1][2]) < 1e-6f;
+    };
+    if (!upright(mvp) || !upright(under) || std::fabs(under.m[0][0]) < 1e-9f ||
+        std::fabs(under.m[1][1]) < 1e-9f || std::fabs(mvp.m[0][0]) < 1e-9f ||
+        std::fabs(mvp.m[1][1]) < 1e-9f)
+      return;
+    // The backdrop's quad coordinates of a screen point; the view's corners inside it.
+    auto backdropUv = [&](float x, float y) {
+      return engine::Vector2{(x - under.m[3][0]) / under.m[0][0] + 0.5f,
+                             (y - under.m[3][1]) / under.m[1][1] + 0.5f};
+    };
+    for (float x : {-1.0f, 1.0f})
+      for (float y : {-1.0f, 1.0f}) {
+        const engine::Vector2 uv = backdropUv(x, y);
+        if (uv.x < -1e-4f || uv.x > 1 + 1e-4f || uv.y < -1e-4f || uv.y > 1 + 1e-4f) return;
+      }
+    for (const Item& it : items) {
+      if (it.phase != Phase::OPAQUE) break;
+      if (it.kind != ItemKind::MESH) return;
+      const engine::Mesh& m = *it.meshRenderer->mesh;
+      for (int k = 0; k < 8; ++k) {
+        const Vector3 corner(k & 1 ? m.boundsMax.x : m.boundsMin.x,
+                             k & 2 ? m.boundsMax.y : m.boundsMin.y,
+                             k & 4 ? m.boundsMax.z : m.boundsMin.z);
+        if (view.MultiplyPoint3x4(it.model.MultiplyPoint3x4(corner)).z >= top.depth) return;
+      }
+    }
+    const engine::Mesh& grid = *textures[top.spriteRenderer->sprite].gridMesh;
+    const Color tint = SpriteColor(*top.spriteRenderer),
+                base = SpriteColor(*backdrop->spriteRenderer);
+    const engine::Sprite* backdropSprite = backdrop->spriteRenderer->sprite;
+    foldedVerts.resize(grid.vertices.size());
+    for (size_t i = 0; i < grid.vertices.size(); ++i) {
+      const Vector3& p = grid.vertices[i];
+      const Vector3 screen = mvp.MultiplyPoint3x4(p);
+      const engine::Vector2 uv = backdropUv(screen.x, screen.y);
+      const Color b = Filtered(backdropSprite, uv.x, uv.y), c = grid.colors[i];
+      const float a = c.a * tint.a;
+      auto over = [&](float src, float dst) { return src * a + dst * (1 - a); };
+      foldedVerts[i] = {{p.x, p.y, p.z},
+                        {0, 0, -1},
+                        {0, 0},
+                        {over(c.r * tint.r, b.r * base.r), over(c.g * tint.g, b.g * base.g),
+                         over(c.b * tint.b, b.b * base.b), a + b.a * base.a * (1 - a)}};
+    }
+    bool fresh = folded.vao == 0;
+    if (fresh) {
+      glGenVertexArrays(1, &folded.vao);
+      glGenBuffers(1, &folded.vbo);
+      glGenBuffers(1, &folded.ebo);
+    }
+    glBindVertexArray(folded.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, folded.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(foldedVerts.size() * sizeof(Vertex)),
+                 foldedVerts.data(), GL_STREAM_DRAW);
+    if (fresh) SetupLayout();
+    if (fresh || folded.id != grid.instanceId() || folded.version != grid.version ||
+        folded.starts.back() != grid.indices.size()) {
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, folded.ebo);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(grid.indices.size() * sizeof(uint32_t)),
+                   grid.indices.data(), GL_STATIC_DRAW);
+      folded.starts = {0, static_cast<uint32_t>(grid.indices.size())};
+      folded.id = grid.instanceId();
+      folded.version = grid.version;
+    }
+    glBindVertexArray(0);
+    foldedModel = top.model;
+    // Whether the view's corners lie inside the folded quad.
+    foldedCovers = true;
+    for (float x : {-1.0f, 1.0f})
+      for (float y : {-1.0f, 1.0f}) {
+        const float u = (x - mvp.m[3][0]) / mvp.m[0][0], v = (y - mvp.m[3][1]) / mvp.m[1][1];
+        foldedCovers = foldedCovers && std::fabs(u) <= 0.5f && std::fabs(v) <= 0.5f;
+      }
+    backdrop->underlaid = true;
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(first));
+  }
+
+  // Draws the folded grid just in front of the far plane: the backdrop, drawn on the far plane
+  // after it, fails the depth test wherever the grid went.
+  void DrawFolded() {
+    glDepthRangef(kUnderFar, kUnderFar);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    Use(Kind::UNLIT);
+    glBindVertexArray(folded.vao);
+    SetPlain(foldedModel, Color::white());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(folded.starts.back()), GL_UNSIGNED_INT,
+                   nullptr);
+    glDepthRangef(1, 1);
   }
 
   // Gives every mesh draw its program and instance, in the frame's instance buffer. Opaque
@@ -1191,6 +1349,7 @@ void Renderer::Render(int width, int height, unsigned target) {
       it.gpu = it.magnified ? I.GridFor(sprite) : nullptr;
       if (!it.gpu) it.texture = I.TextureFor(sprite);
     }
+    if (orthographic) I.FoldIntoBackdrop(items, view);
     I.PrepareInstances(items);
 
     // Cameras look along +z with y up: outward windings reach the screen clockwise, unless
@@ -1270,6 +1429,12 @@ void Renderer::Render(int width, int height, unsigned target) {
           glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         else
           glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        if (it.underlaid) {
+          I.DrawFolded();
+          ++drawCalls_;
+          if (I.foldedCovers) continue;
+          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
         const GpuMesh& shape = it.gpu ? *it.gpu : I.quad;
         if (it.gpu) {
           I.Use(Kind::UNLIT);

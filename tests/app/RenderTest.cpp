@@ -978,3 +978,104 @@ TEST_F(RenderTest, SpritesDrawBackToFrontInRowsOfOneTextureBehindNothingButTheBa
 }
 
 }  // namespace
+
+namespace {
+
+// A soft sprite right over the backdrop looks as if blended over it, wherever it lies on the
+// view and whether or not it fills it; an opaque mesh in front keeps its own colour, and one
+// behind the sprite is still tinted by it.
+TEST_F(RenderTest, ASoftSpriteOverTheBackdropBlendsOverItAndWhatLiesBehindIt) {
+  // Kept through every case: the renderer knows textures by their address.
+  auto gradient = Texture(1, 2, [](int, int y) {
+    return y ? engine::Color(0.6f, 0.3f, 0.2f, 1) : engine::Color(0.1f, 0.2f, 0.5f, 1);
+  });
+  auto disc = Texture(32, 32, [](int x, int y) {
+    const float d = std::min(1.0f, std::hypot(x - 15.5f, y - 15.5f) / 16);
+    const float a = 1 - d * d * (3 - 2 * d);
+    return engine::Color(1, 0.9f, 0.3f, a);
+  });
+  const engine::Color tint(1, 1, 1, 0.6f);
+  struct Case {
+    const char* name;
+    float size;       // of the soft sprite, centred on (0, 0.5)
+    bool meshBehind;  // a green square behind the sprite
+  };
+  const Case cases[] = {
+      {"over part of the view", 3, false},
+      {"filling the view", 12, false},
+      {"over part of the view, a mesh behind it", 3, true},
+      {"filling the view, a mesh behind it", 12, true},
+  };
+  engine::Mesh square;
+  UnitSquare(square);
+  engine::Material blue("blue"), green("green");
+  blue.shader = green.shader = "unlit";
+  blue.SetColor("_MainColor", engine::Color(0, 0, 1, 1));
+  green.SetColor("_MainColor", engine::Color(0, 1, 0, 1));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Runtime::Reset();
+    engine::Scene* scene = HandBuiltScene("soft_over_backdrop");
+    engine::Material backdrop("backdrop");
+    backdrop.renderQueue = 1000;
+    auto* b = scene->CreateObject("Backdrop")->AddComponent<engine::SpriteRenderer>();
+    b->transform().SetPosition({0, 0, 20});
+    b->size = {10, 10};
+    b->sprite = gradient.get();
+    b->material = backdrop.Clone();
+    auto* s = scene->CreateObject("Soft")->AddComponent<engine::SpriteRenderer>();
+    s->transform().SetPosition({0, 0.5f, 10});
+    s->size = {c.size, c.size};
+    s->sprite = disc.get();
+    s->color = tint;
+    auto put = [&](Vector3 at, engine::Material* m) {
+      engine::GameObject* g = scene->CreateObject("Square");
+      g->transform().SetPosition(at);
+      g->transform().SetLocalScale({0.6f, 0.6f, 1});
+      auto* r = g->AddComponent<engine::MeshRenderer>();
+      r->mesh = &square;
+      r->sharedMaterials = {m};
+    };
+    put({-0.5f, 0.5f, 5}, &blue);
+    if (c.meshBehind) put({0.5f, 0.5f, 15}, &green);
+    Frame();
+    // What blending the sprite over a colour gives at a world point.
+    auto over = [&](Vector3 p, Rgb under) {
+      const float u = (p.x / c.size + 0.5f) * 32 - 0.5f,
+                  v = ((p.y - 0.5f) / c.size + 0.5f) * 32 - 0.5f;
+      if (u < -0.5f || v < -0.5f || u > 31.5f || v > 31.5f) return under;
+      const int x0 = std::clamp(static_cast<int>(std::floor(u)), 0, 31),
+                y0 = std::clamp(static_cast<int>(std::floor(v)), 0, 31);
+      const int x1 = std::min(x0 + 1, 31), y1 = std::min(y0 + 1, 31);
+      const float fx = std::clamp(u - x0, 0.0f, 1.0f), fy = std::clamp(v - y0, 0.0f, 1.0f);
+      auto alpha = [&](int x, int y) {
+        return disc->rgba[static_cast<size_t>((y * 32 + x) * 4 + 3)] / 255.0f;
+      };
+      const float a = tint.a * ((alpha(x0, y0) * (1 - fx) + alpha(x1, y0) * fx) * (1 - fy) +
+                                (alpha(x0, y1) * (1 - fx) + alpha(x1, y1) * fx) * fy);
+      return Rgb{under.r * (1 - a) + a, under.g * (1 - a) + 0.9f * a, under.b * (1 - a) + 0.3f * a};
+    };
+    // The backdrop's gradient: its texel centres a quarter of its height from either edge.
+    auto backdropAt = [](Vector3 p) {
+      const float t = std::clamp((p.y + 2.5f) / 5, 0.0f, 1.0f);
+      return Rgb{0.1f + 0.5f * t, 0.2f + 0.1f * t, 0.5f - 0.3f * t};
+    };
+    const Vector3 points[] = {{0, 0.5f, 10},    {0.9f, 1.2f, 10},   {-1.2f, -0.3f, 10},
+                              {2.8f, 1.8f, 10}, {-2.9f, -1.8f, 10}, {0.2f, -1.1f, 10}};
+    for (const Vector3& p : points) {
+      const Rgb got = AtWorld(p), want = over(p, backdropAt(p));
+      EXPECT_LT(Distance(got, want), 0.03f)
+          << "at " << p.x << " " << p.y << ": " << got.r << " " << got.g << " " << got.b;
+    }
+    const Rgb front = AtWorld({-0.5f, 0.5f, 5});
+    EXPECT_LT(Distance(front, {0, 0, 1}), 0.03f) << "the square in front is tinted";
+    if (c.meshBehind) {
+      const Vector3 p{0.5f, 0.5f, 15};
+      const Rgb got = AtWorld(p), want = over({0.5f, 0.5f, 10}, {0, 1, 0});
+      EXPECT_LT(Distance(got, want), 0.03f)
+          << "the square behind: " << got.r << " " << got.g << " " << got.b;
+    }
+  }
+}
+
+}  // namespace
