@@ -152,6 +152,7 @@ struct PhysicsWorld {
   uint64_t stateVersion = 0;    // bumped whenever the broadphase sees a change
   uint64_t answersVersion = 0;  // the state the answers belong to
   uint64_t answersActivation = 0;
+  uint64_t versionActivation = 0;  // the activation epoch stateVersion last took in
 
   // From its first query on, a collider hears of its transform's moves.
   void Add(BoxCollider* c);
@@ -399,9 +400,10 @@ void EnsureBuilt(PhysicsWorld& w) {
   const int64_t frame = Time::frameCount();
   if (w.built && w.builtRegistry == w.registryVersion && w.builtFrame == frame && w.moved.empty())
     return;
-  ++w.stateVersion;
   const bool newFrame = w.builtFrame != frame;
   bool refile = !w.built;
+  // A new frame alone changes nothing a ray sees: kept answers stay good across frames.
+  bool changed = !w.built || w.builtRegistry != w.registryVersion || !w.moved.empty();
   if (w.builtRegistry != w.registryVersion) {
     // Colliders made since the last query: tested on every ray until the grid is filed again.
     uint64_t last = w.entries.empty() ? 0 : w.entries.back().order;
@@ -420,8 +422,10 @@ void EnsureBuilt(PhysicsWorld& w) {
     // A box's centre and size have no hook: once a frame every collider is read again.
     for (size_t k = 0; k < w.entries.size(); ++k) {
       const Entry& e = w.entries[k];
-      if (e.collider && (e.collider->center != e.center || e.collider->size != e.size))
+      if (e.collider && (e.collider->center != e.center || e.collider->size != e.size)) {
         w.Refresh(static_cast<uint32_t>(k));
+        changed = true;
+      }
     }
   }
   for (uint32_t k : w.moved) {
@@ -441,6 +445,7 @@ void EnsureBuilt(PhysicsWorld& w) {
   w.built = true;
   w.builtRegistry = w.registryVersion;
   w.builtFrame = frame;
+  if (changed) ++w.stateVersion;
 }
 
 // Walks the grid's cells along the ray, nearest first, up to `maxDistance`: `onCell(first, last,
@@ -892,6 +897,18 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
     if (hits[i].distance < hits[best].distance) best = i;
   hit = hits[best];
   return true;
+}
+
+uint64_t Physics::stateVersion() {
+  World& world = World::Current();
+  PhysicsWorld& w = PW(world);
+  EnsureBuilt(w);
+  const uint64_t activation = world.scenes().activationEpoch;
+  if (w.versionActivation != activation) {
+    w.versionActivation = activation;
+    ++w.stateVersion;
+  }
+  return w.stateVersion;
 }
 
 int Physics::colliderCount() {

@@ -74,6 +74,9 @@ class Physics {
   static void SortNearestFirst(std::vector<RaycastHit>& hits);
   // The nearest hit, if any.
   static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity);
+  // Changes whenever a query could answer otherwise: a collider came, went, moved, changed its
+  // box, or an object or collider was switched on or off. Callers keep what they found under it.
+  static uint64_t stateVersion();
   static int colliderCount();
 };
 

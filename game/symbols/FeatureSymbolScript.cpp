@@ -137,6 +137,7 @@ engine::Transform* FeatureSymbolScript::TileGroupObject() const {
 FeatureSymbolScript::SearchStop FeatureSymbolScript::FindSearchStop(Vector3Int key) const {
   const Vector3Int backKey = -key;
   SearchStop stop;
+  bool metNode = false;
   // Nearest hits first: a beam's search walks no farther along the board than its stop.
   auto isStop = [&](const engine::RaycastHit& hit) {
     if (!hit.collider) return false;
@@ -150,6 +151,7 @@ FeatureSymbolScript::SearchStop FeatureSymbolScript::FindSearchStop(Vector3Int k
     }
 
     if (tag == LayersAndTags::Tag::CONNECTOR_NODE && inReach) {
+      metNode = true;
       if (std::shared_ptr<ConnectorCascadeLine> line = LineOfNode(hit)) {
         stop = {SearchStop::Kind::NETWORK, hit, nullptr, std::move(line)};
         return true;
@@ -173,7 +175,30 @@ FeatureSymbolScript::SearchStop FeatureSymbolScript::FindSearchStop(Vector3Int k
   // Nothing in `isStop` casts a ray.
   engine::Physics::RaycastNearestFirst(engine::Ray(transform().position(), key.ToVector3()),
                                        maxSearchDistance, isStop);
+  stop.metNode = metNode;
   return stop;
+}
+
+FeatureSymbolScript::SearchStop::Kind FeatureSymbolScript::BeamStop(Vector3Int key,
+                                                                    FeatureSymbolScript*& other) {
+  const uint64_t version = engine::Physics::stateVersion();
+  const Vector3 origin = transform().position();
+  KeptBeamStop* kept = nullptr;
+  for (KeptBeamStop& k : keptBeamStops)
+    if (k.key == key) kept = &k;
+  if (kept && kept->physicsVersion == version && kept->origin == origin) {
+    other = kept->other.get();
+    return kept->kind;
+  }
+  const SearchStop stop = FindSearchStop(key);
+  other = stop.other;
+  if (stop.metNode) {
+    if (kept) kept->physicsVersion = 0;
+    return stop.kind;
+  }
+  if (!kept) kept = &keptBeamStops.emplace_back();
+  *kept = {key, version, origin, stop.kind, stop.other};
+  return stop.kind;
 }
 
 void FeatureSymbolScript::RaycastForConnectionNew(Vector3 directionInV3, bool checkBack) {
@@ -419,15 +444,16 @@ void FeatureSymbolScript::ReleaseOutdatedBeams() {
     FeatureSymbolScript* partner = record->connectedTile.get();
     // A connection through a connector network is the network's to keep.
     if (partner == this) continue;
-    const SearchStop stop = FindSearchStop(key);
+    FeatureSymbolScript* met = nullptr;
+    const SearchStop::Kind stop = BeamStop(key, met);
     if (!partner) {
       // A side that found nothing may see a partner now that a tile has moved off its beam.
       if (!record->wasChecked &&
-          (stop.kind == SearchStop::Kind::SYMBOL || stop.kind == SearchStop::Kind::NETWORK))
+          (stop == SearchStop::Kind::SYMBOL || stop == SearchStop::Kind::NETWORK))
         searchAgain = true;
       continue;
     }
-    if (stop.kind == SearchStop::Kind::SYMBOL && stop.other == partner) continue;
+    if (stop == SearchStop::Kind::SYMBOL && met == partner) continue;
     // Something now stands in the beam: neither end keeps the connection.
     ReleasePartner(key, partner);
     if (SymbolConnectorScript* arm = GetSymbolConnectorByDirection(key.ToVector3()))

@@ -272,6 +272,12 @@ TEST_F(PhysicsTest, TheSameRayAskedAgainSeesEveryChangeMadeInBetween) {
       {"a box destroyed",
        [](BoxCollider* near, GameObject*) { DestroyImmediate(&near->gameObject()); }, 1},
       {"a box switched off", [](BoxCollider* near, GameObject*) { near->SetEnabled(false); }, 1},
+      {"a box's centre moved off, seen by the next frame",
+       [](BoxCollider* near, GameObject*) {
+         near->center = {5, 0, 0};
+         Runtime::Step();
+       },
+       1},
       {"its holder switched off",
        [](BoxCollider*, GameObject* holder) { holder->SetActive(false); }, 1},
       {"its holder turned away",
@@ -298,18 +304,26 @@ TEST_F(PhysicsTest, TheSameRayAskedAgainSeesEveryChangeMadeInBetween) {
        },
        1},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Runtime::Reset();
-    BoxCollider* near = Box({0, 0, 2});
-    GameObject* holder = GameObject::Create("holder");
-    holder->transform().SetPosition({0, 0, 5});
-    Box({0, 0, 1})->transform().SetParent(&holder->transform(), false);  // at z 6
-    ASSERT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}).size(), 2u);
-    ASSERT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}).size(), 2u);
-    c.change(near, holder);
-    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}).size(), c.hitsAfter);
-  }
+  // Answers and the state version also outlive frames in which nothing changed.
+  for (const bool framesBetween : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      SCOPED_TRACE(framesBetween ? "with frames between" : "within a frame");
+      Runtime::Reset();
+      BoxCollider* near = Box({0, 0, 2});
+      GameObject* holder = GameObject::Create("holder");
+      holder->transform().SetPosition({0, 0, 5});
+      Box({0, 0, 1})->transform().SetParent(&holder->transform(), false);  // at z 6
+      ASSERT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}).size(), 2u);
+      const uint64_t before = Physics::stateVersion();
+      if (framesBetween) Runtime::StepFrames(2);
+      ASSERT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}).size(), 2u);
+      EXPECT_EQ(Physics::stateVersion(), before);
+      c.change(near, holder);
+      if (framesBetween) Runtime::Step();
+      EXPECT_NE(Physics::stateVersion(), before);
+      EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}).size(), c.hitsAfter);
+    }
 }
 
 TEST_F(PhysicsTest, MaxDistanceKeepsAHitRightAtTheLimit) {

@@ -1,12 +1,16 @@
 // Laser symbols reaching along beams in levels loaded from files.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/Renderers.h"
+#include "game/core/GameManagerScript.h"
 #include "game/symbols/LaserBeamAnimator.h"
 #include "game/symbols/LaserBeamEmitter.h"
 #include "game/symbols/LaserBeamPodkladka.h"
 #include "game/symbols/LaserBeamPodkladkaGlow.h"
+#include "game/tiles/TileGroupScript.h"
+#include "game/tiles/TileScript.h"
 #include "tests/game/symbols/SymbolScenario.h"
 
 namespace tilefold_test {
@@ -266,6 +270,67 @@ TEST_F(LaserTest, MovingALaserAwayTakesBothBeamsBackAndQueuesThePartner) {
   play->StepSeconds(0.3f);
   auto* pad = a->GetComponentInChildren<game::LaserBeamPodkladka>();
   EXPECT_EQ(pad->transform().localScale(), Vector3::zero());
+}
+
+// Checks of a board at rest do not walk the beams again; whatever reaches a beam between two
+// checks must still reach the laser's records.
+TEST_F(LaserTest, ABeamSeesItsBlockerComeAndGoBetweenChecksOfABoardAtRest) {
+  auto row = [](int blockerRow) {
+    return R"({ "name": "blocker", "boards": [{ "name": "Top", "places": [".......", "......."] }],
+      "groups": [
+        { "name": "A", "tiles": [{ "cell": [0, 0], "featureType": "SYMBOL_LASERS",
+          "feature": { "symbolType": "X", "lasers": ["RIGHT"] } }] },
+        { "name": "B", "tiles": [{ "cell": [3, )" +
+           std::to_string(blockerRow) + R"(], "featureType": "SYMBOL_LASERS",
+          "feature": { "symbolType": "X", "lasers": ["RIGHT"] } }] },
+        { "name": "C", "tiles": [{ "cell": [6, 0], "featureType": "SYMBOL_LASERS",
+          "feature": { "symbolType": "X", "lasers": ["LEFT"] } }] } ] })";
+  };
+  auto moveTo = [](game::TileScript* tile, Vector3 target) {
+    engine::Transform& group = tile->TileGroupParent->transform();
+    group.SetPosition(group.position() + target - tile->transform().position());
+  };
+  struct Case {
+    const char* what;
+    int blockerRow;
+    bool connectedBefore, connectedAfter;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"moved into the beam", 1, true, false,
+       [&] {
+         FeatureSymbolScript* a = Symbol(0, 0);
+         moveTo(Tile(3, 1), a->transform().position() + a->transform().right() * 3.0f);
+       }},
+      {"moved off the beam", 0, false, true,
+       [&] {
+         moveTo(Tile(3, 0),
+                Tile(3, 0)->transform().position() + Symbol(0, 0)->transform().up() * 1.0f);
+       }},
+      {"switched off", 0, false, true, [this] { Tile(3, 0)->gameObject().SetActive(false); }},
+      {"destroyed", 0, false, true,
+       [this] {
+         engine::Destroy(&Tile(3, 0)->TileGroupParent->gameObject());
+         play->Step();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoadText(row(c.blockerRow));
+    FeatureSymbolScript* a = Symbol(0, 0);
+    FeatureSymbolScript* far = Symbol(6, 0);
+    ASSERT_TRUE(a && far && Tile(3, c.blockerRow));
+    game::GameManagerScript* manager = play->Manager();
+    for (int i = 0; i < 3; ++i) {
+      manager->CheckConnections(true);
+      play->Step();
+    }
+    EXPECT_EQ(Record(a, "RIGHT")->connectedTile.get(), c.connectedBefore ? far : nullptr);
+    c.change();
+    manager->CheckConnections(true);
+    EXPECT_EQ(Record(a, "RIGHT")->connectedTile.get(), c.connectedAfter ? far : nullptr);
+    EXPECT_EQ(a->IsOk(), c.connectedAfter);
+  }
 }
 
 TEST_F(LaserTest, OffButConnectedChangesOnlyTheEmitter) {
