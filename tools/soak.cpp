@@ -40,6 +40,7 @@ void Usage() {
          "  --shrink        with --replay: a failing script shortened as far as it still fails\n"
          "  --replay-journals  keep the undo history and journal, play each episode's journal\n"
          "                  on a fresh session of its level and show where the boards part\n"
+         "                  (with --replay: that script's journal)\n"
          "  --quiet-journals   with --replay-journals: counts only, no journals\n"
          "Exit code 0 when the board never broke (and every journal replayed reached the same\n"
          "boards or finished sooner), 1 when it did, 2 on bad arguments.\n";
@@ -73,7 +74,7 @@ bool ParseNumber(const char* text, double low, double high, double& out) {
   return end && end != text && *end == '\0' && out >= low && out <= high;
 }
 
-int Replay(const std::string& path, bool trace, bool shrink) {
+int Replay(const std::string& path, bool trace, bool shrink, bool journal) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     std::cerr << "soak: " << path << " cannot be read\n";
@@ -87,12 +88,18 @@ int Replay(const std::string& path, bool trace, bool shrink) {
     std::cerr << "soak: " << path << ": " << error << "\n";
     return 2;
   }
-  const soak::ReplayResult r =
-      soak::Replay(script, [&](int i, const soak::SoakAction& a, const soak::ActionResult& result) {
+  soak::JournalReplayResult journalResult;
+  const soak::ReplayResult r = soak::Replay(
+      script,
+      [&](int i, const soak::SoakAction& a, const soak::ActionResult& result) {
         if (!trace) return;
         std::cout << "action " << i + 1 << (result.checked ? "" : " (not checked)") << ": "
                   << a.ToText() << "\n";
-      });
+      },
+      journal ? &journalResult : nullptr);
+  if (journal) std::cout << journalResult.Describe(script);
+  const bool journalParted = journal && journalResult.outcome != soak::JournalOutcome::SAME &&
+                             journalResult.outcome != soak::JournalOutcome::FINISHED_SOONER;
   if (!r.loaded) {
     std::cout << "FAIL " << script.level << " does not load: " << r.error << "\n";
     return 1;
@@ -101,7 +108,7 @@ int Replay(const std::string& path, bool trace, bool shrink) {
     std::cout << "ok   " << script.level << ": the board stayed sound through "
               << script.actions.size() << " actions\n";
     if (trace) std::cout << r.board;
-    return 0;
+    return journalParted ? 1 : 0;
   }
   std::cout << "FAIL " << script.level << " after action " << r.failedAction + 1 << " "
             << script.actions[static_cast<size_t>(r.failedAction)].ToText() << ":\n";
@@ -163,7 +170,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!replay.empty()) return Replay(replay, trace, shrinkReplay);
+  if (!replay.empty()) return Replay(replay, trace, shrinkReplay, options.replayJournals);
   if (options.actions == 0 && options.seconds == 0) options.actions = 2000;
 
   WatchForCrashes();
@@ -172,7 +179,9 @@ int main(int argc, char** argv) {
   options.onJournal = [&](const soak::SoakScript& s, const soak::JournalReplayResult& j) {
     ++episode;
     if (j.outcome == soak::JournalOutcome::SAME || quietJournals) return;
-    std::cout << "episode " << episode << ": " << j.Describe(s);
+    std::cout << "episode " << episode << ": " << j.Describe(s)
+              << "replay it with soak --replay FILE --replay-journals:\n---\n"
+              << s.ToText() << "---\n";
     std::cout.flush();
   };
   std::vector<std::vector<std::string>> kinds;  // the first failure of each kind

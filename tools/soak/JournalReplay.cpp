@@ -58,9 +58,7 @@ JournalReplayResult ReplayJournal(const SoakScript& script,
   out.journal = points.back().journal;
   session::PlayHarness play(script.seed);
   const content::LoadResult r =
-      script.level.size() > 5 && script.level.compare(script.level.size() - 5, 5, ".json") == 0
-          ? play.LoadLevelFile(script.level)
-          : play.LoadLevel(script.level);
+      script.LevelIsFile() ? play.LoadLevelFile(script.level) : play.LoadLevel(script.level);
   if (!r.ok()) {
     out.outcome = JournalOutcome::NOT_LOADED;
     out.error = r.Message();

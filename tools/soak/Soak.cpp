@@ -75,16 +75,6 @@ SoakStats RunSoak(const SoakOptions& options,
       continue;
     }
     int afterFinish = -1;  // actions still played while the finished level animates out
-    std::vector<JournalPoint> points;
-    auto notePoint = [&] {
-      if (!options.replayJournals || (!points.empty() && points.back().finished)) return;
-      session::Session& s = episode.play().session();
-      if (episode.Finished())
-        points.push_back({s.Journal(), "", true});
-      else if (s.AtRest())
-        points.push_back({s.Journal(), s.StateKey(), false});
-    };
-    notePoint();
     for (int k = 0; k < options.episodeActions && goOn && !outOfActions(); ++k) {
       script.actions.push_back(player.Next(episode.play()));
       if (options.beforeAction) options.beforeAction(script);
@@ -96,7 +86,6 @@ SoakStats RunSoak(const SoakOptions& options,
         fail(r.broken);
         break;
       }
-      notePoint();
       if (episode.Finished()) {
         if (afterFinish < 0) {
           ++stats.finishes;
@@ -107,8 +96,8 @@ SoakStats RunSoak(const SoakOptions& options,
       if ((k & 7) == 7 && outOfTime()) break;
     }
     stats.frames += engine::Time::frameCount();
-    if (options.replayJournals && points.size() > 1) {
-      const JournalReplayResult j = ReplayJournal(script, points);
+    if (options.replayJournals && episode.points().size() > 1) {
+      const JournalReplayResult j = ReplayJournal(script, episode.points());
       ++stats.journals[j.outcome];
       if (options.onJournal) options.onJournal(script, j);
     }

@@ -14,10 +14,6 @@ namespace {
 // Longer than any slide, turn or intro of a sound level: a board still moving then never stops.
 constexpr int kSettleFrames = 20 * 60;
 
-bool IsLevelFile(const std::string& level) {
-  return level.size() > 5 && level.compare(level.size() - 5, 5, ".json") == 0;
-}
-
 std::string WithoutNumbers(const std::string& line) {
   std::string out;
   for (char c : line)
@@ -29,10 +25,12 @@ std::string WithoutNumbers(const std::string& line) {
 
 bool Episode::Start(const SoakScript& script, std::string& error, bool keepHistory) {
   history_.reset();
+  points_.clear();
+  keepHistory_ = keepHistory;
   play_ = std::make_unique<session::PlayHarness>(script.seed);
   if (!keepHistory) history_ = std::make_unique<session::Session::HistoryPause>(play_->session());
-  const content::LoadResult r = IsLevelFile(script.level) ? play_->LoadLevelFile(script.level)
-                                                          : play_->LoadLevel(script.level);
+  const content::LoadResult r =
+      script.LevelIsFile() ? play_->LoadLevelFile(script.level) : play_->LoadLevel(script.level);
   if (!r.ok()) {
     error = r.Message();
     return false;
@@ -46,7 +44,17 @@ bool Episode::Start(const SoakScript& script, std::string& error, bool keepHisto
     error = "the level has no level manager";
     return false;
   }
+  NotePoint();
   return true;
+}
+
+void Episode::NotePoint() {
+  if (!keepHistory_ || (!points_.empty() && points_.back().finished)) return;
+  const session::Session& s = play_->session();
+  if (Finished())
+    points_.push_back({s.Journal(), "", true});
+  else if (s.AtRest())
+    points_.push_back({s.Journal(), s.StateKey(), false});
 }
 
 void Episode::Steps(const std::vector<PointerStep>& steps) {
@@ -106,6 +114,7 @@ ActionResult Episode::Play(const SoakAction& action) {
   }
   if (!action.settle) return result;
   const bool atRest = Settle();
+  NotePoint();
   if (Finished()) return result;
   result.checked = true;
   if (!atRest)
@@ -117,10 +126,11 @@ ActionResult Episode::Play(const SoakAction& action) {
 
 ReplayResult Replay(
     const SoakScript& script,
-    const std::function<void(int, const SoakAction&, const ActionResult&)>& onAction) {
+    const std::function<void(int, const SoakAction&, const ActionResult&)>& onAction,
+    JournalReplayResult* journal) {
   ReplayResult out;
   Episode episode;
-  if (!episode.Start(script, out.error)) return out;
+  if (!episode.Start(script, out.error, journal != nullptr)) return out;
   out.loaded = true;
   for (size_t i = 0; i < script.actions.size(); ++i) {
     const ActionResult r = episode.Play(script.actions[i]);
@@ -132,6 +142,7 @@ ReplayResult Replay(
     }
   }
   out.board = episode.play().StateSummary();
+  if (journal) *journal = ReplayJournal(script, episode.points());
   return out;
 }
 

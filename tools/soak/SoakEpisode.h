@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "session/PlayHarness.h"
+#include "tools/soak/JournalReplay.h"
 #include "tools/soak/SoakScript.h"
 
 namespace soak {
@@ -33,12 +34,15 @@ class Episode {
   session::PlayHarness& play() { return *play_; }
   // The level passed its finish test: the board animates out and is no longer checked.
   bool Finished() const { return play_ && play_->IsFinished(); }
+  // With the history kept: the boards reached at rest and the finish, with their journals.
+  const std::vector<JournalPoint>& points() const { return points_; }
 
  private:
   void Steps(const std::vector<PointerStep>& steps);
   // Waits until nothing moves, no action is open and the level is not animating. False if
   // that never came.
   bool Settle();
+  void NotePoint();
 
   std::unique_ptr<session::PlayHarness> play_;
   // The undo history stays out of the episode: to write a player's action down it replays the
@@ -46,6 +50,8 @@ class Episode {
   // and would hide it from the check.
   std::unique_ptr<session::Session::HistoryPause> history_;
   engine::Vector2 pointer_{0.5f, 0.5f};
+  bool keepHistory_ = false;
+  std::vector<JournalPoint> points_;
 };
 
 struct ReplayResult {
@@ -57,10 +63,12 @@ struct ReplayResult {
 };
 
 // Plays a script from its level's start and stops at the first action after which the board
-// breaks. `onAction` sees every action played with its result.
+// breaks. `onAction` sees every action played with its result. `journal`: the history kept,
+// and the episode's journal then played again (ReplayJournal) into it.
 ReplayResult Replay(
     const SoakScript& script,
-    const std::function<void(int, const SoakAction&, const ActionResult&)>& onAction = {});
+    const std::function<void(int, const SoakAction&, const ActionResult&)>& onAction = {},
+    JournalReplayResult* journal = nullptr);
 
 // Two failures are the same kind when a line of `again` matches the first line of `first`
 // apart from its numbers.

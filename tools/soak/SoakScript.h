@@ -51,6 +51,11 @@ struct SoakScript {
   std::vector<SoakAction> actions;
   std::string note;  // written as a comment at the top
 
+  // The level is a level file's path (ending in ".json"), not a name of the play order.
+  bool LevelIsFile() const {
+    return level.size() > 5 && level.compare(level.size() - 5, 5, ".json") == 0;
+  }
+
   // The header lines (note, level, seed, start), each ending in a newline.
   std::string HeaderText() const;
   std::string ToText() const;
