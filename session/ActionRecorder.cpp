@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "game/input/TileTouchCollider.h"
 #include "game/tiles/TileGroupScript.h"
 #include "game/tiles/TileScript.h"
 #include "session/Targets.h"
@@ -27,31 +28,51 @@ std::string AxisName(Vector3 d) {
 
 }  // namespace
 
+ActionRecorder::TilePick ActionRecorder::Pick(const game::TileGroupScript& group,
+                                              const game::TileScript* tile) {
+  TilePick pick;
+  bool clickableBefore = false;
+  for (size_t i = 0; i < group.Tiles.size(); ++i) {
+    const game::TileScript* t = group.Tiles[i].get();
+    if (t == tile) {
+      pick.index = static_cast<int>(i);
+      pick.defaultDrag = i == 0;
+      pick.defaultClick = !clickableBefore && IsClickable(*t);
+      break;
+    }
+    clickableBefore = clickableBefore || (t && IsClickable(*t));
+  }
+  return pick;
+}
+
 void ActionRecorder::Begin(game::TileScript* tile) {
   *this = ActionRecorder();
   game::TileGroupScript* group = tile ? tile->TileGroupParent.get() : nullptr;
   if (!group) return;
   pressed_ = group;
   tile_ = tile;
+  clickTile_ = tile;
   moveFrom_ = tile->transform().position();
   group_ = group->gameObject().name();
-  bool clickableBefore = false;
-  for (size_t i = 0; i < group->Tiles.size(); ++i) {
-    const game::TileScript* t = group->Tiles[i].get();
-    if (t == tile) {
-      tileIndex_ = static_cast<int>(i);
-      defaultDragTile_ = i == 0;
-      defaultClickTile_ = !clickableBefore && IsClickable(*t);
-      break;
-    }
-    clickableBefore = clickableBefore || (t && IsClickable(*t));
-  }
+  const TilePick pick = Pick(*group, tile);
+  tileIndex_ = pick.index;
+  defaultDragTile_ = pick.defaultDrag;
+  defaultClickTile_ = pick.defaultClick;
   Observe();
 }
 
 void ActionRecorder::Observe() {
   game::TileGroupScript* group = pressed_.get();
   if (!group) return;
+  // The release goes to the tile the drag moved with last; let go at once (no move under
+  // way), near the press, it is a click.
+  if (group->isDrag) {
+    if (const game::TileTouchCollider* dragged = group->draggedTile.get())
+      clickTile_ = dragged->TileParent.get();
+  } else if (wasDragging_ && !group->isAnimating && !runs_.empty()) {
+    releasedAsClick_ = group->ReleaseIsClick();
+  }
+  wasDragging_ = group->isDrag;
   // A drag's move starts while the pointer is held, with the direction the game read; a
   // click's turn starts on the release.
   const bool started = group->isAnimating && !wasAnimating_;
@@ -86,7 +107,7 @@ void ActionRecorder::CountLastMove(bool runGoesOn) {
   moveFrom_ = at;
 }
 
-MoveList ActionRecorder::Finish(bool& exact) {
+MoveList ActionRecorder::Finish(bool& exact, bool clickChanged) {
   CountLastMove(false);
   exact = !group_.empty();
   const std::string name = group_.empty() ? "?" : group_;
@@ -96,6 +117,15 @@ MoveList ActionRecorder::Finish(bool& exact) {
     Move m = Move::Drag(name, run.dir, run.cells);
     if (!defaultDragTile_) m.tileIndex = tileIndex_;
     moves.push_back(std::move(m));
+  }
+  const game::TileScript* clicked = clickTile_.get();
+  const game::TileGroupScript* clickGroup = clicked ? clicked->TileGroupParent.get() : nullptr;
+  // The release ends every drag and may change the board by that alone: only a tile that
+  // reacts to clicks can have been clicked.
+  if (releasedAsClick_ && clickChanged && clickGroup && IsClickable(*clicked)) {
+    const TilePick pick = Pick(*clickGroup, clicked);
+    moves.push_back(
+        Move::Click(clickGroup->gameObject().name(), pick.defaultClick ? -1 : pick.index));
   }
   return moves;
 }

@@ -2,8 +2,10 @@
 // the board: the pressed tile, then each move the drag started (its direction, one cell
 // each). A drag that turns, or goes on after a roll onto the next face, is written as one
 // move for each of its straight runs, in order: played one after the other they make the
-// same action. Nothing is replayed and the board is never touched, so the action's animations
-// run on as the player sees them.
+// same action. A drag let go back close to where it was pressed is also a click (of the tile
+// the drag last moved with): when that click changed the board it is written after the runs.
+// Nothing is replayed and the board is never touched, so the action's animations run on as the
+// player sees them.
 #pragma once
 
 #include <string>
@@ -26,12 +28,24 @@ class ActionRecorder {
   void Begin(game::TileScript* tile);
   // After every step while the action is open.
   void Observe();
-  // The action as moves: a click, or a drag a straight run. `exact` is false when they
-  // cannot say it (the press reached no tile the moves can name).
-  MoveList Finish(bool& exact);
+  // The drag was let go as a click (see above); whether it changed the board the caller tells
+  // Finish.
+  bool releasedAsClick() const { return releasedAsClick_; }
+  // The action as moves: a click, or a drag a straight run, and then the release's click
+  // when `clickChanged`. `exact` is false when they cannot say it (the press reached no tile
+  // the moves can name).
+  MoveList Finish(bool& exact, bool clickChanged = false);
   const std::string& group() const { return group_; }
 
  private:
+  // How a move names a tile of a group: its index, and whether it is the one a drag or a
+  // click of the group takes anyway.
+  struct TilePick {
+    int index = -1;
+    bool defaultDrag = true, defaultClick = true;
+  };
+  static TilePick Pick(const game::TileGroupScript& group, const game::TileScript* tile);
+
   // Moves in one direction on one face.
   struct Run {
     std::string dir;
@@ -51,6 +65,9 @@ class ActionRecorder {
   int tileIndex_ = -1;
   bool defaultDragTile_ = true, defaultClickTile_ = true;
   bool wasAnimating_ = false;
+  bool wasDragging_ = false;
+  bool releasedAsClick_ = false;
+  engine::Ref<game::TileScript> clickTile_;  // the tile a release as a click goes to
   std::vector<Run> runs_;
 };
 

@@ -46,6 +46,18 @@ namespace session {
 
 namespace {
 
+// A state key without the manager's line, which holds the pointer's own state (a drag is open
+// while the pointer is down).
+std::string BoardOnly(const std::string& key) {
+  std::string out;
+  for (size_t at = 0; at < key.size();) {
+    const size_t end = std::min(key.find('\n', at), key.size());
+    if (key.compare(at, 8, "manager ") != 0) out.append(key, at, end - at + 1);
+    at = end + 1;
+  }
+  return out;
+}
+
 // A stall (a dragged window, a breakpoint) is dropped beyond this many steps in one frame.
 constexpr int kMaxStepsPerFrame = 4;
 // The boot flow reaches the level within a few frames: the root scene loads in the background.
@@ -447,7 +459,9 @@ bool Session::Restart() {
 
 void Session::WriteDownAction() {
   bool exact = false;
-  const MoveList moves = recorder_->Finish(exact);
+  const bool clickChanged =
+      recorder_->releasedAsClick() && BoardOnly(StateKey()) != BoardOnly(keyBeforeRelease_);
+  const MoveList moves = recorder_->Finish(exact, clickChanged);
   if (!exact)
     engine::Log::Warning("an action that pressed no tile changed the board: written down as " +
                          MoveListText(moves));
@@ -489,6 +503,8 @@ void Session::PointerMove(float x, float y, bool touch) {
 
 void Session::PointerUp(float x, float y, bool touch) {
   MakeCurrent();
+  // The board as the drag left it: a release that is a click may change it again.
+  if (actionOpen_ && !busy_ && !historyPaused_) keyBeforeRelease_ = StateKey();
   engine::Input::SetTouch(touch);
   engine::Input::SetPointerPosition({x, y});
   engine::Input::ReleasePointer(0);

@@ -327,6 +327,7 @@ class Session {
   enum class ButtonPress { NONE, UNDO, HINT };
   ButtonPress buttonPress_ = ButtonPress::NONE;
   std::unique_ptr<ActionRecorder> recorder_;
+  std::string keyBeforeRelease_;          // StateKey() when the open action's pointer went up
   std::unique_ptr<ReplayPlayer> replay_;  // the player's open action, move by move
 };
 

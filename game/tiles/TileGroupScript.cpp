@@ -64,17 +64,18 @@ void TileGroupScript::Update() {
       handleMouseUpAfterAnimation = true;
       return;
     }
-    if (TileTouchCollider* touched = draggedTile.get()) {
-      Vector3 now = PointerViewportPosition();
-      float distance = engine::Vector2::Distance(TouchDownPosition.xy(), now.xy());
-      touched->HandleMouseUp(distance <= kClickDistance);
-    }
+    if (TileTouchCollider* touched = draggedTile.get()) touched->HandleMouseUp(ReleaseIsClick());
     draggedTile.reset();
     ResetTouchColliders();
     return;
   }
 
   if (!handleMouseUpAfterAnimation && !isOnlyClick) RaycastForNewMovePosition();
+}
+
+bool TileGroupScript::ReleaseIsClick() const {
+  return engine::Vector2::Distance(TouchDownPosition.xy(), PointerViewportPosition().xy()) <=
+         kClickDistance;
 }
 
 bool TileGroupScript::IsOnRotatingPlaneArea() {

@@ -40,6 +40,9 @@ class TileGroupScript : public engine::Component {
   bool isOnlyClick = false;
   // Viewport position of the pointer at touch-down.
   engine::Vector3 TouchDownPosition;
+  // A release of the pointer where it is now is a click: it is back close to the touch-down,
+  // whatever the drag did in between.
+  bool ReleaseIsClick() const;
   engine::Ref<engine::Transform> superOriginalParent;
   // Saved while the group hangs under a temporary pivot object.
   engine::Ref<engine::Transform> originalParent;

@@ -29,6 +29,7 @@ void ExpectBoardConsistent() {
 // journal_turns: a block's top face (y 0.5; cell (c, r) at x c, z -r) and its right face
 // (x 2.5); Runner at the top's corner (0, 2), Roller at (1, 0), one cell from the right edge.
 // journal_ice: the same block with an icy top, Slider at its left edge (0, 1).
+// input_rotator: a 3x3 board, Rot a rotator tile at (1, -1) and a tile to its right.
 TEST(SessionJournal, ADragThatTurnsOrRollsOnIsWrittenAsItsStraightRunsAndReplaysToTheSameBoard) {
   struct Leg {
     Vector3 by;  // the pointer's way from the leg before, in world units
@@ -71,6 +72,12 @@ TEST(SessionJournal, ADragThatTurnsOrRollsOnIsWrittenAsItsStraightRunsAndReplays
        "Slider",
        {{kX * 1.2f, 6}, {kX * 2.0f, 10}},
        {Move::Drag("Slider", "+x", 3)}},
+      // Let go back where it was pressed, the drag is a click as well: the rotator turns.
+      {"out and back to the press, a click",
+       "input_rotator",
+       "Rot",
+       {{kY * 1.2f, 6}, {-kY * 1.2f, 6}},
+       {Move::Drag("Rot", "+y"), Move::Drag("Rot", "-y"), Move::Click("Rot")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

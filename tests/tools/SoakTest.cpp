@@ -254,4 +254,25 @@ TEST(JournalReplayTest, NamesTheMoveAfterWhichTheBoardsPart) {
   EXPECT_EQ(r.move, 3);
 }
 
+// The soak's own episodes on small levels, their journals replayed: the same boards again.
+TEST(JournalReplayTest, SoakEpisodesOnSmallLevelsReplayToTheSameBoards) {
+  soak::SoakOptions options;
+  options.seed = 5;
+  options.actions = 240;
+  options.episodeActions = 20;
+  options.levels = {Fixture("input_row"), Fixture("input_ice"), Fixture("input_rotator"),
+                    Fixture("input_swing")};
+  options.replayJournals = true;
+  options.onJournal = [&](const SoakScript& s, const soak::JournalReplayResult& j) {
+    EXPECT_TRUE(j.outcome == soak::JournalOutcome::SAME ||
+                j.outcome == soak::JournalOutcome::FINISHED_SOONER)
+        << j.Describe(s);
+  };
+  const soak::SoakStats stats = soak::RunSoak(options, [](const soak::SoakFailure& f) {
+    ADD_FAILURE() << f.script.ToText();
+    return true;
+  });
+  EXPECT_GT(stats.journals.count(soak::JournalOutcome::SAME), 0u);
+}
+
 }  // namespace
