@@ -80,12 +80,20 @@ void GameManagerScript::Start() {
 
   const int buildIndex = BuildIndexOf(*this);
   const bool openedAlone = !IsBootObjectPresent();
+  engine::PreferenceStore& progress = engine::Prefs::file();
+  const bool lastLevelChanged = progress.GetInt(PrefsConfig::LAST_LEVEL, 0) != buildIndex;
   if (openedAlone) {
-    engine::Prefs::file().SetInt(PrefsConfig::LAST_LEVEL, buildIndex);
+    progress.SetInt(PrefsConfig::LAST_LEVEL, buildIndex);
     StopTimeAndTweens();
     engine::SceneManager::LoadScene(kBootSceneIndex);
   }
-  if (buildIndex >= 1) engine::Prefs::file().SetInt(PrefsConfig::LAST_LEVEL, buildIndex);
+  if (buildIndex >= 1) {
+    progress.SetInt(PrefsConfig::LAST_LEVEL, buildIndex);
+    // On the disk at once: after a crash in this level the game opens it again, not the one
+    // before.
+    if (lastLevelChanged && !progress.Save())
+      engine::Log::Warning("the last level played could not be saved");
+  }
   if (openedAlone) return;
 
   RefreshBackgroundGradient();

@@ -579,6 +579,29 @@ TEST_F(FlowTest, ASettingToggledInTheMenuSurvivesACrash) {
   std::filesystem::remove_all(folder);
 }
 
+// The level the player opens is written down as it starts, in one write of the progress file:
+// a crash in it (no quit, no pause, no finish) starts the next launch on it, not on the level
+// before. Opening it again writes nothing.
+TEST_F(FlowTest, TheLevelInPlayIsWhereTheGameStartsAfterACrash) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "flow_level_crash";
+  std::filesystem::remove_all(folder);
+  LaunchOn(folder);
+  Open("c2");
+  for (int open = 0; open < 2; ++open) {
+    SCOPED_TRACE(open == 0 ? "opened" : "opened again");
+    const int before = platform->writes["saveData.txt"];
+    Open("c4");
+    EXPECT_EQ(platform->writes["saveData.txt"] - before, open == 0 ? 1 : 0);
+  }
+  game.reset();  // a crash: nothing more is written
+
+  LaunchOn(folder);
+  Launch();
+  EXPECT_EQ(Level(), "c4");
+  game.reset();
+  std::filesystem::remove_all(folder);
+}
+
 // The logo and the splash measure the display's rate, not the game's fixed 60 steps a second:
 // a slow device must be seen as slow by the quality manager.
 TEST_F(FlowTest, TheLogoAndSplashMeasureTheDisplaysFrameRate) {
