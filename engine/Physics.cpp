@@ -148,7 +148,7 @@ struct PhysicsWorld {
     }
   };
   Answers answers;
-  const std::vector<RaycastHit> none;
+  const std::vector<RaycastHit> none{};
   uint64_t stateVersion = 0;    // bumped whenever the broadphase sees a change
   uint64_t answersVersion = 0;  // the state the answers belong to
   uint64_t answersActivation = 0;
