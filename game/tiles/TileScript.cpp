@@ -133,15 +133,38 @@ const std::vector<engine::RaycastHit>& TileScript::CameraRayHitsThrough(Vector3 
       camera->ScreenPointToRay(camera->WorldToScreenPoint(world)));
 }
 
-MovePlaceTile* TileScript::GetMoveTileUnder() {
-  MovePlaceTile* answer = nullptr;
-  const Vector3 position = transform().position();
-  for (const engine::RaycastHit& hit : CameraRayHits()) {
-    if (!hit.collider->gameObject().CompareTag(LayersAndTags::Tag::MOVE_PLACE_COLLIDER)) continue;
-    if (Vector3::Distance(hit.transform().position(), position) >= placeUnderTileDistance) continue;
-    if (MovePlaceTile* place = PlaceOfCollider(hit)) answer = place;
+const TileScript::PlacesOnRay& TileScript::LookForPlaces() {
+  PlacesOnRay& kept = placesOnRay;
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) {
+    kept = {};
+    return kept;
   }
-  return answer;
+  const Vector3 position = transform().position();
+  const engine::Ray ray = camera->ScreenPointToRay(camera->WorldToScreenPoint(position));
+  const uint64_t version = engine::Physics::stateVersion();
+  if (kept.physicsVersion == version && kept.position == position && kept.rayOrigin == ray.origin &&
+      kept.rayDirection == ray.direction)
+    return kept;
+  kept.physicsVersion = version;
+  kept.position = position;
+  kept.rayOrigin = ray.origin;
+  kept.rayDirection = ray.direction;
+  kept.under = nullptr;
+  kept.places.clear();
+  for (const engine::RaycastHit& hit : engine::Physics::RaycastAllView(ray)) {
+    if (!hit.collider->gameObject().CompareTag(LayersAndTags::Tag::MOVE_PLACE_COLLIDER)) continue;
+    MovePlaceTile* place = PlaceOfCollider(hit);
+    if (!place) continue;
+    kept.places.emplace_back(place);
+    if (Vector3::Distance(hit.transform().position(), position) < placeUnderTileDistance)
+      kept.under = place;
+  }
+  return kept;
+}
+
+MovePlaceTile* TileScript::GetMoveTileUnder() {
+  return LookForPlaces().under.get();
 }
 
 void TileScript::UpdateTileTypeInEditor(ETileType tileTypeIn) {
@@ -244,12 +267,10 @@ void TileScript::CheckConnections(bool& connected) {
 
 MovePlaceTile* TileScript::RaycastForMovePlace() {
   MovePlaceTile* last = nullptr;
-  for (const engine::RaycastHit& hit : CameraRayHits()) {
-    if (!hit.collider->gameObject().CompareTag(LayersAndTags::Tag::MOVE_PLACE_COLLIDER)) continue;
-    if (MovePlaceTile* place = PlaceOfCollider(hit)) {
-      place->isTileOnPlace = true;
-      last = place;
-    }
+  for (const engine::Ref<MovePlaceTile>& place : LookForPlaces().places) {
+    if (!place) continue;
+    place->isTileOnPlace = true;
+    last = place.get();
   }
   return last;
 }

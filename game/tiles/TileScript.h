@@ -121,6 +121,17 @@ class TileScript : public engine::Component {
   const std::vector<engine::RaycastHit>& CameraRayHits() const {
     return CameraRayHitsThrough(transform().position());
   }
+  // The places on the camera ray through the tile, read off its hits once for every physics
+  // state, camera ray and tile position: a check asks three times a tile, and boards at rest
+  // ask again at every check.
+  struct PlacesOnRay {
+    uint64_t physicsVersion = 0;  // 0: nothing kept
+    engine::Vector3 position, rayOrigin, rayDirection;
+    engine::Ref<MovePlaceTile> under;                // GetMoveTileUnder's answer
+    std::vector<engine::Ref<MovePlaceTile>> places;  // every place met, in hit order
+  };
+  PlacesOnRay placesOnRay;
+  const PlacesOnRay& LookForPlaces();
 };
 
 }  // namespace game
