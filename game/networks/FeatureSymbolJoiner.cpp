@@ -36,11 +36,14 @@ const engine::Transform* TileGroupObject(const engine::Transform& joiner) {
   return tile ? tile->parent() : nullptr;
 }
 
-// Every hit of the main camera's ray through a world point, as the ray query reports them.
-std::vector<engine::RaycastHit> CameraRayHitsThrough(Vector3 world) {
+// Every hit of the main camera's ray through a world point, as the ray query reports them;
+// physics' own list, valid until the next ray is cast.
+const std::vector<engine::RaycastHit>& CameraRayHitsThrough(Vector3 world) {
+  static const std::vector<engine::RaycastHit> none;
   const engine::Camera* camera = engine::Camera::main();
-  if (!camera) return {};
-  return engine::Physics::RaycastAll(camera->ScreenPointToRay(camera->WorldToScreenPoint(world)));
+  if (!camera) return none;
+  return engine::Physics::RaycastAllView(
+      camera->ScreenPointToRay(camera->WorldToScreenPoint(world)));
 }
 
 // A joiner's side's arm, record and partner fields cleared.
