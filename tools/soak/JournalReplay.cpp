@@ -33,6 +33,10 @@ std::string Missing(const std::string& a, const std::string& b, const char* pref
   return out;
 }
 
+bool IsPrefix(const session::MoveList& a, const session::MoveList& b) {
+  return a.size() <= b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
 }  // namespace
 
 const char* OutcomeName(JournalOutcome outcome) {
@@ -56,6 +60,10 @@ JournalReplayResult ReplayJournal(const SoakScript& script,
   JournalReplayResult out;
   if (points.empty()) return out;
   out.journal = points.back().journal;
+  // An undo or a restart takes the journal back: only the boards since the last time it went
+  // back lie on the way of the last journal.
+  size_t first = points.size() - 1;
+  while (first > 0 && IsPrefix(points[first - 1].journal, points[first].journal)) --first;
   session::PlayHarness play(script.seed);
   const content::LoadResult r =
       script.LevelIsFile() ? play.LoadLevelFile(script.level) : play.LoadLevel(script.level);
@@ -65,7 +73,7 @@ JournalReplayResult ReplayJournal(const SoakScript& script,
     return out;
   }
   play.session().WaitUntilPlayable();
-  size_t next = 0;  // the next point to compare
+  size_t next = first;  // the next point to compare
   auto compare = [&](size_t played) {
     for (; next < points.size() && points[next].journal.size() <= played; ++next) {
       const JournalPoint& p = points[next];

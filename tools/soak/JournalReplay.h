@@ -40,8 +40,9 @@ struct JournalReplayResult {
   std::string Describe(const SoakScript& script) const;
 };
 
-// Plays the last point's journal from the level's start (the script's level, seed and start)
-// and compares the board with each point once its journal has been played.
+// Plays the last point's journal from the level's start (the script's level and seed) and
+// compares the board with each point once its journal has been played, from the last point
+// where the journal went back (an undo, a restart) on.
 JournalReplayResult ReplayJournal(const SoakScript& script,
                                   const std::vector<JournalPoint>& points);
 
