@@ -1,6 +1,7 @@
 #include "session/Session.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <random>
@@ -46,13 +47,17 @@ namespace session {
 
 namespace {
 
-// A state key without the manager's line, which holds the pointer's own state (a drag is open
-// while the pointer is down).
-std::string BoardOnly(const std::string& key) {
+// The lines of a state key a click can change: the tiles' places, turns and grips, the boards'
+// turns. The release that ends every drag changes others by itself (the pointer's state, the
+// board a group hangs under after a roll, the symbols' check).
+std::string ClickableState(const std::string& key) {
+  static const std::array<std::string_view, 4> kKinds{"tile ", "hand ", "plane ", "pivot-area "};
   std::string out;
   for (size_t at = 0; at < key.size();) {
     const size_t end = std::min(key.find('\n', at), key.size());
-    if (key.compare(at, 8, "manager ") != 0) out.append(key, at, end - at + 1);
+    const std::string_view line = std::string_view(key).substr(at, end - at);
+    for (std::string_view kind : kKinds)
+      if (line.substr(0, kind.size()) == kind) out.append(line).push_back('\n');
     at = end + 1;
   }
   return out;
@@ -459,8 +464,8 @@ bool Session::Restart() {
 
 void Session::WriteDownAction() {
   bool exact = false;
-  const bool clickChanged =
-      recorder_->releasedAsClick() && BoardOnly(StateKey()) != BoardOnly(keyBeforeRelease_);
+  const bool clickChanged = recorder_->releasedAsClick() &&
+                            ClickableState(StateKey()) != ClickableState(keyBeforeRelease_);
   const MoveList moves = recorder_->Finish(exact, clickChanged);
   if (!exact)
     engine::Log::Warning("an action that pressed no tile changed the board: written down as " +
