@@ -237,19 +237,30 @@ TEST(JournalReplayTest, NamesTheMoveAfterWhichTheBoardsPart) {
     }
   }
   EXPECT_EQ(soak::ReplayJournal(script, points).outcome, soak::JournalOutcome::SAME);
+  // An undo takes the journal back a move, and the game goes on elsewhere from there: the boards
+  // before the undo lie on no way of the last journal.
+  std::vector<soak::JournalPoint> undone(points.begin(), points.begin() + 3);
+  undone.push_back(points[1]);
+  session::MoveList back = points[1].journal;
+  back.push_back(session::Move::Drag("Pair", "-x"));
+  undone.push_back({back, points[0].key});
+  EXPECT_EQ(soak::ReplayJournal(script, undone).outcome, soak::JournalOutcome::SAME);
 
   // A journal that wrote the second move the other way leaves the board elsewhere after it.
-  std::vector<soak::JournalPoint> wrong = points;
-  wrong.back().journal[1].dir = "-x";
-  soak::JournalReplayResult r = soak::ReplayJournal(script, wrong);
+  // The journal as if its move `index` had been written the way `dir`, at every board after it.
+  auto writtenAs = [&](size_t index, const char* dir) {
+    std::vector<soak::JournalPoint> wrong = points;
+    for (soak::JournalPoint& p : wrong)
+      if (p.journal.size() > index) p.journal[index].dir = dir;
+    return wrong;
+  };
+  soak::JournalReplayResult r = soak::ReplayJournal(script, writtenAs(1, "-x"));
   EXPECT_EQ(r.outcome, soak::JournalOutcome::DIFFER) << r.Describe(script);
   EXPECT_EQ(r.move, 1);
   EXPECT_NE(r.Describe(script).find("the boards part after move 2"), std::string::npos);
 
   // One the board cannot play: the pair on the row's last cells goes no further.
-  wrong = points;
-  wrong.back().journal[3].dir = "+x";
-  r = soak::ReplayJournal(script, wrong);
+  r = soak::ReplayJournal(script, writtenAs(3, "+x"));
   EXPECT_EQ(r.outcome, soak::JournalOutcome::MOVE_FAILED) << r.Describe(script);
   EXPECT_EQ(r.move, 3);
 }
