@@ -179,26 +179,21 @@ FeatureSymbolScript::SearchStop FeatureSymbolScript::FindSearchStop(Vector3Int k
   return stop;
 }
 
-FeatureSymbolScript::SearchStop::Kind FeatureSymbolScript::BeamStop(Vector3Int key,
-                                                                    FeatureSymbolScript*& other) {
+FeatureSymbolScript::SearchStop FeatureSymbolScript::KeptSearch(Vector3Int key) {
   const uint64_t version = engine::Physics::stateVersion();
   const Vector3 origin = transform().position();
-  KeptBeamStop* kept = nullptr;
-  for (KeptBeamStop& k : keptBeamStops)
+  KeptSearchStop* kept = nullptr;
+  for (KeptSearchStop& k : keptSearchStops)
     if (k.key == key) kept = &k;
-  if (kept && kept->physicsVersion == version && kept->origin == origin) {
-    other = kept->other.get();
-    return kept->kind;
-  }
-  const SearchStop stop = FindSearchStop(key);
-  other = stop.other;
+  if (kept && kept->physicsVersion == version && kept->origin == origin) return kept->stop;
+  SearchStop stop = FindSearchStop(key);
   if (stop.metNode) {
     if (kept) kept->physicsVersion = 0;
-    return stop.kind;
+    return stop;
   }
-  if (!kept) kept = &keptBeamStops.emplace_back();
-  *kept = {key, version, origin, stop.kind, stop.other};
-  return stop.kind;
+  if (!kept) kept = &keptSearchStops.emplace_back();
+  *kept = {key, version, origin, stop};
+  return stop;
 }
 
 void FeatureSymbolScript::RaycastForConnectionNew(Vector3 directionInV3, bool checkBack) {
@@ -208,7 +203,7 @@ void FeatureSymbolScript::RaycastForConnectionNew(Vector3 directionInV3, bool ch
   if (!record || record->wasChecked) return;
   record->wasChecked = true;
 
-  const SearchStop stop = FindSearchStop(key);
+  const SearchStop stop = KeptSearch(key);
   bool found = false;
   switch (stop.kind) {
     case SearchStop::Kind::WALL:
@@ -444,16 +439,15 @@ void FeatureSymbolScript::ReleaseOutdatedBeams() {
     FeatureSymbolScript* partner = record->connectedTile.get();
     // A connection through a connector network is the network's to keep.
     if (partner == this) continue;
-    FeatureSymbolScript* met = nullptr;
-    const SearchStop::Kind stop = BeamStop(key, met);
+    const SearchStop stop = KeptSearch(key);
     if (!partner) {
       // A side that found nothing may see a partner now that a tile has moved off its beam.
       if (!record->wasChecked &&
-          (stop == SearchStop::Kind::SYMBOL || stop == SearchStop::Kind::NETWORK))
+          (stop.kind == SearchStop::Kind::SYMBOL || stop.kind == SearchStop::Kind::NETWORK))
         searchAgain = true;
       continue;
     }
-    if (stop == SearchStop::Kind::SYMBOL && met == partner) continue;
+    if (stop.kind == SearchStop::Kind::SYMBOL && stop.other == partner) continue;
     // Something now stands in the beam: neither end keeps the connection.
     ReleasePartner(key, partner);
     if (SymbolConnectorScript* arm = GetSymbolConnectorByDirection(key.ToVector3()))

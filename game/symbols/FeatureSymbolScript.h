@@ -132,18 +132,17 @@ class FeatureSymbolScript : public engine::Component, public IFeature {
     bool metNode = false;  // a connector node was in reach: the answer depends on the check's lines
   };
   SearchStop FindSearchStop(engine::Vector3Int key) const;
-  // ReleaseOutdatedBeams' last walk along a side, good while nothing a ray meets has changed
-  // and the symbol stands where it stood: a board at rest is not walked again at every check.
-  struct KeptBeamStop {
+  // The last walk along each side, good while nothing a ray meets has changed and the symbol
+  // stands where it stood: a board at rest is not walked again at every check.
+  struct KeptSearchStop {
     engine::Vector3Int key;
     uint64_t physicsVersion = 0;
     engine::Vector3 origin;
-    SearchStop::Kind kind = SearchStop::Kind::NOTHING;
-    engine::Ref<FeatureSymbolScript> other;
+    SearchStop stop;
   };
-  std::vector<KeptBeamStop> keptBeamStops;
-  // FindSearchStop's kind and partner along `key`, from keptBeamStops where it still holds.
-  SearchStop::Kind BeamStop(engine::Vector3Int key, FeatureSymbolScript*& other);
+  std::vector<KeptSearchStop> keptSearchStops;
+  // FindSearchStop along `key`, from keptSearchStops where it still holds.
+  SearchStop KeptSearch(engine::Vector3Int key);
   // The cascade line of the connector node hit, if the current check has one.
   std::shared_ptr<ConnectorCascadeLine> LineOfNode(const engine::RaycastHit& hit) const;
   void ConnectThroughConnectorNetwork(const engine::RaycastHit& hit,

@@ -2,7 +2,10 @@
 #include <string>
 
 #include "engine/Audio.h"
+#include "engine/Physics.h"
 #include "game/core/AudioConfig.h"
+#include "game/core/GameManagerScript.h"
+#include "game/core/LayersAndTags.h"
 #include "tests/TestData.h"
 #include "tests/game/symbols/SymbolScenario.h"
 
@@ -216,6 +219,36 @@ INSTANTIATE_TEST_SUITE_P(States, LaserSoundTest,
                          ::testing::Values(LaserSoundCase{"ok", "X", 1.0f},
                                            LaserSoundCase{"conflict", "CIRCLE", 0.5f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Checks of a board at rest keep what each side's search met; a wall that goes between two
+// checks must still let the neighbours pair.
+TEST_F(SymbolConnectionTest, AWallSwitchedOffBetweenChecksOfABoardAtRestLetsTheNeighboursPair) {
+  LoadText(R"({ "name": "wall_goes", "boards": [{ "name": "Top", "places": [".."] }],
+    "groups": [
+      { "name": "A", "tiles": [{ "cell": [0, 0], "featureType": "SYMBOLS",
+        "feature": { "symbolType": "CIRCLE" } }] },
+      { "name": "W", "tiles": [{ "cell": [1, 0], "featureType": "SYMBOLS",
+        "feature": { "symbolType": "CIRCLE", "walls": ["LEFT"] } }] } ] })");
+  FeatureSymbolScript* a = Symbol(0, 0);
+  FeatureSymbolScript* w = Symbol(1, 0);
+  ASSERT_TRUE(a && w);
+  game::GameManagerScript* manager = play->Manager();
+  for (int i = 0; i < 3; ++i) {
+    manager->CheckConnections(true);
+    play->Step();
+  }
+  EXPECT_FALSE(Record(a, "RIGHT")->connectedTile);
+  EXPECT_FALSE(a->IsOk());
+  engine::GameObject* wall = nullptr;
+  for (engine::BoxCollider* c : Tile(1, 0)->GetComponentsInChildren<engine::BoxCollider>())
+    if (c->gameObject().CompareTag(game::LayersAndTags::Tag::WALL_ON_TILE_COLLIDER))
+      wall = &c->gameObject();
+  ASSERT_TRUE(wall);
+  wall->SetActive(false);
+  manager->CheckConnections(true);
+  EXPECT_EQ(Record(a, "RIGHT")->connectedTile.get(), w);
+  EXPECT_TRUE(a->IsOk());
+}
 
 }  // namespace
 }  // namespace tilefold_test
