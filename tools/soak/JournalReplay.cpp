@@ -83,6 +83,7 @@ JournalReplayResult ReplayJournal(const SoakScript& script,
       if (p.finished == finished && (finished || key == p.key)) continue;
       out.outcome = JournalOutcome::DIFFER;
       out.move = static_cast<int>(played) - 1;
+      out.actionFirst = next > first ? static_cast<int>(points[next - 1].journal.size()) : 0;
       out.expected = p.finished ? "(finished)" : p.key;
       out.got = finished ? "(finished)" : key;
       return false;
@@ -124,7 +125,11 @@ std::string JournalReplayResult::Describe(const SoakScript& script) const {
         << "\n";
   if (outcome == JournalOutcome::MOVE_FAILED) out << "  move " << move + 1 << ": " << error << "\n";
   if (outcome == JournalOutcome::DIFFER) {
-    out << "  the boards part after move " << move + 1 << " (- the episode's, + the replay's):\n"
+    out << "  the boards part after move " << move + 1;
+    if (actionFirst < move)
+      out << ", the last of moves " << actionFirst + 1 << "-" << move + 1
+          << " written since the board last rested";
+    out << " (- the episode's, + the replay's):\n"
         << Missing(expected, got, "  - ") << Missing(got, expected, "  + ");
   }
   if (outcome == JournalOutcome::FINISHED_SOONER)

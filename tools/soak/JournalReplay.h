@@ -34,6 +34,7 @@ struct JournalReplayResult {
   JournalOutcome outcome = JournalOutcome::SAME;
   session::MoveList journal;  // the whole journal played
   int move = -1;              // index of the move after which the boards part, or that failed
+  int actionFirst = -1;       // where they part: the first move of the action written last
   std::string error;          // why the move failed or the level did not load
   std::string expected, got;  // the two boards' keys where they part
   // What happened, the level and journal, ready to print.
