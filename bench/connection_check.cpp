@@ -80,8 +80,11 @@ std::string JoinerBoard(int side) {
 }
 
 // With `releaseEveryTile`, every tile lets go of its pairings before each check (untimed), so
-// that the check searches everything again.
-void FullCheck(benchmark::State& state, const std::string& level, bool releaseEveryTile = false) {
+// that the check searches everything again. With `nudgeOneTile`, one tile is moved off its place
+// and back before each check (untimed): whatever was kept while the board rested is looked at
+// again, as in the check after a player's move.
+void FullCheck(benchmark::State& state, const std::string& level, bool releaseEveryTile = false,
+               bool nudgeOneTile = false) {
   session::PlayHarness play(1);
   content::LoadResult r = play.LoadLevelText(level, "bench_check.json");
   if (!r.ok()) {
@@ -102,6 +105,14 @@ void FullCheck(benchmark::State& state, const std::string& level, bool releaseEv
       manager->tileScriptsToCheckConnections.clear();
       state.ResumeTiming();
     }
+    if (nudgeOneTile && !manager->Tiles.empty()) {
+      state.PauseTiming();
+      engine::Transform& t = manager->Tiles.front()->transform();
+      const engine::Vector3 at = t.position();
+      t.SetPosition(at + engine::Vector3(0, 0, 1));
+      t.SetPosition(at);
+      state.ResumeTiming();
+    }
     manager->CheckConnections(true);
     // Frames go on between actions; they retire the tweens the check started.
     state.PauseTiming();
@@ -118,6 +129,9 @@ void FullCheck(benchmark::State& state, const std::string& level, bool releaseEv
 void BM_FullCheck(benchmark::State& state) {
   FullCheck(state, GeneratedBoard(static_cast<int>(state.range(0))));
 }
+void BM_FullCheckAfterMove(benchmark::State& state) {
+  FullCheck(state, GeneratedBoard(static_cast<int>(state.range(0))), false, true);
+}
 void BM_FullCheckLasers(benchmark::State& state) {
   FullCheck(state, SymbolBoard(static_cast<int>(state.range(0)), true));
 }
@@ -127,6 +141,7 @@ void BM_FullCheckJoiners(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FullCheck)->Arg(6)->Arg(12)->Arg(17)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullCheckAfterMove)->Arg(6)->Arg(12)->Arg(17)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullCheckLasers)->Arg(6)->Arg(12)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullCheckJoiners)->Arg(6)->Arg(12)->Arg(17)->Unit(benchmark::kMicrosecond);
 
