@@ -443,10 +443,6 @@ bool Mirrors(const Matrix4x4& model) {
 // Sprites below this render queue are backdrops: behind the whole scene, whatever their depth.
 constexpr int kFirstSceneQueue = 2000;
 
-// The depth of a sprite folded into the backdrop: in front of the far plane by a few steps of a
-// 24-bit depth buffer, behind anything the scene draws.
-constexpr float kUnderFar = 1 - 1.0f / (1 << 20);
-
 // Below this alpha a blended draw changes no pixel by a visible step.
 constexpr float kClear = 0.001f;
 
@@ -544,7 +540,7 @@ struct Item {
   int cull = 0;                  // of a mesh: 0 both sides, 1 back faces dropped, -1 mirrored
   GLuint texture = 0;            // of a sprite read from its texture
   bool magnified = false;        // a sprite's texture, all over its quad
-  bool underlaid = false;        // a backdrop drawn where the folded sprite left no pixel
+  bool underlaid = false;        // a backdrop whose place a folded sprite takes
 };
 
 }  // namespace
@@ -619,7 +615,6 @@ struct Renderer::Impl {
   // A blended sprite right over the backdrop, composited with it on the CPU: one pass over
   // those pixels instead of two.
   GpuMesh folded;
-  bool foldedCovers = false;  // the folded sprite fills the view: no backdrop pixel is left
   std::vector<Vertex> foldedVerts;
   Matrix4x4 foldedModel;
 
@@ -931,10 +926,10 @@ struct Renderer::Impl {
   }
 
   // Folds the first blended draw into the backdrop when nothing drawn can tell: a magnified
-  // soft sprite (a texel grid) facing an orthographic camera, behind every opaque draw, over
-  // one opaque backdrop sprite that fills the view. Its grid is drawn opaque on the far plane
-  // with the backdrop's colour blended in at every vertex (both are smooth there), and the
-  // backdrop fills only the pixels the grid leaves. Removes the folded item from `items`.
+  // soft sprite (a texel grid) facing an orthographic camera, behind every opaque draw in its
+  // way, filling the view over one opaque backdrop sprite that fills it too. Its grid is drawn
+  // opaque on the far plane, in the backdrop's place, with the backdrop's colour blended in at
+  // every vertex (both are smooth there). Removes the folded item from `items`.
   void FoldIntoBackdrop(std::vector<Item>& items, const Matrix4x4& view) {
     Item* backdrop = nullptr;
     size_t first = items.size();
@@ -968,26 +963,47 @@ struct Renderer::Impl {
       return engine::Vector2{(x - under.m[3][0]) / under.m[0][0] + 0.5f,
                              (y - under.m[3][1]) / under.m[1][1] + 0.5f};
     };
+    // The view's corners inside both quads: the folded grid takes the backdrop's place.
     for (float x : {-1.0f, 1.0f})
       for (float y : {-1.0f, 1.0f}) {
         const engine::Vector2 uv = backdropUv(x, y);
         if (uv.x < -1e-4f || uv.x > 1 + 1e-4f || uv.y < -1e-4f || uv.y > 1 + 1e-4f) return;
+        const float u = (x - mvp.m[3][0]) / mvp.m[0][0], v = (y - mvp.m[3][1]) / mvp.m[1][1];
+        if (std::fabs(u) > 0.5f || std::fabs(v) > 0.5f) return;
       }
+    // Where the sprite shows: its quad on the view.
+    const float left = std::max(-1.0f, mvp.m[3][0] - 0.5f * std::fabs(mvp.m[0][0])),
+                right = std::min(1.0f, mvp.m[3][0] + 0.5f * std::fabs(mvp.m[0][0])),
+                bottom = std::max(-1.0f, mvp.m[3][1] - 0.5f * std::fabs(mvp.m[1][1])),
+                top_ = std::min(1.0f, mvp.m[3][1] + 0.5f * std::fabs(mvp.m[1][1]));
+    // Every opaque draw there lies in front of it (out of its way, it may be anywhere).
     for (const Item& it : items) {
       if (it.phase != Phase::OPAQUE) break;
       if (it.kind != ItemKind::MESH) return;
       const engine::Mesh& m = *it.meshRenderer->mesh;
+      const Matrix4x4 toView = view * it.model, toScreen = viewProj * it.model;
+      float farthest = -1e30f, x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
       for (int k = 0; k < 8; ++k) {
         const Vector3 corner(k & 1 ? m.boundsMax.x : m.boundsMin.x,
                              k & 2 ? m.boundsMax.y : m.boundsMin.y,
                              k & 4 ? m.boundsMax.z : m.boundsMin.z);
-        if (view.MultiplyPoint3x4(it.model.MultiplyPoint3x4(corner)).z >= top.depth) return;
+        farthest = std::max(farthest, toView.MultiplyPoint3x4(corner).z);
+        const Vector3 p = toScreen.MultiplyPoint3x4(corner);
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
       }
+      const bool apart = x1 < left || x0 > right || y1 < bottom || y0 > top_;
+      if (!apart && farthest >= top.depth) return;
     }
     const engine::Mesh& grid = *textures[top.spriteRenderer->sprite].gridMesh;
     const Color tint = SpriteColor(*top.spriteRenderer),
                 base = SpriteColor(*backdrop->spriteRenderer);
     const engine::Sprite* backdropSprite = backdrop->spriteRenderer->sprite;
+    // The backdrop is taken at the grid's vertices only: between them its colour must stay
+    // within a level of straight (a blown-up sprite's cells may span the whole view).
+    if (!FoldKeepsBackdrop(grid, mvp, under, backdropSprite, base)) return;
     foldedVerts.resize(grid.vertices.size());
     for (size_t i = 0; i < grid.vertices.size(); ++i) {
       const Vector3& p = grid.vertices[i];
@@ -1025,21 +1041,50 @@ struct Renderer::Impl {
     }
     glBindVertexArray(0);
     foldedModel = top.model;
-    // Whether the view's corners lie inside the folded quad.
-    foldedCovers = true;
-    for (float x : {-1.0f, 1.0f})
-      for (float y : {-1.0f, 1.0f}) {
-        const float u = (x - mvp.m[3][0]) / mvp.m[0][0], v = (y - mvp.m[3][1]) / mvp.m[1][1];
-        foldedCovers = foldedCovers && std::fabs(u) <= 0.5f && std::fabs(v) <= 0.5f;
-      }
     backdrop->underlaid = true;
     items.erase(items.begin() + static_cast<std::ptrdiff_t>(first));
   }
 
-  // Draws the folded grid just in front of the far plane: the backdrop, drawn on the far plane
-  // after it, fails the depth test wherever the grid went.
+  // Whether a grid's cells on the view are small enough for the backdrop's colour, straight
+  // between its texel centres and bending there, to be drawn straight across each of them
+  // (within two levels).
+  static bool FoldKeepsBackdrop(const engine::Mesh& grid, const Matrix4x4& mvp,
+                                const Matrix4x4& under, const engine::Sprite* s, Color base) {
+    // The grid's widest cell along either axis, on the view (its vertices run row by row).
+    const std::vector<Vector3>& v = grid.vertices;
+    size_t row = 1;
+    while (row < v.size() && v[row].y == v[0].y) ++row;
+    float cellX = 0, cellY = 0;
+    for (size_t i = 1; i < row; ++i) cellX = std::max(cellX, v[i].x - v[i - 1].x);
+    for (size_t i = row; i < v.size(); i += row) cellY = std::max(cellY, v[i].y - v[i - row].y);
+    cellX *= std::fabs(mvp.m[0][0]);
+    cellY *= std::fabs(mvp.m[1][1]);
+    if (!s || s->width <= 0 || s->height <= 0 ||
+        s->rgba.size() < static_cast<size_t>(s->width * s->height * 4))
+      return true;  // plain white: nothing bends
+    if (s->width * s->height > 4096) return false;
+    // The steepest step between neighbouring texels, in levels per unit of the view.
+    const float tints[4] = {base.r, base.g, base.b, base.a};
+    auto texel = [&](int x, int y, int k) {
+      return s->rgba[(static_cast<size_t>(y) * s->width + x) * 4 + k] * tints[k];
+    };
+    float stepX = 0, stepY = 0;
+    for (int y = 0; y < s->height; ++y)
+      for (int x = 0; x < s->width; ++x)
+        for (int k = 0; k < 4; ++k) {
+          if (x + 1 < s->width)
+            stepX = std::max(stepX, std::fabs(texel(x + 1, y, k) - texel(x, y, k)));
+          if (y + 1 < s->height)
+            stepY = std::max(stepY, std::fabs(texel(x, y + 1, k) - texel(x, y, k)));
+        }
+    const float slopeX = stepX * s->width / std::fabs(under.m[0][0]),
+                slopeY = stepY * s->height / std::fabs(under.m[1][1]);
+    // A straight line across a bend is off by at most a quarter of the cell times the slope.
+    return (slopeX * cellX + slopeY * cellY) / 4 <= 2;
+  }
+
+  // Draws the folded grid in the backdrop's place, on the far plane.
   void DrawFolded() {
-    glDepthRangef(kUnderFar, kUnderFar);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     Use(Kind::UNLIT);
@@ -1047,7 +1092,6 @@ struct Renderer::Impl {
     SetPlain(foldedModel, Color::white());
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(folded.starts.back()), GL_UNSIGNED_INT,
                    nullptr);
-    glDepthRangef(1, 1);
   }
 
   // Gives every mesh draw its program and instance, in the frame's instance buffer. Opaque
@@ -1432,8 +1476,7 @@ void Renderer::Render(int width, int height, unsigned target) {
         if (it.underlaid) {
           I.DrawFolded();
           ++drawCalls_;
-          if (I.foldedCovers) continue;
-          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+          continue;
         }
         const GpuMesh& shape = it.gpu ? *it.gpu : I.quad;
         if (it.gpu) {

@@ -1005,6 +1005,8 @@ TEST_F(RenderTest, ASoftSpriteOverTheBackdropBlendsOverItAndWhatLiesBehindIt) {
       {"filling the view", 12, false},
       {"over part of the view, a mesh behind it", 3, true},
       {"filling the view, a mesh behind it", 12, true},
+      // Its cells wider than the view: the backdrop's gradient still shows through it.
+      {"blown up far past the view", 400, false},
   };
   engine::Mesh square;
   UnitSquare(square);
