@@ -125,8 +125,9 @@ test('level 1x plays to its finish by touch, the next level starts and the progr
   }
 });
 
-// When IndexedDB last took the save file (emscripten's IDBFS keeps each file's time).
-function savedAt(page) {
+// The save file as IndexedDB holds it, and when it last took it (emscripten's IDBFS keeps each
+// file's time).
+function storedSave(page) {
   return page.evaluate(
     () =>
       new Promise((resolve, reject) => {
@@ -134,7 +135,8 @@ function savedAt(page) {
         open.onerror = () => reject(open.error);
         open.onsuccess = () => {
           const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/saveData.txt');
-          get.onsuccess = () => resolve(get.result ? get.result.timestamp.getTime() : 0);
+          get.onsuccess = () =>
+            resolve(get.result ? { at: get.result.timestamp.getTime(), text: new TextDecoder().decode(get.result.contents) } : { at: 0, text: '' });
           get.onerror = () => reject(get.error);
         };
       }),
@@ -160,7 +162,11 @@ for (const { name, width, height, touch } of [
 test('a hidden page pauses the game and saves; shown again, it plays on', () =>
   inLevel1x({}, async (page) => {
     await waitForState(page, (s) => s.savesSettled, { what: 'the saves to settle' });
-    const before = await savedAt(page);
+    // The game writes its progress as it changes, so a hidden page has nothing new to save:
+    // a stale copy in the page's files shows whether hiding writes the progress out.
+    const before = await storedSave(page);
+    assert.ok(before.text.length > 0, 'a save in IndexedDB');
+    await page.evaluate(() => FS.writeFile('/save/saveData.txt', 'stale'));
     const show = (shown) =>
       page.evaluate((shown) => {
         Object.defineProperty(document, 'hidden', { configurable: true, get: () => !shown });
@@ -170,7 +176,9 @@ test('a hidden page pauses the game and saves; shown again, it plays on', () =>
 
     await show(false);
     let state = await waitForState(page, (s) => s.paused && s.savesSettled, { what: 'the paused game saved' });
-    assert.ok((await savedAt(page)) > before, 'the save reached IndexedDB again');
+    const after = await storedSave(page);
+    assert.ok(after.at > before.at, 'the save reached IndexedDB again');
+    assert.equal(after.text, before.text, "IndexedDB holds the game's progress");
     for (let i = 0; i < 5; ++i) await nextFrame(page);
     assert.equal((await gameState(page)).steps, state.steps, 'no step while hidden');
 
