@@ -1375,7 +1375,13 @@ void Renderer::Render(int width, int height, unsigned target) {
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
       if (a.phase != b.phase) return a.phase < b.phase;
       if (a.queue != b.queue) return a.queue < b.queue;
-      if (a.phase == Phase::OPAQUE) return a.depth < b.depth;  // front to back
+      if (a.phase == Phase::OPAQUE) {
+        if (a.depth != b.depth) return a.depth < b.depth;  // front to back
+        // One mesh's later parts first: a tile's face then hides the floor under it before
+        // that floor is shaded.
+        if (a.meshRenderer && a.meshRenderer == b.meshRenderer) return a.submesh > b.submesh;
+        return a.order < b.order;
+      }
       if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
       if (a.depth != b.depth) return a.depth > b.depth;  // back to front
       return a.order < b.order;
