@@ -195,6 +195,14 @@ struct GpuMesh {
   bool valid = true;             // every index names a vertex
   bool hasNormals = false;       // every vertex has one: lit without finding faces
   bool closed = false;           // a closed solid wound outward: its back faces never show
+  // Makes its GL objects when it has none; true when it did (the layout is still to be set).
+  bool Create() {
+    if (vao) return false;
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ebo);
+    return true;
+  }
   void Release() {
     if (vao) glDeleteVertexArrays(1, &vao);
     if (vbo) glDeleteBuffers(1, &vbo);
@@ -767,12 +775,7 @@ struct Renderer::Impl {
   void Upload(GpuMesh& g, const engine::Mesh& m, const std::vector<Vector3>* positions,
               const std::vector<Vector3>* normals, bool dynamic) {
     std::vector<Vertex> verts = Interleave(m, positions, normals);
-    bool fresh = g.vao == 0;
-    if (fresh) {
-      glGenVertexArrays(1, &g.vao);
-      glGenBuffers(1, &g.vbo);
-      glGenBuffers(1, &g.ebo);
-    }
+    const bool fresh = g.Create();
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     if (!fresh && g.vertexCount == verts.size() && g.version == m.version) {
@@ -1018,12 +1021,7 @@ struct Renderer::Impl {
                         {over(c.r * tint.r, b.r * base.r), over(c.g * tint.g, b.g * base.g),
                          over(c.b * tint.b, b.b * base.b), a + b.a * base.a * (1 - a)}};
     }
-    bool fresh = folded.vao == 0;
-    if (fresh) {
-      glGenVertexArrays(1, &folded.vao);
-      glGenBuffers(1, &folded.vbo);
-      glGenBuffers(1, &folded.ebo);
-    }
+    const bool fresh = folded.Create();
     glBindVertexArray(folded.vao);
     glBindBuffer(GL_ARRAY_BUFFER, folded.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(foldedVerts.size() * sizeof(Vertex)),
